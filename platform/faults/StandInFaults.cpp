@@ -1,0 +1,59 @@
+#include "StandInFaults.h"
+
+#include <map>
+#include <mutex>
+
+namespace standin {
+namespace {
+
+struct ArmedFault {
+    int32_t error;
+    int remaining;
+};
+
+std::mutex& FaultsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, ArmedFault>& Faults() {
+    static std::map<std::string, ArmedFault> faults;
+    return faults;
+}
+
+} // namespace
+
+void FailNextCall(const std::string& functionName, int32_t error) {
+    FailCalls(functionName, error, 1);
+}
+
+void FailCalls(const std::string& functionName, int32_t error, int count) {
+    std::lock_guard<std::mutex> lock(FaultsMutex());
+    if (count <= 0) {
+        Faults().erase(functionName);
+        return;
+    }
+    Faults()[functionName] = ArmedFault{error, count};
+}
+
+bool ShouldFail(const char* functionName, int32_t* error) {
+    std::lock_guard<std::mutex> lock(FaultsMutex());
+    auto found = Faults().find(functionName);
+    if (found == Faults().end()) {
+        return false;
+    }
+    if (error) {
+        *error = found->second.error;
+    }
+    if (--found->second.remaining == 0) {
+        Faults().erase(found);
+    }
+    return true;
+}
+
+void ClearFaults() {
+    std::lock_guard<std::mutex> lock(FaultsMutex());
+    Faults().clear();
+}
+
+} // namespace standin

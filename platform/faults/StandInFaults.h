@@ -1,0 +1,23 @@
+// Fault injection for the platform stand-ins: a test arms a named call to fail once with a
+// chosen error, and the stand-in's body of that call asks whether it must fail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+// The next call of functionName fails with error (a platform error code such as -43 or 5).
+void FailNextCall(const std::string& functionName, int32_t error);
+
+// The next `count` calls of functionName fail with error.
+void FailCalls(const std::string& functionName, int32_t error, int count);
+
+// Called by a stand-in at the start of functionName: true, with the armed error, when this call
+// must fail; the arming is used up.
+bool ShouldFail(const char* functionName, int32_t* error);
+
+// Disarms every pending failure.
+void ClearFaults();
+
+} // namespace standin
