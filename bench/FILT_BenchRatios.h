@@ -1,0 +1,40 @@
+// A console reporter that keeps each benchmark's throughput and prints ratios to named peers.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class FILT_BenchRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto found = run.counters.find("bytes_per_second");
+            if (found != run.counters.end()) {
+                m_throughput[run.benchmark_name()] = found->second.value;
+            }
+        }
+    }
+
+    // Ratio = our throughput / the peer's: 1.0 is as fast, above 1 faster.
+    void PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const {
+        std::printf("\n%-28s %-28s %10s %10s %8s\n", "ours", "peer", "MB/s", "peer MB/s", "ratio");
+        for (const auto& [ours, peer] : pairs) {
+            const auto a = m_throughput.find(ours);
+            const auto b = m_throughput.find(peer);
+            if (a == m_throughput.end() || b == m_throughput.end()) {
+                continue;
+            }
+            std::printf("%-28s %-28s %10.1f %10.1f %8.3f\n", ours.c_str(), peer.c_str(),
+                        a->second / 1e6, b->second / 1e6, a->second / b->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_throughput;
+};

@@ -1,0 +1,87 @@
+#include "GLIB_String.h"
+
+GLIB_WString GLIB_String::AsWString() const {
+    return GLIB_NToWString(*this);
+}
+
+GLIB_String::operator GLIB_WString() const {
+    return GLIB_NToWString(*this);
+}
+
+GLIB_String GLIB_WString::AsString() const {
+    return GLIB_WToNString(*this);
+}
+
+GLIB_WString::operator GLIB_String() const {
+    return GLIB_WToNString(*this);
+}
+
+GLIB_WString GLIB_NToWString(const GLIB_String& text) {
+    return GLIB_NToWString(text.c_str());
+}
+
+GLIB_String GLIB_WToNString(const GLIB_WString& text) {
+    return GLIB_WToNString(text.c_str());
+}
+
+std::ostream& operator<<(std::ostream& stream, const GLIB_String& text) {
+    if (!text.empty()) {
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return stream;
+}
+
+std::ostream& operator<<(std::ostream& stream, const GLIB_WString& text) {
+    if (!text.empty()) {
+        stream << GLIB_WToNString(text);
+    }
+    return stream;
+}
+
+std::wostream& operator<<(std::wostream& stream, const GLIB_WString& text) {
+    if (!text.empty()) {
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return stream;
+}
+
+std::wostream& operator<<(std::wostream& stream, const GLIB_String& text) {
+    if (!text.empty()) {
+        stream << GLIB_NToWString(text);
+    }
+    return stream;
+}
+
+std::ostream& operator<<(std::ostream& stream, const wchar_t* text) {
+    if (text != nullptr) {
+        stream << GLIB_WToNString(text);
+    }
+    return stream;
+}
+
+std::wostream& operator<<(std::wostream& stream, const char* text) {
+    if (text != nullptr) {
+        stream << GLIB_NToWString(text);
+    }
+    return stream;
+}
+
+std::ostream& operator<<(std::ostream& stream, const GLIB_WStringVector& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i != 0) {
+            stream << ", ";
+        }
+        stream << texts[i];
+    }
+    return stream;
+}
+
+std::wostream& operator<<(std::wostream& stream, const GLIB_WStringVector& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i != 0) {
+            stream << L", ";
+        }
+        stream << texts[i];
+    }
+    return stream;
+}

@@ -1,0 +1,70 @@
+// Narrow and wide conversions through Win32 in the ANSI code page.
+#if GEOMETRY_FLAVOUR_WIN
+
+#include "GLIB_String.h"
+#include "iGLIB_StringLines.h"
+#include "iGLIB_TextBuffer.h"
+
+#include "windows.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+char sEmptyText[1] = "";
+wchar_t sEmptyWideText[1] = L"";
+
+int ToCallSize(uint32_t size) {
+    return static_cast<int>(std::min<uint32_t>(size, INT_MAX));
+}
+
+// After a failed conversion: a short buffer keeps the text cut at its end, any other failure
+// leaves the empty text.
+template <typename Char>
+void EndFailedConversion(Char* dst, uint32_t size) {
+    if (GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+        dst[size - 1] = 0;
+    } else {
+        dst[0] = 0;
+    }
+}
+
+} // namespace
+
+wchar_t* GLIB_StrMaxCpy(wchar_t* dst, const char* src, uint32_t size) {
+    if (size == 0) {
+        return sEmptyWideText;
+    }
+    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, src, -1, dst, ToCallSize(size)) == 0) {
+        EndFailedConversion(dst, size);
+    }
+    return dst;
+}
+
+char* GLIB_StrMaxCpy(char* dst, const wchar_t* src, uint32_t size) {
+    if (size == 0) {
+        return sEmptyText;
+    }
+    if (WideCharToMultiByte(CP_ACP, WC_COMPOSITECHECK | WC_SEPCHARS, src, -1, dst, ToCallSize(size),
+                            "?", nullptr) == 0) {
+        EndFailedConversion(dst, size);
+    }
+    return dst;
+}
+
+GLIB_WString GLIB_NToWString(const char* text) {
+    const size_t size = std::char_traits<char>::length(text) + 1;
+    iGLIB_TextBuffer<wchar_t> buffer(size, kGLIB_NToWStringLine, kGLIB_StringUtilsFile);
+    GLIB_StrMaxCpy(buffer.Get(), text, static_cast<uint32_t>(size));
+    return GLIB_WString(buffer.Get());
+}
+
+GLIB_String GLIB_WToNString(const wchar_t* text) {
+    const size_t size = 6 * std::char_traits<wchar_t>::length(text) + 1;
+    iGLIB_TextBuffer<char> buffer(size, kGLIB_WToNStringLine, kGLIB_StringUtilsFile);
+    GLIB_StrMaxCpy(buffer.Get(), text, static_cast<uint32_t>(size));
+    return GLIB_String(buffer.Get());
+}
+
+#endif

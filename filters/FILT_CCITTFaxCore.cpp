@@ -1,0 +1,438 @@
+// The CCITT fax decoding loop and raster output of FILT_CCITTFaxDecode.
+#include "FILT_CCITTCodeTree.h"
+#include "FILT_CCITTCodes.h"
+#include "FILT_CCITTFaxDecode.h"
+#include "FILT_CCITTFaxInput.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const kFile = "FILT_CCITTFaxCore";
+constexpr int kMaxCodeBits = 64; // enough to tell any code's length; fill zeros go beyond it
+
+struct LeadZeros {
+    unsigned char count[256];
+};
+
+constexpr LeadZeros MakeLeadZeros() {
+    LeadZeros table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        int zeros = 0;
+        while (zeros < 8 && (byte & (0x80 >> zeros)) == 0) {
+            ++zeros;
+        }
+        table.count[byte] = static_cast<unsigned char>(zeros);
+    }
+    return table;
+}
+
+} // namespace
+
+// Zero bits before the first one bit of each byte value (8 for 0).
+extern const LeadZeros FILT_g8BitLeadZero;
+const LeadZeros FILT_g8BitLeadZero = MakeLeadZeros();
+
+void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* outEnd,
+                                 const char*& errorText) {
+    using Tree = FILT_CCITTCodeTree;
+    using namespace FILT_CCITTCodes;
+    const Tree& modeTree = Tree::ModeTree();
+    const Tree* const runTrees[2] = {&Tree::RunTree(0), &Tree::RunTree(1)};
+
+    // The hot state lives in locals while the loop runs (stores into the line arrays could
+    // otherwise alias the members) and goes back into the members whenever the loop stops.
+    int bitsLeft;
+    int accum;
+    int32_t* a;
+    int32_t* aLimit;
+    int32_t* b;
+    int32_t* bSentinel;
+    int color;
+    int refColor;
+    unsigned int current = in.current;
+    const unsigned char* next = in.next;
+    const unsigned char* const end = in.end;
+    auto load = [&] {
+        bitsLeft = m_bitsLeft;
+        accum = m_accumWidth;
+        a = m_a;
+        aLimit = m_aLimit;
+        b = m_b;
+        bSentinel = m_bSentinel;
+        color = m_color;
+        refColor = m_refColor;
+    };
+    auto store = [&] {
+        m_bitsLeft = bitsLeft;
+        m_accumWidth = accum;
+        m_a = a;
+        m_b = b;
+        m_color = color;
+        m_refColor = refColor;
+        in.current = current;
+        in.next = next;
+    };
+
+    // After an EOL the tree's length is not to be trusted (fill zeros may precede it): the EOL's
+    // one bit is the first one bit of the current byte.
+    auto afterEol = [&] {
+        ++m_eolCount;
+        bitsLeft = 7 - FILT_g8BitLeadZero.count[current];
+        m_encodedByteAlign = false;
+    };
+    // Advances to the next input byte; false when none is left.
+    auto advance = [&] {
+        if (next == end) {
+            return false;
+        }
+        current = *next++;
+        bitsLeft = 8;
+        return true;
+    };
+    // Reads the rest of a code that straddles bytes; false when the input runs out first.
+    auto continueCode = [&](const Tree& tree, int& value) {
+        int state = m_treeState;
+        int codeBits = m_codeBits;
+        for (;;) {
+            if (next == end) {
+                m_treeState = state;
+                m_codeBits = codeBits;
+                return false;
+            }
+            current = *next++;
+            const Tree::Entry entry = tree.Next(state, current);
+            if (Tree::IsResult(entry)) {
+                const FILT_CCITTCodeResult result = Tree::Result(entry);
+                value = result.value;
+                bitsLeft = 8 - (result.length - codeBits);
+                return true;
+            }
+            codeBits = codeBits + 8 < kMaxCodeBits ? codeBits + 8 : kMaxCodeBits;
+            state = entry;
+        }
+    };
+    auto appendChange = [&](int32_t column) { // false when the line array is full
+        if (a >= aLimit) {
+            return false;
+        }
+        *++a = column;
+        return true;
+    };
+
+    load();
+    int step = m_state;
+    int value = 0;
+    auto run = [&] {
+        for (;;) {
+            switch (step) {
+            case TWO_D: {
+                if (accum >= m_numColumns) {
+                    step = LINE_END;
+                    break;
+                }
+                if (bitsLeft == 0 && !advance()) {
+                    m_state = TWO_D;
+                    return;
+                }
+                for (;;) {
+                    if (b + 1 >= bSentinel) {
+                        errorText = "FILT_CCittFaxDecode error : Reference line exhausted";
+                        return;
+                    }
+                    if (refColor != color && *b > accum) {
+                        break;
+                    }
+                    ++b;
+                    refColor ^= 1;
+                }
+                const Tree::Entry entry = modeTree.First(bitsLeft, current);
+                if (Tree::IsResult(entry)) {
+                    const FILT_CCITTCodeResult result = Tree::Result(entry);
+                    bitsLeft -= result.length;
+                    value = result.value;
+                    step = MODE_CODE;
+                } else {
+                    m_codeBits = bitsLeft;
+                    bitsLeft = 0;
+                    m_treeState = entry;
+                    step = MODE_CONTINUED;
+                }
+                break;
+            }
+            case MODE_CONTINUED:
+                if (!continueCode(modeTree, value)) {
+                    m_state = MODE_CONTINUED;
+                    return;
+                }
+                step = MODE_CODE;
+                break;
+            case MODE_CODE:
+                switch (value) {
+                case V0:
+                case VR1:
+                case VR2:
+                case VR3:
+                case VL1:
+                case VL2:
+                case VL3: {
+                    static const int kOffset[7] = {0, 1, 2, 3, -1, -2, -3};
+                    const int32_t a1 = b[0] + kOffset[value];
+                    if (!appendChange(a1)) {
+                        errorText =
+                            "FILT_CCittFaxDecode error : Too many changing elements in line";
+                        return;
+                    }
+                    accum = a1;
+                    color ^= 1;
+                    if (value <= VL1) {
+                        ++b;
+                        refColor ^= 1;
+                    } else if (b > m_bLine + 1) {
+                        --b;
+                        refColor ^= 1;
+                    }
+                    step = TWO_D;
+                    break;
+                }
+                case PASS:
+                    accum = b[1];
+                    b += 2;
+                    step = TWO_D;
+                    break;
+                case HORIZONTAL:
+                    m_horizRuns = 0;
+                    step = RUN_CODE;
+                    break;
+                case EOL:
+                    afterEol();
+                    if (accum >= 0) {
+                        errorText = "FILT_CCittFaxDecode error : Unexpected EOL encountered";
+                        return;
+                    }
+                    if (m_eolCount == 1) {
+                        step = m_k < 0 ? TWO_D : TAG_BIT;
+                    } else if (!m_endOfBlock) {
+                        errorText = "FILT_CCittFaxDecode error : Unexpected EOFB encountered";
+                        return;
+                    } else if (m_k > 0 && m_eolCount < 6) {
+                        step = TAG_BIT;
+                    } else {
+                        m_state = ENDED;
+                        return;
+                    }
+                    break;
+                case INVALID:
+                    errorText = "FILT_CCittFaxDecode error : Invalid G4 code encountered";
+                    return;
+                default:
+                    std::snprintf(m_errorText, sizeof m_errorText,
+                                  "FILT_CCittFaxDecode error : INTERNAL ERROR - Unexpected G4 code "
+                                  "encountered: %d",
+                                  value);
+                    errorText = m_errorText;
+                    return;
+                }
+                break;
+            case TAG_BIT: {
+                if (bitsLeft == 0 && !advance()) {
+                    m_state = TAG_BIT;
+                    return;
+                }
+                --bitsLeft;
+                if (((current >> bitsLeft) & 1) != 0) {
+                    m_oneDLine = true;
+                    m_kCountdown = m_k;
+                    step = RUN_CODE;
+                } else {
+                    m_oneDLine = false;
+                    if (--m_kCountdown <= 0) {
+                        errorText = "More than K-1 consecutive 2-D lines encountered";
+                        return;
+                    }
+                    step = TWO_D;
+                }
+                break;
+            }
+            case RUN_CODE: {
+                m_tree = runTrees[color];
+                if (bitsLeft == 0 && !advance()) {
+                    m_state = RUN_CODE;
+                    return;
+                }
+                const Tree::Entry entry = m_tree->First(bitsLeft, current);
+                if (Tree::IsResult(entry)) {
+                    const FILT_CCITTCodeResult result = Tree::Result(entry);
+                    bitsLeft -= result.length;
+                    value = result.value;
+                    step = RUN_VALUE;
+                } else {
+                    m_codeBits = bitsLeft;
+                    bitsLeft = 0;
+                    m_treeState = entry;
+                    step = RUN_CONTINUED;
+                }
+                break;
+            }
+            case RUN_CONTINUED:
+                if (!continueCode(*m_tree, value)) {
+                    m_state = RUN_CONTINUED;
+                    return;
+                }
+                step = RUN_VALUE;
+                break;
+            case RUN_VALUE:
+                if (value == Tree::kEol) {
+                    if (m_k < 0) {
+                        errorText = "Unexpected EOL encountered";
+                        return;
+                    }
+                    afterEol();
+                    if (accum >= 0 || (m_eolCount > 1 && !m_endOfBlock)) {
+                        errorText = "Unexpected EOL encountered";
+                        return;
+                    }
+                    if (m_eolCount >= 6) {
+                        m_state = ENDED;
+                        return;
+                    }
+                    step = m_k == 0 ? RUN_CODE : TAG_BIT;
+                    break;
+                }
+                if (value == Tree::kInvalid) {
+                    errorText = "Invalid Horizontal G3 code encountered";
+                    return;
+                }
+                accum += value + (accum < 0 ? 1 : 0);
+                if (accum > m_numColumns + kMaxRun) {
+                    errorText = "FILT_CCittFaxDecode error : Run past the end of the line";
+                    return;
+                }
+                if (value >= 64) {
+                    step = RUN_CODE; // a makeup code: the run goes on in the same colour
+                    break;
+                }
+                if (!appendChange(accum)) {
+                    errorText = "FILT_CCittFaxDecode error : Too many changing elements in line";
+                    return;
+                }
+                color ^= 1;
+                if (m_k < 0 || (m_k > 0 && !m_oneDLine)) {
+                    step = ++m_horizRuns < 2 ? RUN_CODE : TWO_D;
+                } else {
+                    step = accum < m_numColumns ? RUN_CODE : LINE_END;
+                }
+                break;
+            case LINE_END:
+                for (int i = 1; i < EXTRA_RUNS; ++i) {
+                    a[i] = m_paddedColumns;
+                }
+                a[EXTRA_RUNS] = RUN_LINE_SENTINEL;
+                m_outCol = 0;
+                m_outZero = m_blackIs1;
+                m_outRun = m_aLine + 1;
+                if (m_endOfLine && m_eolCount != 1) {
+                    Warn("Expecting exactly one EOL, found %d", m_eolCount);
+                }
+                if (m_encodedByteAlign && bitsLeft > 0) {
+                    bitsLeft = 0;
+                }
+                step = WRITE_LINE;
+                break;
+            case WRITE_LINE: {
+                store(); // the writer and the line swap work on the members
+                const bool written = !m_generateRaster || WriteRaster(out, outEnd);
+                if (written && !m_generateRaster) {
+                    ++m_rowCount;
+                    FinishLine();
+                }
+                load();
+                if (!written) {
+                    m_state = WRITE_LINE;
+                    return;
+                }
+                step = LINE_DONE;
+                break;
+            }
+            case LINE_DONE:
+                if (!m_endOfBlock && m_rowCount >= m_rows) {
+                    m_state = ENDED;
+                    return;
+                }
+                step = m_k >= 0 ? RUN_CODE : TWO_D;
+                break;
+            default:
+                std::snprintf(m_errorText, sizeof m_errorText,
+                              "FILT_CCittFaxDecode error : Invalid state %d encountered.", step);
+                errorText = m_errorText;
+                return;
+            }
+        }
+    };
+    run();
+    store();
+}
+
+bool FILT_CCITTFaxDecode::WriteRaster(unsigned char*& out, unsigned char* outEnd) {
+    const long room = outEnd - out;
+    if (room < 4) {
+        return false;
+    }
+    Check(m_outCol <= m_paddedColumns, "m_outCol", "<=", "m_paddedColumns", m_outCol,
+          m_paddedColumns, kFile, __LINE__);
+    const long lineBytes = (m_paddedColumns - m_outCol) / 8;
+    const int bytes = static_cast<int>(room < lineBytes ? room : lineBytes);
+    const int limit = m_outCol + 8 * bytes;
+    // Runs are put together a byte at a time in `partial`; whole bytes inside a run are filled.
+    unsigned char* dst = out;
+    unsigned int partial = 0;
+    int column = m_outCol;
+    const int32_t* run = m_outRun;
+    bool zero = m_outZero;
+    while (column < limit) {
+        const int32_t change = *run;
+        if (change <= column) {
+            zero = !zero;
+            ++run;
+            continue;
+        }
+        const int to = change < limit ? change : limit;
+        const int used = column & 7;
+        const int length = to - column;
+        column = to;
+        if (used + length < 8) {
+            if (!zero) {
+                partial |= (0xFFu >> used) & ~(0xFFu >> (used + length));
+            }
+            continue;
+        }
+        *dst++ = static_cast<unsigned char>(zero ? partial : partial | (0xFFu >> used));
+        const int rest = length - (8 - used);
+        const int whole = rest >> 3;
+        const unsigned char fill = zero ? 0x00 : 0xFF;
+        if (whole >= 8) {
+            std::memset(dst, fill, static_cast<size_t>(whole));
+            dst += whole;
+        } else {
+            for (int i = 0; i < whole; ++i) {
+                *dst++ = fill;
+            }
+        }
+        partial = zero ? 0u : (0xFF00u >> (rest & 7)) & 0xFFu;
+    }
+    m_outRun = const_cast<int32_t*>(run);
+    m_outZero = zero;
+    out += bytes;
+    m_outCol = limit;
+    if (m_outCol < m_numColumns) {
+        return false;
+    }
+    ++m_rowCount;
+    if (m_accumWidth > m_numColumns) {
+        Warn("Image is too wide. Expecting %d columns, found %d columns on line %d", m_numColumns,
+             m_accumWidth, m_rowCount);
+    }
+    FinishLine();
+    return true;
+}

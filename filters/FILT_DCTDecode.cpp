@@ -1,0 +1,335 @@
+#include "FILT_DCTDecode.h"
+
+#include "GLIB_Exception.h"
+#include "GLIB_LogMessage.h"
+#include "GLIB_String.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const kFile = "FILT_DCTDecode";
+constexpr unsigned long kDecoderError = 1130009;
+constexpr unsigned char kEndOfImage[2] = {0xFF, 0xD9};
+constexpr int kEndMarkersAtEnd = 4;
+
+} // namespace
+
+FILT_DCTDecode::FILT_DCTDecode()
+    : m_jpegCreated(false), m_cinfo(), m_inData(kInitialInputSize), m_srcMgr(), m_skipPending(0),
+      m_used(0), m_state(NEW) {}
+
+FILT_DCTDecode::~FILT_DCTDecode() {
+    if (m_jpegCreated) {
+        jpeg_destroy(reinterpret_cast<j_common_ptr>(&m_cinfo));
+    }
+}
+
+const char* FILT_DCTDecode::Name() const {
+    return "FILT_DCTDecode";
+}
+
+void FILT_DCTDecode::Fail(const char* text, int line) {
+    m_state = FAILED;
+    throw GLIB_Exception(kDecoderError, text, kFile, line);
+}
+
+void FILT_DCTDecode::Run(int (*call)(void* filter), int* result) {
+    if (!Guarded(call, result)) {
+        m_state = FAILED;
+        ThrowJpegError(reinterpret_cast<j_common_ptr>(&m_cinfo), kDecoderError, __LINE__);
+    }
+}
+
+void FILT_DCTDecode::Initialize() {
+    if (m_jpegCreated) {
+        jpeg_destroy(reinterpret_cast<j_common_ptr>(&m_cinfo));
+        m_jpegCreated = false;
+    }
+    std::memset(&m_cinfo, 0, sizeof m_cinfo);
+    InstallErrorHandler(reinterpret_cast<j_common_ptr>(&m_cinfo));
+    Run(+[](void* filter) {
+        FILT_DCTDecode* self = static_cast<FILT_DCTDecode*>(filter);
+        jpeg_CreateDecompress(&self->m_cinfo, JPEG_LIB_VERSION, sizeof self->m_cinfo);
+        return 0;
+    });
+    m_jpegCreated = true;
+    m_srcMgr.init_source = SourceMgrInit;
+    m_srcMgr.fill_input_buffer = SourceMgrFillInputBuffer;
+    m_srcMgr.skip_input_data = SourceMgrSkipInputData;
+    m_srcMgr.resync_to_restart = jpeg_resync_to_restart;
+    m_srcMgr.term_source = SourceMgrTerm;
+    m_srcMgr.next_input_byte = nullptr;
+    m_srcMgr.bytes_in_buffer = 0;
+    m_cinfo.src = &m_srcMgr;
+    m_inData.Empty();
+    m_skipPending = 0;
+}
+
+void FILT_DCTDecode::SourceMgrInit(j_decompress_ptr) {}
+
+boolean FILT_DCTDecode::SourceMgrFillInputBuffer(j_decompress_ptr) {
+    return FALSE; // suspend: the filter offers more at its next call
+}
+
+void FILT_DCTDecode::SourceMgrSkipInputData(j_decompress_ptr cinfo, long numBytes) {
+    if (numBytes <= 0) {
+        return;
+    }
+    FILT_DCTDecode* self = static_cast<FILT_DCTDecode*>(cinfo->client_data);
+    jpeg_source_mgr* src = cinfo->src;
+    const size_t skip = static_cast<size_t>(numBytes);
+    if (skip > src->bytes_in_buffer) {
+        self->m_skipPending += static_cast<unsigned int>(skip - src->bytes_in_buffer);
+        src->next_input_byte += src->bytes_in_buffer;
+        src->bytes_in_buffer = 0;
+    } else {
+        src->next_input_byte += skip;
+        src->bytes_in_buffer -= skip;
+    }
+}
+
+void FILT_DCTDecode::SourceMgrTerm(j_decompress_ptr) {}
+
+unsigned int FILT_DCTDecode::LoadDataBuffer(FILT_FilterBuffer& inBuf) {
+    const int unreadOffset = static_cast<int>(m_inData.GetPtr() - m_inData.m_start);
+    m_inData.ShiftData(-unreadOffset);
+    const unsigned int copied = inBuf.CopyInto(m_inData);
+    m_srcMgr.next_input_byte = m_inData.GetPtr();
+    m_srcMgr.bytes_in_buffer = m_inData.DataAvailable();
+    const unsigned int skip = m_skipPending < m_srcMgr.bytes_in_buffer
+                                  ? m_skipPending
+                                  : static_cast<unsigned int>(m_srcMgr.bytes_in_buffer);
+    m_srcMgr.next_input_byte += skip;
+    m_srcMgr.bytes_in_buffer -= skip;
+    m_skipPending -= skip;
+    if (inBuf.IsAtEnd()) {
+        // End-of-image markers after the data, so that libjpeg meets an end instead of waiting.
+        unsigned char* room = m_inData.PutPtr();
+        for (int i = 0; i < kEndMarkersAtEnd && m_inData.m_end - room >= 2; ++i) {
+            std::memcpy(room, kEndOfImage, 2);
+            room += 2;
+            m_srcMgr.bytes_in_buffer += 2;
+        }
+    }
+    return copied;
+}
+
+unsigned int FILT_DCTDecode::UpdateDataBuffer() {
+    const unsigned char* reached = m_srcMgr.next_input_byte;
+    if (reached > m_inData.PutPtr()) {
+        reached = m_inData.PutPtr();
+    }
+    const unsigned int used = static_cast<unsigned int>(reached - m_inData.GetPtr());
+    m_inData.Consume(used);
+    m_used += used;
+    return used;
+}
+
+void FILT_DCTDecode::NeedMoreInput(FILT_FilterBuffer& inBuf, const char* where) {
+    if (inBuf.IsAtEnd()) {
+        GLIB_OStringStream text;
+        text << "Insufficient data passed to JPEG decoder. " << where;
+        Fail(text.str().c_str(), __LINE__);
+    }
+    if (inBuf.DataAvailable() > 0 && m_inData.SpaceRemaining() == 0) {
+        // libjpeg needs one piece of data (a marker segment) larger than the buffer at hand.
+        const unsigned int size = m_inData.Capacity() * 2;
+        if (size > kMaxInputSize) {
+            Fail("JPEG data segment too large for the decoder's input buffer", __LINE__);
+        }
+        FILT_FilterBuffer larger(size);
+        larger.CopyFrom(m_inData);
+        m_inData.SetBuffer(nullptr, size, FILT_FilterBuffer::BUFFER_OWNED);
+        m_inData.CopyFrom(larger);
+    }
+}
+
+void FILT_DCTDecode::ProcessHeader(FILT_FilterBuffer& outBuf) {
+    if (!m_cinfo.saw_Adobe_marker) {
+        // ColorTransform as PDF defines it, rather than libjpeg's guess.
+        if (m_colorTransform == 0) {
+            if (m_cinfo.num_components == 3) {
+                m_cinfo.jpeg_color_space = JCS_RGB;
+            } else if (m_cinfo.num_components == 4) {
+                m_cinfo.jpeg_color_space = JCS_CMYK;
+            }
+        } else if (m_colorTransform > 0) {
+            if (m_cinfo.num_components == 3) {
+                m_cinfo.jpeg_color_space = JCS_YCbCr;
+            } else if (m_cinfo.num_components == 4) {
+                m_cinfo.jpeg_color_space = JCS_YCCK;
+            }
+        }
+    }
+    m_rowWriter.Reset(m_cinfo.image_width * static_cast<unsigned int>(m_cinfo.num_components));
+    m_rowWriter.AssignNextBuffer(&outBuf);
+    m_cinfo.do_fancy_upsampling = FALSE;
+}
+
+bool FILT_DCTDecode::ReadHeader(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) {
+    LoadDataBuffer(inBuf);
+    int result = 0;
+    Run(
+        +[](void* filter) {
+            return jpeg_read_header(&static_cast<FILT_DCTDecode*>(filter)->m_cinfo, TRUE);
+        },
+        &result);
+    UpdateDataBuffer();
+    if (result == JPEG_SUSPENDED) {
+        NeedMoreInput(inBuf, "The data end inside the header.");
+        return false;
+    }
+    ProcessHeader(outBuf);
+    return true;
+}
+
+bool FILT_DCTDecode::StartDecompress(FILT_FilterBuffer& inBuf) {
+    LoadDataBuffer(inBuf);
+    int result = 0;
+    Run(
+        +[](void* filter) {
+            return static_cast<int>(
+                jpeg_start_decompress(&static_cast<FILT_DCTDecode*>(filter)->m_cinfo));
+        },
+        &result);
+    UpdateDataBuffer();
+    if (!result) {
+        NeedMoreInput(inBuf, "The data end before the first line.");
+        return false;
+    }
+    return true;
+}
+
+bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
+    LoadDataBuffer(inBuf);
+    suspended = false;
+    while (m_rowWriter.ContigTuplesRemaining() >= 1 &&
+           m_cinfo.output_scanline < m_cinfo.output_height) {
+        int lines = 0;
+        Run(
+            +[](void* filter) {
+                FILT_DCTDecode* self = static_cast<FILT_DCTDecode*>(filter);
+                JSAMPROW row = self->m_rowWriter.PutPtr();
+                return static_cast<int>(jpeg_read_scanlines(&self->m_cinfo, &row, 1));
+            },
+            &lines);
+        if (lines != 1) {
+            suspended = true;
+            break;
+        }
+        m_rowWriter.AddTuples(1);
+    }
+    UpdateDataBuffer();
+    if (m_cinfo.output_scanline >= m_cinfo.output_height) {
+        int finished = 0;
+        Run(
+            +[](void* filter) {
+                return static_cast<int>(
+                    jpeg_finish_decompress(&static_cast<FILT_DCTDecode*>(filter)->m_cinfo));
+            },
+            &finished);
+        UpdateDataBuffer();
+        if (!finished && !inBuf.IsAtEnd()) {
+            suspended = true; // the end-of-image marker is still to come
+            return false;
+        }
+        suspended = false;
+        if (m_inData.DataAvailable() >= 2 && std::memcmp(m_inData.GetPtr(), kEndOfImage, 2) == 0) {
+            m_inData.Consume(2);
+            m_used += 2;
+        }
+        m_state = DONE;
+        return false;
+    }
+    if (suspended) {
+        if (inBuf.IsAtEnd()) {
+            GLIB_OStringStream text;
+            text << "Insufficient data passed to JPEG decoder. "
+                 << "Expecting " << m_cinfo.output_height
+                 << " lines, decoded: " << m_cinfo.output_scanline;
+            Fail(text.str().c_str(), __LINE__);
+        }
+        NeedMoreInput(inBuf, "");
+        return false;
+    }
+    return true; // no room for a line
+}
+
+void FILT_DCTDecode::HandBackUnusedInput(FILT_FilterBuffer& inBuf, unsigned int carried,
+                                         unsigned int copied, unsigned int used) {
+    if (used > carried) {
+        const unsigned int fromThisCall = used - carried;
+        const unsigned int unused = copied - (fromThisCall < copied ? fromThisCall : copied);
+        inBuf.SeekG(inBuf.GetOffset() - unused);
+        m_inData.Empty();
+    } else {
+        inBuf.SeekG(inBuf.GetOffset() - copied);
+        m_inData.SeekP(m_inData.GetOffset() + (carried - used));
+    }
+}
+
+void FILT_DCTDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) {
+    if (m_state == FAILED) {
+        throw GLIB_Exception(kDecoderError, "FILT_DCTDecode: called again after an error", kFile,
+                             __LINE__);
+    }
+    if (m_state == DONE) {
+        m_rowWriter.AssignNextBuffer(&outBuf); // hands out the rest of a straddling line
+        if (m_rowWriter.m_spanPending == 0) {
+            outBuf.SetEOD(true);
+        }
+        return;
+    }
+    if (m_state == NEW) {
+        if (m_inData.Capacity() < inBuf.Capacity()) {
+            m_inData.SetBuffer(nullptr, inBuf.Capacity(), FILT_FilterBuffer::BUFFER_OWNED);
+        }
+        Initialize();
+        m_state = HEADER;
+    }
+    const unsigned int carried = m_inData.DataAvailable();
+    const unsigned int offsetAtEntry = inBuf.GetOffset();
+    m_used = 0;
+    m_rowWriter.AssignNextBuffer(&outBuf);
+    bool suspended = false;
+    bool done = false;
+    while (!done && m_state != DONE) {
+        switch (m_state) {
+        case HEADER:
+            suspended = !ReadHeader(inBuf, outBuf);
+            if (!suspended) {
+                m_state = STARTING;
+            }
+            break;
+        case STARTING:
+            suspended = !StartDecompress(inBuf);
+            if (!suspended) {
+                m_state = LINES;
+            }
+            break;
+        case LINES:
+            done = ReadLines(inBuf, suspended);
+            break;
+        default: {
+            GLIB_OStringStream text;
+            text << "FILT_DCTDecode: Unknown state: " << m_state;
+            GLIB_LogMessage::Log(GLIB_FATAL, text.str().c_str(), kFile, __LINE__);
+            break;
+        }
+        }
+        if (suspended && inBuf.DataAvailable() == 0) {
+            break; // libjpeg needs more than the caller has brought so far
+        }
+    }
+    if (!suspended) {
+        const unsigned int copied = inBuf.GetOffset() - offsetAtEntry;
+        HandBackUnusedInput(inBuf, carried, copied, m_used);
+    }
+    if (m_state == DONE) {
+        m_rowWriter.m_eodAfterFlush = true;
+        if (m_rowWriter.m_spanPending == 0) {
+            outBuf.SetEOD(true);
+        }
+    }
+}

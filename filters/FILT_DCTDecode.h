@@ -1,0 +1,56 @@
+// Decoder of baseline (and progressive) JPEG data into lines of gray, RGB or CMYK samples,
+// through libjpeg with a suspending source manager over the filter buffers.
+#pragma once
+
+#include "FILT_DCTBase.h"
+#include "FILT_FilterBuffer.h"
+#include "FILT_TupleBufferW.h"
+
+class FILT_DCTDecode : public FILT_DCTBase {
+public:
+    FILT_DCTDecode();
+    ~FILT_DCTDecode() override;
+
+    const char* Name() const override;
+    void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) override;
+    unsigned int MinOutputBufferSize() const override { return 1024; }
+
+    static constexpr unsigned int kInitialInputSize = 32768;
+    // No single step of libjpeg needs more data at hand than this (a marker segment is at most
+    // 65537 bytes).
+    static constexpr unsigned int kMaxInputSize = 1u << 20;
+
+private:
+    enum State { NEW = 0, HEADER = 1, STARTING = 2, LINES = 3, DONE = 4, FAILED = 5 };
+
+    void Initialize();
+    void ProcessHeader(FILT_FilterBuffer& outBuf);
+    // Steps that return false when libjpeg suspended for more input.
+    bool ReadHeader(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf);
+    bool StartDecompress(FILT_FilterBuffer& inBuf);
+    // Reads lines while there is room; true when the call is done.
+    bool ReadLines(FILT_FilterBuffer& inBuf, bool& suspended);
+
+    unsigned int LoadDataBuffer(FILT_FilterBuffer& inBuf);
+    unsigned int UpdateDataBuffer();
+    // After a suspension: more input is needed than inBuf holds or m_inData has room for.
+    void NeedMoreInput(FILT_FilterBuffer& inBuf, const char* where);
+    void HandBackUnusedInput(FILT_FilterBuffer& inBuf, unsigned int carried, unsigned int copied,
+                             unsigned int used);
+    void Run(int (*call)(void* filter), int* result = nullptr);
+    [[noreturn]] void Fail(const char* text, int line);
+
+    static void SourceMgrInit(j_decompress_ptr cinfo);
+    static boolean SourceMgrFillInputBuffer(j_decompress_ptr cinfo);
+    static void SourceMgrSkipInputData(j_decompress_ptr cinfo, long numBytes);
+    static void SourceMgrTerm(j_decompress_ptr cinfo);
+
+    bool m_jpegCreated;
+    jpeg_decompress_struct m_cinfo;
+    FILT_FilterBuffer m_inData;
+    FILT_TupleBufferW m_rowWriter;
+    jpeg_source_mgr m_srcMgr;
+    unsigned int m_skipPending;
+    unsigned int m_used; // bytes libjpeg took from m_inData in this call
+    int m_state;
+};

@@ -1,0 +1,25 @@
+// Decodes arbitrary data, and checks that encoding the data and decoding it gives it back.
+#include "FILT_ASCIIHexDecode.h"
+#include "FILT_ASCIIHexEncode.h"
+#include "FILT_FuzzDriver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FILT_FuzzInput input{data, size};
+    const size_t inSize = input.TakeByte() + 1;
+    const size_t outSize = input.TakeByte() + 1;
+    bool ok = false;
+    FILT_ASCIIHexDecode decoder;
+    FILT_FuzzRun(decoder, input.data, input.size, inSize, outSize, &ok);
+
+    FILT_ASCIIHexEncode encoder;
+    encoder.SetLineLength(outSize % 50);
+    const std::vector<uint8_t> encoded =
+        FILT_FuzzRun(encoder, input.data, input.size, inSize, outSize, &ok);
+    FILT_ASCIIHexDecode roundTrip;
+    const std::vector<uint8_t> decoded =
+        FILT_FuzzRun(roundTrip, encoded.data(), encoded.size(), outSize, inSize, &ok);
+    if (!ok || decoded != std::vector<uint8_t>(input.data, input.data + input.size)) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,434 @@
+#include "FILT_CCITTCodes.h"
+#include "FILT_CCITTFaxDecode.h"
+#include "FILT_CCITTTestSupport.h"
+#include "FILT_FilterBuffer.h"
+#include "GLIB_Exception.h"
+#include "GLIB_String.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct DecodeParams {
+    int k = -1;
+    bool endOfLine = false;
+    bool byteAlign = false;
+    bool endOfBlock = true;
+    bool blackIs1 = true;
+    int rows = 0;
+    int columns = 1728;
+};
+
+std::unique_ptr<FILT_CCITTFaxDecode> MakeDecoder(const DecodeParams& p) {
+    auto decoder = std::make_unique<FILT_CCITTFaxDecode>();
+    EXPECT_TRUE(decoder->Reset(p.k, p.endOfLine, p.byteAlign, p.endOfBlock, p.blackIs1, p.rows,
+                               p.columns, true, false, 0, 0, true))
+        << decoder->Message();
+    return decoder;
+}
+
+Bytes Decode(const DecodeParams& p, const Bytes& data, size_t inSize = 16384,
+             size_t outSize = 16384) {
+    auto decoder = MakeDecoder(p);
+    return RunFilter(*decoder, data, inSize, outSize);
+}
+
+std::string ErrorOf(const DecodeParams& p, const Bytes& data) {
+    try {
+        Decode(p, data);
+    } catch (const GLIB_Exception& e) {
+        EXPECT_EQ(e.code(), 1130008u);
+        return e.NMessage();
+    }
+    return "";
+}
+
+// Builds fax data from code strings, most significant bit first; the last byte is padded with 0.
+class BitWriter {
+public:
+    BitWriter& Put(const char* bits) {
+        for (const char* p = bits; *p != '\0'; ++p) {
+            if (m_used % 8 == 0) {
+                m_bytes.push_back(0);
+            }
+            if (*p == '1') {
+                m_bytes.back() |= static_cast<unsigned char>(0x80 >> (m_used % 8));
+            }
+            ++m_used;
+        }
+        return *this;
+    }
+    BitWriter& White(int run) { return Run(1, run); }
+    BitWriter& Black(int run) { return Run(0, run); }
+    BitWriter& Eol() { return Put(FILT_CCITTCodes::kEol); }
+    BitWriter& ZeroBytes(int count) {
+        for (int i = 0; i < count; ++i) {
+            Put("00000000");
+        }
+        return *this;
+    }
+    Bytes Data() const { return m_bytes; }
+
+private:
+    BitWriter& Run(int color, int run) {
+        while (run >= 64) {
+            const int makeUp = run >= 2560 ? 2560 : run / 64 * 64;
+            Put(FILT_CCITTCodes::RunCode(color, 63 + makeUp / 64));
+            run -= makeUp;
+        }
+        return Put(FILT_CCITTCodes::RunCode(color, run));
+    }
+
+    Bytes m_bytes;
+    size_t m_used = 0;
+};
+
+struct LibtiffCase {
+    const char* name;
+    TiffFax fax;
+    DecodeParams params;
+};
+
+class CCITTFaxDecodeLibtiff : public ::testing::TestWithParam<LibtiffCase> {};
+
+// libtiff encodes, we decode; both polarities and the awkward widths.
+TEST_P(CCITTFaxDecodeLibtiff, DecodesLibtiffStrips) {
+    for (int width : {1, 7, 10, 1728, 2481, 6000}) {
+        const BilevelImage image = MakeTestImage(width, 40, static_cast<unsigned int>(width));
+        const Bytes strip = TiffEncode(image, GetParam().fax);
+        for (bool blackIs1 : {true, false}) {
+            DecodeParams params = GetParam().params;
+            params.columns = width;
+            params.rows = image.height;
+            params.blackIs1 = blackIs1;
+            const Bytes raster = Decode(params, strip);
+            ASSERT_EQ(raster.size(), image.bits.size()) << "width " << width;
+            const Bytes expected = blackIs1 ? image.bits : image.Inverted();
+            EXPECT_EQ(image.Masked(raster), image.Masked(expected))
+                << "width " << width << " BlackIs1 " << blackIs1;
+        }
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Variants, CCITTFaxDecodeLibtiff,
+    ::testing::Values(
+        LibtiffCase{"Group4", {COMPRESSION_CCITTFAX4, 0, 0, 98}, {-1, false, false, true}},
+        LibtiffCase{"Group4WithoutEndOfBlock", {COMPRESSION_CCITTFAX4, 0, 0, 98},
+                    {-1, false, false, false}},
+        LibtiffCase{"Group3OneD", {COMPRESSION_CCITTFAX3, 0, 0, 98}, {0, true, false, true}},
+        LibtiffCase{"Group3OneDFillBits", {COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS, 0, 98},
+                    {0, true, true, true}},
+        LibtiffCase{"Group3TwoDK2", {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 98},
+                    {2, true, false, true}},
+        LibtiffCase{"Group3TwoDK4", {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 196},
+                    {4, true, false, true}},
+        LibtiffCase{"Group3TwoDFillBits",
+                    {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS, 0, 196},
+                    {4, true, true, true}},
+        LibtiffCase{"ModifiedHuffmanByteAligned", {COMPRESSION_CCITTRLE, 0, 0, 98},
+                    {0, false, true, false}}),
+    [](const ::testing::TestParamInfo<LibtiffCase>& info) { return info.param.name; });
+// clang-format on
+
+TEST(CCITTFaxDecode, SameRasterWhateverTheBufferSizes) {
+    const BilevelImage image = MakeTestImage(53, 24, 5);
+    for (const TiffFax& fax : {TiffFax{COMPRESSION_CCITTFAX4, 0, 0, 98},
+                               TiffFax{COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 196}}) {
+        const Bytes strip = TiffEncode(image, fax);
+        DecodeParams params;
+        params.k = fax.compression == COMPRESSION_CCITTFAX4 ? -1 : 4;
+        params.endOfLine = params.k > 0;
+        params.columns = image.width;
+        const Bytes whole = Decode(params, strip);
+        ASSERT_EQ(image.Masked(whole), image.bits);
+        for (size_t inSize : {1, 2, 3, 5}) {
+            for (size_t outSize : {4, 5, 7, 16384}) {
+                EXPECT_EQ(Decode(params, strip, inSize, outSize), whole)
+                    << "in " << inSize << " out " << outSize;
+            }
+        }
+        // Two calls split at every byte boundary.
+        for (size_t split = 0; split <= strip.size(); ++split) {
+            auto decoder = MakeDecoder(params);
+            FILT_FilterBuffer in(static_cast<unsigned int>(strip.size()));
+            FILT_FilterBuffer out(static_cast<unsigned int>(whole.size() + 16));
+            std::memcpy(in.PutPtr(), strip.data(), split);
+            in.Produce(static_cast<unsigned int>(split));
+            decoder->ProcessBytes(in, out);
+            ASSERT_EQ(in.DataAvailable(), 0u) << "the decoder takes all its input";
+            std::memcpy(in.PutPtr(), strip.data() + split, strip.size() - split);
+            in.Produce(static_cast<unsigned int>(strip.size() - split));
+            in.SetEOD(true);
+            decoder->ProcessBytes(in, out);
+            ASSERT_TRUE(out.IsEOD());
+            EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), whole) << "split " << split;
+        }
+    }
+}
+
+TEST(CCITTFaxDecode, EndOfBlockLeavesFollowingBytesInInput) {
+    const BilevelImage image = MakeTestImage(64, 9, 3);
+    Bytes data = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
+    const Bytes trailer = {'e', 'n', 'd', 's', 't', 'r', 'e', 'a', 'm'};
+    data.insert(data.end(), trailer.begin(), trailer.end());
+    DecodeParams params;
+    params.columns = image.width;
+    auto decoder = MakeDecoder(params);
+    FILT_FilterBuffer in(static_cast<unsigned int>(data.size()));
+    FILT_FilterBuffer out(4096);
+    std::memcpy(in.PutPtr(), data.data(), data.size());
+    in.Produce(static_cast<unsigned int>(data.size()));
+    decoder->ProcessBytes(in, out);
+    EXPECT_TRUE(out.IsEOD());
+    EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), image.bits);
+    EXPECT_EQ(Bytes(in.GetPtr(), in.PutPtr()), trailer);
+}
+
+TEST(CCITTFaxDecode, ReturnToControlEndsGroup3AndDoubleEolNeedsEndOfBlock) {
+    BitWriter data;
+    data.Eol().White(10).Eol().White(0).Black(10);
+    for (int i = 0; i < 6; ++i) {
+        data.Eol();
+    }
+    data.Put("1111111111111111"); // never read
+    DecodeParams params{0, true, false, true, false, 0, 10};
+    EXPECT_EQ(Decode(params, data.Data()), (Bytes{0xFF, 0xC0, 0x00, 0x3F}));
+
+    BitWriter doubled;
+    doubled.Eol().White(10).Eol().Eol().White(10);
+    params.endOfBlock = false;
+    params.rows = 2;
+    EXPECT_NE(ErrorOf(params, doubled.Data()).find("Unexpected EOL encountered"),
+              std::string::npos);
+}
+
+TEST(CCITTFaxDecode, FillZerosBeforeEolAreAbsorbed) {
+    for (int fill = 0; fill < 20; ++fill) {
+        BitWriter data;
+        data.Put("0000").Eol().White(3).Black(7);
+        data.ZeroBytes(fill).Put("0").Eol().White(0).Black(10);
+        data.ZeroBytes(fill).Eol().White(10);
+        const DecodeParams params{0, true, false, false, false, 3, 10};
+        EXPECT_EQ(Decode(params, data.Data()), (Bytes{0xE0, 0x3F, 0x00, 0x3F, 0xFF, 0xC0}))
+            << fill << " fill bytes";
+    }
+}
+
+TEST(CCITTFaxDecode, InvalidCodesAreReported) {
+    for (const char* zeros : {"00000000", "000000000", "0000000000"}) {
+        BitWriter run;
+        run.White(3).Put(zeros).Put("1").ZeroBytes(2);
+        EXPECT_NE(ErrorOf({0, false, false, false, true, 1, 10}, run.Data())
+                      .find("Invalid Horizontal G3 code encountered"),
+                  std::string::npos)
+            << zeros;
+    }
+    for (const char* zeros : {"000000", "0000000", "00000000", "000000000", "0000000000"}) {
+        BitWriter mode;
+        mode.Put("1").Put(zeros).Put("1").ZeroBytes(2);
+        EXPECT_NE(ErrorOf({-1, false, false, true, true, 0, 10}, mode.Data())
+                      .find("FILT_CCittFaxDecode error : Invalid G4 code encountered"),
+                  std::string::npos)
+            << zeros;
+    }
+}
+
+TEST(CCITTFaxDecode, ErrorsNameTheOffsetAndLaterCallsThrowAgain) {
+    BitWriter data;
+    data.Put("1").Put("0000001").ZeroBytes(3);
+    auto decoder = MakeDecoder({-1, false, false, true, true, 0, 10});
+    FILT_FilterBuffer in(16);
+    FILT_FilterBuffer out(64);
+    const Bytes bytes = data.Data();
+    std::memcpy(in.PutPtr(), bytes.data(), bytes.size());
+    in.Produce(static_cast<unsigned int>(bytes.size()));
+    try {
+        decoder->ProcessBytes(in, out);
+        FAIL() << "no error";
+    } catch (const GLIB_Exception& e) {
+        EXPECT_NE(e.NMessage().find("offset = 1"), std::string::npos) << e.NMessage();
+    }
+    EXPECT_THROW(decoder->ProcessBytes(in, out), GLIB_Exception);
+}
+
+TEST(CCITTFaxDecode, PaddingBitsTakeTheColourAfterTheLastChange) {
+    BitWriter data;
+    data.White(4).Black(6); // ends at column 10: bits 10 to 15 follow in white
+    data.White(10);
+    data.White(0).Black(10); // ends black: padding white
+    const Bytes raster = Decode({0, false, false, false, false, 3, 10}, data.Data());
+    EXPECT_EQ(raster, (Bytes{0xF0, 0x3F, 0xFF, 0xC0, 0x00, 0x3F}));
+}
+
+TEST(CCITTFaxDecode, RowsCountOnlyWithoutEndOfBlock) {
+    const BilevelImage image = MakeTestImage(16, 7, 1);
+    const Bytes strip = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
+    EXPECT_EQ(Decode({-1, false, false, true, true, 5, 16}, strip).size(), 7u * 2);
+    const Bytes five = Decode({-1, false, false, false, true, 5, 16}, strip);
+    EXPECT_EQ(five, Bytes(image.bits.begin(), image.bits.begin() + 5 * 2));
+}
+
+TEST(CCITTFaxDecode, RefusedParametersReachTheCaller) {
+    struct Refusal {
+        int rows;
+        bool endOfBlock;
+        int columns;
+        const char* text;
+    };
+    for (const Refusal& r : {Refusal{0, false, 1728, "Must specify positive Rows or EndOfBlock"},
+                             Refusal{10, true, 0, "Columns"}, Refusal{10, true, -5, "Columns"},
+                             Refusal{10, true, 1 << 30, "Columns"}}) {
+        FILT_CCITTFaxDecode decoder;
+        EXPECT_FALSE(decoder.Reset(-1, false, false, r.endOfBlock, false, r.rows, r.columns, true,
+                                   false, 0, 0, true));
+        EXPECT_NE(std::string(decoder.Message()).find(r.text), std::string::npos);
+        FILT_FilterBuffer in(8);
+        FILT_FilterBuffer out(64);
+        in.Produce(8);
+        EXPECT_THROW(decoder.ProcessBytes(in, out), GLIB_Exception) << r.text;
+    }
+    FILT_CCITTFaxDecode strips;
+    EXPECT_FALSE(strips.Reset(-1, false, false, true, false, 0, 64, true, true, 2, 2, true));
+    EXPECT_NE(std::string(strips.Message()).find("strip number out of range"), std::string::npos);
+}
+
+TEST(CCITTFaxDecode, MoreThanKMinusOneTwoDimensionalLines) {
+    BitWriter data;
+    data.Eol().Put("1").White(10); // one-dimensional
+    data.Eol().Put("0").Put("1");  // V0 on the all-white reference: a1 = b1 = 10
+    data.Eol().Put("0").Put("1");  // a second two-dimensional line in a row
+    const std::string error = ErrorOf({2, true, false, true, true, 0, 10}, data.Data());
+    EXPECT_NE(error.find("More than K-1 consecutive 2-D lines encountered"), std::string::npos);
+
+    BitWriter allowed;
+    allowed.Eol().Put("1").White(10).Eol().Put("0").Put("1").Eol().Put("1").White(0).Black(10);
+    EXPECT_EQ(Decode({2, true, false, false, true, 3, 10}, allowed.Data()),
+              (Bytes{0x00, 0x3F, 0x00, 0x3F, 0xFF, 0xC0}));
+}
+
+TEST(CCITTFaxDecode, TrailingCarriageReturnIsNotData) {
+    const BilevelImage image = MakeTestImage(30, 6, 2);
+    Bytes strip = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, FAXMODE_NORTC, 98});
+    strip.push_back('\r');
+    const Bytes raster = Decode({-1, false, false, true, true, 0, 30}, strip);
+    EXPECT_EQ(image.Masked(raster), image.bits);
+
+    // Horizontal mode (white 3, black 2), then eleven zeros and a one inside the line: an error
+    // found on a last byte that is a carriage return, which may be the file's line end.
+    const Bytes data = {0x31, 0x80, '\r'};
+    const DecodeParams params{-1, false, false, true, true, 0, 10};
+    EXPECT_NO_THROW(Decode(params, data));
+
+    auto decoder = MakeDecoder(params);
+    FILT_FilterBuffer in(8);
+    FILT_FilterBuffer out(64);
+    std::memcpy(in.PutPtr(), data.data(), data.size());
+    in.Produce(3);
+    EXPECT_NO_THROW(decoder->ProcessBytes(in, out)); // held back while more may come
+    in.Empty();
+    in.SetEOD(true);
+    EXPECT_NO_THROW(decoder->ProcessBytes(in, out)); // the data ended there: no error
+    EXPECT_TRUE(out.IsEOD());
+
+    auto continued = MakeDecoder(params);
+    in.Empty();
+    std::memcpy(in.PutPtr(), data.data(), data.size());
+    in.Produce(3);
+    out.Empty();
+    continued->ProcessBytes(in, out);
+    in.Empty();
+    in.PutPtr()[0] = 0x80;
+    in.Produce(1);
+    EXPECT_THROW(continued->ProcessBytes(in, out), GLIB_Exception); // more data: it was an error
+}
+
+TEST(CCITTFaxDecode, WithoutRasterNothingIsWritten) {
+    const BilevelImage image = MakeTestImage(100, 12, 4);
+    const Bytes strip = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
+    FILT_CCITTFaxDecode decoder;
+    ASSERT_TRUE(decoder.Reset(-1, false, false, true, true, 0, 100, false, false, 0, 0, true));
+    EXPECT_TRUE(RunFilter(decoder, strip).empty());
+    EXPECT_EQ(decoder.RowCount(), 12);
+}
+
+TEST(CCITTFaxDecode, EndOfInputFinishesTheImage) {
+    const BilevelImage image = MakeTestImage(80, 20, 6);
+    const Bytes strip = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
+    const Bytes cut(strip.begin(), strip.begin() + static_cast<long>(strip.size() / 2));
+    for (bool endOfBlock : {true, false}) {
+        const Bytes raster = Decode({-1, false, false, endOfBlock, true, 20, 80}, cut);
+        EXPECT_LT(raster.size(), image.bits.size());
+        EXPECT_EQ(raster.size() % 10, 0u);
+        EXPECT_EQ(raster, Bytes(image.bits.begin(), image.bits.begin() + raster.size()));
+    }
+}
+
+TEST(CCITTFaxDecode, WaitingForOutputRoomDoesNotEndTheImage) {
+    const BilevelImage image = MakeTestImage(64, 3, 8);
+    const Bytes strip = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
+    auto decoder = MakeDecoder({-1, false, false, true, true, 0, 64});
+    FILT_FilterBuffer in(static_cast<unsigned int>(strip.size()));
+    std::memcpy(in.PutPtr(), strip.data(), strip.size());
+    in.Produce(static_cast<unsigned int>(strip.size()));
+    in.SetEOD(true);
+    FILT_FilterBuffer out(8 + 3);
+    out.Produce(8); // room for 3 bytes only: too little for the writer
+    decoder->ProcessBytes(in, out);
+    EXPECT_FALSE(out.IsEOD());
+    Bytes raster;
+    for (int call = 0; call < 10 && !out.IsEOD(); ++call) {
+        out.Empty();
+        decoder->ProcessBytes(in, out);
+        raster.insert(raster.end(), out.GetPtr(), out.PutPtr());
+    }
+    EXPECT_TRUE(out.IsEOD());
+    EXPECT_EQ(raster, image.bits);
+}
+
+TEST(CCITTFaxDecode, StripsGoOnFromTheSavedReferenceLine) {
+    const BilevelImage image = MakeTestImage(120, 16, 9);
+    const Bytes strip = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
+    FILT_CCITTFaxDecode decoder;
+    ASSERT_TRUE(decoder.Reset(-1, false, false, false, true, 7, 120, true, true, 0, 2, true));
+    FILT_FilterBuffer in(static_cast<unsigned int>(strip.size()));
+    std::memcpy(in.PutPtr(), strip.data(), strip.size());
+    in.Produce(static_cast<unsigned int>(strip.size()));
+    FILT_FilterBuffer out(4096);
+    decoder.ProcessBytes(in, out);
+    ASSERT_TRUE(out.IsEOD());
+    Bytes raster(out.GetPtr(), out.PutPtr());
+    ASSERT_TRUE(decoder.Reset(-1, false, false, false, true, 9, 120, true, true, 1, 2, false));
+    out.Empty();
+    decoder.ProcessBytes(in, out);
+    ASSERT_TRUE(out.IsEOD());
+    raster.insert(raster.end(), out.GetPtr(), out.PutPtr());
+    EXPECT_EQ(raster, image.bits);
+}
+
+// Corrupt data of every kind ends in the decoder's error or the image's end, never a crash.
+TEST(CCITTFaxDecode, SurvivesGarbage) {
+    for (unsigned int seed = 0; seed < 200; ++seed) {
+        Bytes data = PseudoRandom(64 + seed % 50, seed);
+        if (seed % 3 == 0) {
+            for (size_t i = 0; i < data.size(); i += 3) {
+                data[i] = 0; // many zero runs: EOL and invalid codes
+            }
+        }
+        const int k = static_cast<int>(seed % 4) - 1;
+        const int columns = 1 + static_cast<int>(seed % 37);
+        for (bool endOfBlock : {true, false}) {
+            try {
+                Decode({k, seed % 5 == 0, seed % 7 == 0, endOfBlock, false, 30, columns}, data);
+            } catch (const GLIB_Exception& e) {
+                EXPECT_EQ(e.code(), 1130008u) << e.NMessage();
+            }
+        }
+    }
+}
+
+} // namespace

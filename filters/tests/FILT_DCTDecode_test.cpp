@@ -1,0 +1,241 @@
+#include "FILT_DCTDecode.h"
+#include "FILT_DCTTestSupport.h"
+#include "FILT_FilterBuffer.h"
+#include "GLIB_Exception.h"
+#include "GLIB_LogMessage.h"
+#include "GLIB_String.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+Bytes Decode(const Bytes& jpeg, int colorTransform = -1, size_t inSize = 16384,
+             size_t outSize = 16384) {
+    FILT_DCTDecode decoder;
+    decoder.SetColorTransform(colorTransform);
+    return RunFilter(decoder, jpeg, inSize, outSize);
+}
+
+// Collects the log entries of one test.
+class LogCapture {
+public:
+    LogCapture() { m_previous = GLIB_LogMessage::SetHandler(&Record); }
+    ~LogCapture() { GLIB_LogMessage::SetHandler(m_previous); }
+    static int Count(GLIB_SEVERITY severity) {
+        int count = 0;
+        for (GLIB_SEVERITY logged : Entries()) {
+            count += logged == severity ? 1 : 0;
+        }
+        return count;
+    }
+    static std::vector<GLIB_SEVERITY>& Entries() {
+        static std::vector<GLIB_SEVERITY> entries;
+        return entries;
+    }
+
+private:
+    static void Record(GLIB_SEVERITY severity, const wchar_t*, const char*, int) {
+        Entries().push_back(severity);
+    }
+    GLIB_LogHandlerPtr m_previous;
+};
+
+Bytes WithoutSegment(const Bytes& jpeg, int marker) {
+    for (const JpegSegment& segment : HeaderSegments(jpeg)) {
+        if (segment.marker == marker) {
+            Bytes stripped(jpeg.begin(), jpeg.begin() + static_cast<long>(segment.offset));
+            stripped.insert(stripped.end(),
+                            jpeg.begin() + static_cast<long>(segment.offset + 4 + segment.length),
+                            jpeg.end());
+            return stripped;
+        }
+    }
+    return jpeg;
+}
+
+// Numbers the components 1, 2, 3 in the frame header, as an encoder without a colour-space hint
+// would.
+Bytes WithNumberedComponents(Bytes jpeg) {
+    for (const JpegSegment& segment : HeaderSegments(jpeg)) {
+        if (segment.marker == 0xC0 || segment.marker == 0xC2) {
+            const size_t components = jpeg[segment.offset + 9];
+            for (size_t i = 0; i < components; ++i) {
+                jpeg[segment.offset + 10 + 3 * i] = static_cast<unsigned char>(i + 1);
+            }
+        }
+        if (segment.marker == 0xDA) {
+            const size_t components = jpeg[segment.offset + 4];
+            for (size_t i = 0; i < components; ++i) {
+                jpeg[segment.offset + 5 + 2 * i] = static_cast<unsigned char>(i + 1);
+            }
+        }
+    }
+    return jpeg;
+}
+
+struct CjpegCase {
+    const char* name;
+    int width;
+    int height;
+    int components;
+    const char* options;
+};
+
+class DCTDecodeCjpeg : public ::testing::TestWithParam<CjpegCase> {};
+
+// Same library, same settings: our lines equal djpeg's exactly, however the data arrive.
+TEST_P(DCTDecodeCjpeg, EqualsDjpeg) {
+    const CjpegCase& c = GetParam();
+    const Bytes jpeg = Cjpeg(MakeSampleImage(c.width, c.height, c.components), c.options);
+    const Bytes expected = Djpeg(jpeg);
+    ASSERT_EQ(expected.size(), size_t(c.width) * c.height * c.components);
+    EXPECT_EQ(Decode(jpeg), expected);
+    EXPECT_EQ(Decode(jpeg, -1, 1, 1024), expected) << "one byte per call";
+    EXPECT_EQ(Decode(jpeg, -1, 777, 1031), expected) << "odd buffers";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Variants, DCTDecodeCjpeg,
+    ::testing::Values(CjpegCase{"Gray", 61, 37, 1, "-grayscale"},
+                      CjpegCase{"Rgb420", 120, 80, 3, ""},
+                      CjpegCase{"Rgb444", 33, 17, 3, "-sample 1x1"},
+                      CjpegCase{"Rgb422Restarts", 64, 50, 3, "-sample 2x1 -restart 1"},
+                      CjpegCase{"RgbWithoutTransform", 40, 24, 3, "-rgb"},
+                      CjpegCase{"Progressive", 90, 70, 3, "-progressive"},
+                      CjpegCase{"Optimized", 50, 50, 1, "-grayscale -optimize -quality 95"},
+                      CjpegCase{"OnePixel", 1, 1, 3, ""},
+                      CjpegCase{"Wide", 1500, 9, 3, "-quality 30"}),
+    [](const ::testing::TestParamInfo<CjpegCase>& info) { return info.param.name; });
+// clang-format on
+
+TEST(DCTDecode, TruncatedEntropyDataGivesAllLinesAndOneWarning) {
+    const Bytes jpeg = Cjpeg(MakeSampleImage(96, 96, 3), "");
+    const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3));
+    LogCapture log;
+    LogCapture::Entries().clear();
+    const Bytes lines = Decode(cut);
+    EXPECT_EQ(lines, Djpeg(cut));
+    EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1);
+}
+
+TEST(DCTDecode, DamagedDataThrows) {
+    const Bytes jpeg = Cjpeg(MakeSampleImage(32, 32, 3), "");
+    struct Damage {
+        const char* name;
+        Bytes data;
+    };
+    Bytes emptyFrame = jpeg;
+    for (const JpegSegment& segment : HeaderSegments(jpeg)) {
+        if (segment.marker == 0xC0) {
+            std::memset(emptyFrame.data() + segment.offset + 5, 0, 4); // height and width 0
+        }
+    }
+    const std::vector<Damage> damages = {
+        {"not a JPEG", ToBytes("this is no image data at all")},
+        {"cut inside the header", Bytes(jpeg.begin(), jpeg.begin() + 100)},
+        {"empty frame", emptyFrame},
+        {"empty", Bytes()},
+    };
+    for (const Damage& damage : damages) {
+        FILT_DCTDecode decoder;
+        try {
+            RunFilter(decoder, damage.data);
+            ADD_FAILURE() << damage.name << ": no exception";
+        } catch (const GLIB_Exception& e) {
+            EXPECT_EQ(e.code(), 1130009u) << damage.name;
+        }
+        FILT_FilterBuffer in(16);
+        FILT_FilterBuffer out(1024);
+        in.SetEOD(true);
+        EXPECT_THROW(decoder.ProcessBytes(in, out), GLIB_Exception) << damage.name;
+    }
+}
+
+TEST(DCTDecode, ColorTransformFollowsPdfNotTheGuess) {
+    // YCbCr data without the JFIF marker: libjpeg's guess is YCbCr as well.
+    const Bytes ycc = Cjpeg(MakeSampleImage(32, 24, 3), "-sample 1x1");
+    const Bytes yccBare = WithoutSegment(ycc, 0xE0);
+    EXPECT_EQ(Decode(yccBare, 1), Djpeg(ycc));
+    EXPECT_EQ(Decode(yccBare, -1), Djpeg(ycc));
+
+    // RGB data without the Adobe marker and with components numbered 1 to 3: libjpeg would
+    // guess YCbCr; ColorTransform 0 says no transform.
+    const Bytes rgb = Cjpeg(MakeSampleImage(32, 24, 3), "-rgb");
+    const Bytes rgbBare = WithNumberedComponents(WithoutSegment(rgb, 0xEE));
+    EXPECT_EQ(Decode(rgbBare, 0), Djpeg(rgb));
+    EXPECT_NE(Decode(rgbBare, -1), Djpeg(rgb));
+
+    // With an Adobe marker the marker decides.
+    EXPECT_EQ(Decode(rgb, 1), Djpeg(rgb));
+}
+
+TEST(DCTDecode, MarkerSegmentLargerThanTheInputBuffer) {
+    const Bytes jpeg = Cjpeg(MakeSampleImage(40, 40, 1), "-grayscale");
+    // One DHT segment that repeats the same table until it is almost 64 KB long.
+    const auto segments = HeaderSegments(jpeg);
+    Bytes table;
+    size_t insertAt = 0;
+    for (const JpegSegment& segment : segments) {
+        if (segment.marker == 0xC4 && table.empty()) {
+            table.assign(jpeg.begin() + static_cast<long>(segment.offset + 4),
+                         jpeg.begin() + static_cast<long>(segment.offset + 4 + segment.length));
+            insertAt = segment.offset;
+        }
+    }
+    ASSERT_FALSE(table.empty());
+    Bytes body;
+    while (body.size() + table.size() + 2 < 65535) {
+        body.insert(body.end(), table.begin(), table.end());
+    }
+    const size_t length = body.size() + 2;
+    Bytes big = {0xFF, 0xC4, static_cast<unsigned char>(length >> 8),
+                 static_cast<unsigned char>(length)};
+    big.insert(big.end(), body.begin(), body.end());
+    Bytes data(jpeg.begin(), jpeg.begin() + static_cast<long>(insertAt));
+    data.insert(data.end(), big.begin(), big.end());
+    data.insert(data.end(), jpeg.begin() + static_cast<long>(insertAt), jpeg.end());
+    EXPECT_EQ(Decode(data), Djpeg(jpeg));
+    EXPECT_EQ(Decode(data, -1, 4096, 1024), Djpeg(jpeg));
+}
+
+TEST(DCTDecode, BytesAfterTheImageStayInTheInput) {
+    const Bytes jpeg = Cjpeg(MakeSampleImage(16, 16, 1), "-grayscale");
+    Bytes data = jpeg;
+    const Bytes trailer = ToBytes("\nendstream");
+    data.insert(data.end(), trailer.begin(), trailer.end());
+    FILT_DCTDecode decoder;
+    FILT_FilterBuffer in(static_cast<unsigned int>(data.size()));
+    FILT_FilterBuffer out(4096);
+    std::memcpy(in.PutPtr(), data.data(), data.size());
+    in.Produce(static_cast<unsigned int>(data.size()));
+    decoder.ProcessBytes(in, out);
+    EXPECT_TRUE(out.IsEOD());
+    EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), Djpeg(jpeg));
+    EXPECT_EQ(Bytes(in.GetPtr(), in.PutPtr()), trailer);
+}
+
+TEST(DCTDecode, FullOutputHandsUnusedInputBack) {
+    const Bytes jpeg = Cjpeg(MakeSampleImage(64, 64, 1), "-grayscale");
+    FILT_DCTDecode decoder;
+    FILT_FilterBuffer in(static_cast<unsigned int>(jpeg.size()));
+    std::memcpy(in.PutPtr(), jpeg.data(), jpeg.size());
+    in.Produce(static_cast<unsigned int>(jpeg.size()));
+    in.SetEOD(true);
+    FILT_FilterBuffer out(64 * 3);
+    decoder.ProcessBytes(in, out);
+    EXPECT_EQ(out.DataAvailable(), 64u * 3);
+    EXPECT_GT(in.DataAvailable(), 0u) << "what libjpeg did not use goes back to the input";
+    Bytes lines(out.GetPtr(), out.PutPtr());
+    for (int call = 0; call < 100 && !out.IsEOD(); ++call) {
+        out.Empty();
+        decoder.ProcessBytes(in, out);
+        lines.insert(lines.end(), out.GetPtr(), out.PutPtr());
+    }
+    EXPECT_EQ(lines, Djpeg(jpeg));
+}
+
+} // namespace

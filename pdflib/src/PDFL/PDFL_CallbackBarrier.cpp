@@ -1,0 +1,5 @@
+#include "PDFL_CallbackBarrier.h"
+
+void iPDFL_RestoreBarrierFrame(void* frame) {
+    throw iPDFL_BarrierUnwind{frame};
+}

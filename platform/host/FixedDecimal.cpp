@@ -1,0 +1,122 @@
+#include "FixedDecimal.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace standin {
+namespace {
+
+using Wide = unsigned __int128;
+
+constexpr int kExactDecimals = 16; // 10^16 / 65536 is a whole number
+constexpr int kMaxFractionDigits = 18;
+constexpr Wide kFixedMagnitudeLimit = Wide(1) << 31;
+
+Wide PowerOfTen(int exponent) {
+    Wide result = 1;
+    for (int i = 0; i < exponent; ++i) {
+        result *= 10;
+    }
+    return result;
+}
+
+std::string DigitsOf(Wide value, int minimumDigits) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    while (static_cast<int>(digits.size()) < minimumDigits) {
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
+}
+
+ASFixed SignedSaturated(bool negative, Wide magnitude) {
+    if (negative) {
+        return magnitude >= kFixedMagnitudeLimit ? std::numeric_limits<ASFixed>::min()
+                                                 : -static_cast<ASFixed>(magnitude);
+    }
+    return magnitude >= kFixedMagnitudeLimit ? std::numeric_limits<ASFixed>::max()
+                                             : static_cast<ASFixed>(magnitude);
+}
+
+} // namespace
+
+std::string FixedToExactText(ASFixed value) {
+    const bool negative = value < 0;
+    const Wide magnitude = negative ? Wide(-static_cast<int64_t>(value)) : Wide(value);
+    const Wide fraction = (magnitude & 0xFFFF) * PowerOfTen(kExactDecimals) / 65536;
+    std::string fractionDigits = DigitsOf(fraction, kExactDecimals);
+    while (fractionDigits.size() > 1 && fractionDigits.back() == '0') {
+        fractionDigits.pop_back();
+    }
+    return (negative ? "-" : "") + DigitsOf(magnitude >> 16, 1) + "." + fractionDigits;
+}
+
+std::string FixedToRoundedText(ASFixed value, int decimals) {
+    if (decimals < 0) {
+        decimals = 0;
+    }
+    if (decimals > kExactDecimals) {
+        decimals = kExactDecimals;
+    }
+    const bool negative = value < 0;
+    const Wide magnitude = negative ? Wide(-static_cast<int64_t>(value)) : Wide(value);
+    const Wide scale = PowerOfTen(decimals);
+    const Wide scaled = (magnitude * scale * 2 + 65536) / (65536 * 2);
+    const bool isZero = scaled == 0;
+    std::string text = (negative && !isZero ? "-" : "") + DigitsOf(scaled / scale, 1);
+    if (decimals > 0) {
+        text += "." + DigitsOf(scaled % scale, decimals);
+    }
+    return text;
+}
+
+bool DecimalTextToFixed(const std::string& text, ASFixed* result) {
+    size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    Wide whole = 0;
+    bool anyDigit = false;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        if (whole < kFixedMagnitudeLimit) {
+            whole = whole * 10 + static_cast<unsigned>(text[at] - '0');
+        }
+        anyDigit = true;
+        ++at;
+    }
+    Wide fraction = 0;
+    int fractionDigits = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            // Digits past the 18th cannot move a value across a rounding boundary the wrong way.
+            if (fractionDigits < kMaxFractionDigits) {
+                fraction = fraction * 10 + static_cast<unsigned>(text[at] - '0');
+                ++fractionDigits;
+            }
+            anyDigit = true;
+            ++at;
+        }
+    }
+    if (!anyDigit || at != text.size()) {
+        return false;
+    }
+    const Wide denominator = PowerOfTen(fractionDigits);
+    const Wide fractionFixed = (fraction * 65536 * 2 + denominator) / (denominator * 2);
+    *result = SignedSaturated(negative, whole * 65536 + fractionFixed);
+    return true;
+}
+
+ASFixed IntegerToFixed(long long value) {
+    const bool negative = value < 0;
+    const Wide magnitude =
+        negative ? Wide(-(value + 1)) + 1 : Wide(static_cast<unsigned long long>(value));
+    return SignedSaturated(negative, magnitude * 65536);
+}
+
+} // namespace standin

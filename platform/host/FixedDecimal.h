@@ -1,0 +1,25 @@
+// Exact conversions between 16.16 fixed-point numbers and decimal texts.
+#pragma once
+
+#include "HostTypes.h"
+
+#include <string>
+
+namespace standin {
+
+// The exact decimal value, at least one digit after the point ("12.0", "-0.0000152587890625"),
+// so that reading it back gives the same fixed value bit for bit.
+std::string FixedToExactText(ASFixed value);
+
+// The value rounded to the given number of decimals (0 to 16), half away from zero.
+std::string FixedToRoundedText(ASFixed value, int decimals);
+
+// Reads an optional sign, digits, an optional point and digits; rounds to the nearest fixed
+// value (half away from zero) and saturates. False, with the result untouched, when the text
+// holds no number or anything after it.
+bool DecimalTextToFixed(const std::string& text, ASFixed* result);
+
+// A whole number as fixed, saturated.
+ASFixed IntegerToFixed(long long value);
+
+} // namespace standin

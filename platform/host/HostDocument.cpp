@@ -1,0 +1,72 @@
+#include "HostDocument.h"
+
+#include "HostErrors.h"
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <filesystem>
+
+namespace standin {
+
+HostDocument::HostDocument(uint32_t id, std::unique_ptr<QPDF> pdf)
+    : m_id(id), m_pdf(std::move(pdf)), m_pdDoc{this}, m_cosDoc{this} {}
+
+int HostDocument::PageCount() {
+    return static_cast<int>(m_pdf->getAllPages().size());
+}
+
+QPDFObjectHandle HostDocument::PageObject(int number) {
+    const auto& pages = m_pdf->getAllPages();
+    if (number < 0 || number >= static_cast<int>(pages.size())) {
+        throw HostError(kHostErrorOutOfRange, "page number out of range");
+    }
+    return pages[static_cast<size_t>(number)];
+}
+
+PDPage* HostDocument::AcquirePage(int number) {
+    PageObject(number);
+    auto& page = m_pages[number];
+    if (!page) {
+        page = std::make_unique<PDPage>(PDPage{this, number, 0});
+    }
+    ++page->acquired;
+    return page.get();
+}
+
+void HostDocument::ReleasePage(PDPage* page) {
+    if (!OwnsPage(page) || page->acquired == 0) {
+        throw HostError(kHostErrorPageNotAcquired, "release of a page that is not acquired");
+    }
+    --page->acquired;
+}
+
+int HostDocument::AcquireCount(int number) const {
+    auto found = m_pages.find(number);
+    return found == m_pages.end() ? 0 : found->second->acquired;
+}
+
+bool HostDocument::OwnsPage(const PDPage* page) const {
+    for (const auto& entry : m_pages) {
+        if (entry.second.get() == page) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void HostDocument::Save(const std::string& path) {
+    // Written beside the target first: the open document may still read from that file.
+    const std::string temporary = path + ".saving";
+    try {
+        QPDFWriter writer(*m_pdf, temporary.c_str());
+        writer.write();
+        std::filesystem::rename(temporary, path);
+    } catch (const std::exception& e) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw HostError(kHostErrorCannotWriteFile, e.what());
+    }
+    m_dirty = false;
+}
+
+} // namespace standin

@@ -1,0 +1,72 @@
+// One open document of the stand-in viewer: a PDF file read through libqpdf, its pages as
+// acquired with counts, and whether it has changed since it was opened or saved.
+#pragma once
+
+#include "HostTypes.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace standin {
+class HostDocument;
+}
+
+struct CosDoc {
+    standin::HostDocument* document;
+};
+
+struct PDDoc {
+    standin::HostDocument* document;
+};
+
+struct PDPage {
+    standin::HostDocument* document;
+    int number;
+    int acquired;
+};
+
+namespace standin {
+
+class HostDocument {
+public:
+    HostDocument(uint32_t id, std::unique_ptr<QPDF> pdf);
+    HostDocument(const HostDocument&) = delete;
+    HostDocument& operator=(const HostDocument&) = delete;
+
+    uint32_t Id() const { return m_id; }
+    QPDF& Pdf() { return *m_pdf; }
+    PDDoc* AsPDDoc() { return &m_pdDoc; }
+    CosDoc* AsCosDoc() { return &m_cosDoc; }
+
+    int PageCount();
+    // Throws HostError for a number out of range.
+    QPDFObjectHandle PageObject(int number);
+
+    // The same record for every acquisition of a page; each acquisition is counted.
+    PDPage* AcquirePage(int number);
+    // Throws HostError when the page is not acquired.
+    void ReleasePage(PDPage* page);
+    int AcquireCount(int number) const;
+    bool OwnsPage(const PDPage* page) const;
+
+    bool IsDirty() const { return m_dirty; }
+    void MarkDirty() { m_dirty = true; }
+    // Writes the whole document to the path (replacing the file at once) and clears the dirty
+    // flag; throws HostError when it cannot.
+    void Save(const std::string& path);
+
+private:
+    uint32_t m_id;
+    std::unique_ptr<QPDF> m_pdf;
+    PDDoc m_pdDoc;
+    CosDoc m_cosDoc;
+    std::map<int, std::unique_ptr<PDPage>> m_pages;
+    bool m_dirty = false;
+};
+
+} // namespace standin

@@ -1,0 +1,117 @@
+#include "HostDocuments.h"
+
+#include "HostErrors.h"
+
+#include <qpdf/QPDFExc.hh>
+
+#include <filesystem>
+
+namespace standin {
+
+HostDocuments::~HostDocuments() {
+    // Handles go before the documents whose objects they hold.
+    m_slots.clear();
+}
+
+HostDocument& HostDocuments::Open(const std::string& path, bool repair) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw HostError(kHostErrorCannotOpenFile, "no such file: " + path);
+    }
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    pdf->setAttemptRecovery(repair);
+    try {
+        pdf->processFile(path.c_str());
+        pdf->getAllPages();
+    } catch (const QPDFExc& e) {
+        const bool system = e.getErrorCode() == qpdf_e_system;
+        throw HostError(system ? kHostErrorCannotOpenFile : kHostErrorDamagedFile, e.what());
+    } catch (const std::exception& e) {
+        throw HostError(kHostErrorDamagedFile, e.what());
+    }
+    m_documents.push_back(std::make_unique<HostDocument>(m_nextDocumentId++, std::move(pdf)));
+    return *m_documents.back();
+}
+
+void HostDocuments::Close(const PDDoc* document) {
+    HostDocument& closing = Of(document);
+    for (Slot& slot : m_slots) {
+        if (slot.document == &closing) {
+            slot = Slot{0, nullptr, QPDFObjectHandle()};
+        }
+    }
+    for (auto entry = m_indirect.begin(); entry != m_indirect.end();) {
+        entry = std::get<0>(entry->first) == closing.Id() ? m_indirect.erase(entry) : ++entry;
+    }
+    for (auto entry = m_documents.begin(); entry != m_documents.end(); ++entry) {
+        if (entry->get() == &closing) {
+            m_documents.erase(entry);
+            return;
+        }
+    }
+}
+
+HostDocument& HostDocuments::Of(const PDDoc* document) const {
+    for (const auto& open : m_documents) {
+        if (open->AsPDDoc() == document) {
+            return *open;
+        }
+    }
+    throw HostError(kHostErrorBadObject, "not an open document");
+}
+
+HostDocument& HostDocuments::Of(const CosDoc* document) const {
+    for (const auto& open : m_documents) {
+        if (open->AsCosDoc() == document) {
+            return *open;
+        }
+    }
+    throw HostError(kHostErrorBadObject, "not the Cos document of an open document");
+}
+
+HostDocument& HostDocuments::OfAcquiredPage(const PDPage* page) const {
+    for (const auto& open : m_documents) {
+        if (open->OwnsPage(page)) {
+            if (page->acquired == 0) {
+                throw HostError(kHostErrorPageNotAcquired, "the page is released");
+            }
+            return *open;
+        }
+    }
+    throw HostError(kHostErrorBadObject, "not a page of an open document");
+}
+
+OPAQUE_64_BITS HostDocuments::Handle(HostDocument& document, QPDFObjectHandle object) {
+    if (object.isNull() && !object.isIndirect()) {
+        return OPAQUE_64_BITS{0, 0};
+    }
+    if (object.isIndirect()) {
+        const QPDFObjGen id = object.getObjGen();
+        const IndirectKey key{document.Id(), id.getObj(), id.getGen()};
+        auto known = m_indirect.find(key);
+        if (known != m_indirect.end()) {
+            const Slot& slot = m_slots[known->second];
+            return OPAQUE_64_BITS{static_cast<uint32_t>(known->second + 1), slot.serial};
+        }
+        m_indirect.emplace(key, m_slots.size());
+    }
+    m_slots.push_back(Slot{m_nextSerial++, &document, object});
+    return OPAQUE_64_BITS{static_cast<uint32_t>(m_slots.size()), m_slots.back().serial};
+}
+
+CosObject HostDocuments::Resolve(OPAQUE_64_BITS handle) const {
+    if (handle.first == 0 && handle.second == 0) {
+        return CosObject{nullptr, QPDFObjectHandle::newNull()};
+    }
+    if (handle.first == 0 || handle.first > m_slots.size()) {
+        throw HostError(kHostErrorBadObject, "not a Cos object");
+    }
+    const Slot& slot = m_slots[handle.first - 1];
+    if (slot.serial == 0 || slot.serial != handle.second) {
+        throw HostError(kHostErrorBadObject, "not a Cos object of an open document");
+    }
+    return CosObject{slot.document, slot.object};
+}
+
+} // namespace standin

@@ -1,0 +1,40 @@
+#include "HostErrors.h"
+
+namespace standin {
+
+const char* BuiltInErrorText(int32_t error) {
+    switch (error) {
+    case kHostErrorNotInTableVersion:
+        return "The function is not in this version of its table.";
+    case kHostErrorBadObject:
+        return "The object, document or page is not valid.";
+    case kHostErrorWrongType:
+        return "The object is of the wrong type.";
+    case kHostErrorOutOfRange:
+        return "The value is out of range.";
+    case kHostErrorDamagedFile:
+        return "The file is damaged and could not be repaired.";
+    case kHostErrorCannotOpenFile:
+        return "The file could not be opened.";
+    case kHostErrorBadArgument:
+        return "A bad argument was passed.";
+    case kHostErrorPageNotAcquired:
+        return "The page is not acquired.";
+    case kHostErrorOtherDocument:
+        return "The object belongs to another document.";
+    case kHostErrorCannotWriteFile:
+        return "The file could not be written.";
+    case kHostErrorInternal:
+        return "An internal error occurred.";
+    case kHostErrorNotImplemented:
+        return "The stand-in viewer does not implement the function.";
+    default:
+        return nullptr;
+    }
+}
+
+UnhandledHostError::UnhandledHostError(int32_t error)
+    : std::runtime_error("host error " + std::to_string(error) + " raised without a frame"),
+      m_error(error) {}
+
+} // namespace standin

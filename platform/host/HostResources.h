@@ -1,0 +1,81 @@
+// What the stand-in viewer keeps for the plug-in besides tables, frames and documents: its
+// extension record, callbacks, registered error texts, configuration, file system, path names
+// and the memory blocks it hands out.
+#pragma once
+
+#include "HostTypes.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ASExtension {
+    std::string fileName;
+};
+
+struct ASFileSysRec {
+    int unused;
+};
+
+struct ASPathNameRec {
+    std::string path;
+};
+
+namespace standin {
+
+class HostResources {
+public:
+    HostResources();
+    ~HostResources();
+    HostResources(const HostResources&) = delete;
+    HostResources& operator=(const HostResources&) = delete;
+
+    ASExtension* Extension() { return &m_extension; }
+    // Throws HostError for anything but the plug-in's extension record.
+    void CheckExtension(const ASExtension* extension) const;
+
+    // A callback is the procedure itself; the host counts the live ones.
+    ASCallback CreateCallback(const ASExtension* extension, void* procedure);
+    void DestroyCallback(ASCallback callback);
+    int LiveCallbacks() const { return static_cast<int>(m_callbacks.size()); }
+
+    int32_t RegisterErrorString(int8_t severity, const std::string& text);
+    // The registered or built-in text, or "Unknown error".
+    std::string ErrorText(int32_t error) const;
+    // Severity of a registered code, -1 for others.
+    int ErrorSeverity(int32_t error) const;
+
+    void SetConfiguration(const std::string& key, void* value) { m_configuration[key] = value; }
+    void* Configuration(const std::string& key) const;
+
+    ASFileSysRec* DefaultFileSystem() { return &m_fileSystem; }
+    void CheckFileSystem(const ASFileSysRec* fileSystem) const;
+    ASPathNameRec* NewPath(const std::string& path);
+    // Throws HostError for a path the host did not make.
+    const std::string& PathText(const ASPathNameRec* path) const;
+
+    // A NUL-terminated copy in memory that the plug-in frees with the host's free function.
+    char* CopyToHostMemory(const std::string& text);
+    // Null is ignored; throws HostError for a block the host did not hand out.
+    void FreeHostMemory(void* block);
+    int LiveBlocks() const { return static_cast<int>(m_blocks.size()); }
+
+private:
+    struct RegisteredError {
+        int8_t severity;
+        std::string text;
+    };
+
+    ASExtension m_extension;
+    ASFileSysRec m_fileSystem{0};
+    std::vector<void*> m_callbacks;
+    std::map<int32_t, RegisteredError> m_errors;
+    int32_t m_nextError;
+    std::map<std::string, void*> m_configuration;
+    std::vector<std::unique_ptr<ASPathNameRec>> m_paths;
+    std::map<void*, std::unique_ptr<char[]>> m_blocks;
+};
+
+} // namespace standin

@@ -1,0 +1,176 @@
+// The PDModel table: documents opened from files, their pages, rotation and page boxes.
+#include "FixedDecimal.h"
+#include "HostEntryFor.h"
+#include "HostErrors.h"
+#include "HostFunctionSets.h"
+#include "StandinHost.h"
+
+#include <algorithm>
+
+namespace standin {
+namespace {
+
+constexpr uint32_t kAllPermissions = 0xFFFFFFFF;
+constexpr int kMaxTreeDepth = 64; // a damaged page tree may loop through "Parent"
+
+// US Letter, the usual default of a PDF library for a page without a media box.
+const ASFixedRect kDefaultMediaBox{0, 792 << 16, 612 << 16, 0};
+
+HostDocuments& Documents() {
+    return Host::Current().Documents();
+}
+
+// The value of the key in the page or the nearest ancestor that has it; null when none has.
+QPDFObjectHandle Inherited(QPDFObjectHandle node, const std::string& key) {
+    for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
+        if (node.hasKey(key)) {
+            return node.getKey(key);
+        }
+        node = node.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+bool NumberToFixed(QPDFObjectHandle number, ASFixed* value) {
+    if (number.isInteger()) {
+        *value = IntegerToFixed(number.getIntValue());
+        return true;
+    }
+    return number.isReal() && DecimalTextToFixed(number.getRealValue(), value);
+}
+
+// A PDF rectangle array [left bottom right top], normalised; false when it is not one.
+bool RectangleOf(QPDFObjectHandle array, ASFixedRect* rect) {
+    if (!array.isArray() || array.getArrayNItems() != 4) {
+        return false;
+    }
+    ASFixed numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!NumberToFixed(array.getArrayItem(i), &numbers[i])) {
+            return false;
+        }
+    }
+    rect->left = std::min(numbers[0], numbers[2]);
+    rect->right = std::max(numbers[0], numbers[2]);
+    rect->bottom = std::min(numbers[1], numbers[3]);
+    rect->top = std::max(numbers[1], numbers[3]);
+    return true;
+}
+
+QPDFObjectHandle RectangleArray(const ASFixedRect& rect) {
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (ASFixed value : {rect.left, rect.bottom, rect.right, rect.top}) {
+        array.appendItem(QPDFObjectHandle::newReal(FixedToExactText(value)));
+    }
+    return array;
+}
+
+void SetPageBox(PDPage* page, const char* key, const ASFixedRect& rect) {
+    HostDocument& document = Documents().OfAcquiredPage(page);
+    document.PageObject(page->number).replaceKey(key, RectangleArray(rect));
+    document.MarkDirty();
+}
+
+PDDoc* DocOpen(ASPathNameRec* path, ASFileSysRec* fileSystem, PDDocAuthorizeProc /*authorize*/,
+               ASBool repair) {
+    Host& host = Host::Current();
+    host.Resources().CheckFileSystem(fileSystem);
+    return Documents().Open(host.Resources().PathText(path), repair != 0).AsPDDoc();
+}
+
+CosDoc* DocGetCosDoc(PDDoc* document) {
+    return Documents().Of(document).AsCosDoc();
+}
+
+int32_t DocGetNumPages(PDDoc* document) {
+    return Documents().Of(document).PageCount();
+}
+
+PDPage* DocAcquirePage(PDDoc* document, int32_t number) {
+    return Documents().Of(document).AcquirePage(number);
+}
+
+uint32_t DocGetPermissions(PDDoc* document) {
+    Documents().Of(document);
+    return kAllPermissions;
+}
+
+void PageNotifyContentsDidChange(PDPage* page) {
+    Documents().OfAcquiredPage(page);
+}
+
+int32_t PageGetNumber(PDPage* page) {
+    Documents().OfAcquiredPage(page);
+    return page->number;
+}
+
+void PageRelease(PDPage* page) {
+    Documents().OfAcquiredPage(page).ReleasePage(page);
+}
+
+PDDoc* PageGetDoc(PDPage* page) {
+    return Documents().OfAcquiredPage(page).AsPDDoc();
+}
+
+OPAQUE_64_BITS PageGetCosObj(PDPage* page) {
+    HostDocument& document = Documents().OfAcquiredPage(page);
+    return Documents().Handle(document, document.PageObject(page->number));
+}
+
+int16_t PageGetRotate(PDPage* page) {
+    HostDocument& document = Documents().OfAcquiredPage(page);
+    QPDFObjectHandle rotate = Inherited(document.PageObject(page->number), "/Rotate");
+    if (!rotate.isInteger()) {
+        return 0;
+    }
+    const long long degrees = ((rotate.getIntValue() % 360) + 360) % 360;
+    return static_cast<int16_t>(degrees - degrees % 90);
+}
+
+void PageGetMediaBox(PDPage* page, ASFixedRect* rect) {
+    if (!rect) {
+        throw HostError(kHostErrorBadArgument, "no rectangle to fill");
+    }
+    HostDocument& document = Documents().OfAcquiredPage(page);
+    ASFixedRect box{};
+    if (!RectangleOf(Inherited(document.PageObject(page->number), "/MediaBox"), &box)) {
+        box = kDefaultMediaBox;
+    }
+    *rect = box;
+}
+
+void PageSetMediaBox(PDPage* page, ASFixedRect rect) {
+    SetPageBox(page, "/MediaBox", rect);
+}
+
+void PageSetCropBox(PDPage* page, ASFixedRect rect) {
+    SetPageBox(page, "/CropBox", rect);
+}
+
+void PageNotifyContentsDidChangeEx(PDPage* page, ASBool /*invalidateViews*/) {
+    Documents().OfAcquiredPage(page);
+}
+
+} // namespace
+
+void InstallPDModelFunctions(HostTableRegistry& tables) {
+    InstallHostFunction<kHostTablePDModel, kSelPDDocOpen, &DocOpen>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDDocGetCosDoc, &DocGetCosDoc>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDDocGetNumPages, &DocGetNumPages>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDDocAcquirePage, &DocAcquirePage>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDDocGetPermissions, &DocGetPermissions>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageNotifyContentsDidChange,
+                        &PageNotifyContentsDidChange>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageGetNumber, &PageGetNumber>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageRelease, &PageRelease>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageGetDoc, &PageGetDoc>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageGetCosObj, &PageGetCosObj>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageGetRotate, &PageGetRotate>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageGetMediaBox, &PageGetMediaBox>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageSetMediaBox, &PageSetMediaBox>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageSetCropBox, &PageSetCropBox>(tables);
+    InstallHostFunction<kHostTablePDModel, kSelPDPageNotifyContentsDidChangeEx,
+                        &PageNotifyContentsDidChangeEx>(tables);
+}
+
+} // namespace standin

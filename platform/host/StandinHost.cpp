@@ -1,0 +1,119 @@
+#include "StandinHost.h"
+
+#include "HostErrors.h"
+#include "HostFunctionSets.h"
+#include "StandInFaults.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace standin {
+namespace {
+
+Host* g_current = nullptr;
+
+std::string FaultName(int tableIndex, HostSelector selector) {
+    const char* table = HostTableName(tableIndex);
+    return std::string(table ? table : "?") + ":" + std::to_string(selector);
+}
+
+struct OfferedTable {
+    int index;
+    int length;
+    std::vector<HostTableVersion> versions;
+};
+
+// Each length covers the highest selector of the table that the plug-in knows.
+const OfferedTable kDefaultTables[] = {
+    {kHostTableCore, 15, {0x20000, 0x40000, 0x50000}},
+    {kHostTableAcroSupport, 83, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
+    {kHostTableCos, 61, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
+    {kHostTablePDModel, 382, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
+};
+
+} // namespace
+
+Host::Host() {
+    if (g_current) {
+        throw std::logic_error("a stand-in host exists already");
+    }
+    OfferDefaultTables();
+    InstallCoreFunctions(m_tables);
+    InstallAcroSupportFunctions(m_tables);
+    InstallCosFunctions(m_tables);
+    InstallPDModelFunctions(m_tables);
+    g_current = this;
+}
+
+Host::~Host() {
+    g_current = nullptr;
+}
+
+Host& Host::Current() {
+    if (!g_current) {
+        throw std::logic_error("no stand-in host exists");
+    }
+    return *g_current;
+}
+
+bool Host::Exists() {
+    return g_current != nullptr;
+}
+
+HFT Host::Table(int index, HostTableVersion version) const {
+    const char* name = HostTableName(index);
+    return name ? m_tables.Find(name, version) : nullptr;
+}
+
+void Host::RecordUnavailableCall(HostSelector selector, int32_t error) {
+    m_calls.Record(HostCall{"?", selector, {}, {}});
+    NoteProtocolFault("call of selector " + std::to_string(selector) + " raised " +
+                      std::to_string(error) +
+                      (error == kHostErrorNotInTableVersion ? " (past its table version)"
+                                                            : " (not implemented)"));
+}
+
+void Host::FailNextCall(int tableIndex, HostSelector selector, int32_t error) {
+    standin::FailNextCall(FaultName(tableIndex, selector), error);
+}
+
+bool Host::TakeFault(int tableIndex, HostSelector selector, int32_t* error) {
+    return ShouldFail(FaultName(tableIndex, selector).c_str(), error);
+}
+
+void Host::RestoreOwnFrame(void* frame) {
+    throw OwnFrameUnwind{frame, Current().Frames().CurrentError()};
+}
+
+void Host::EndOwnFrame(const OwnFrame& frame) {
+    const int above = m_frames.PopThrough(&frame);
+    if (above > 0) {
+        NoteProtocolFault(std::to_string(above) +
+                          " frame(s) left pushed by a call into the plug-in");
+    }
+}
+
+void Host::OfferDefaultTables() {
+    for (const OfferedTable& table : kDefaultTables) {
+        for (HostTableVersion version : table.versions) {
+            m_tables.Offer(HostTableName(table.index), version, table.length);
+        }
+    }
+}
+
+void RaiseHostError(int32_t error) {
+    HostFrame innermost{nullptr, nullptr};
+    bool framed = false;
+    if (Host::Exists()) {
+        HostFrameChain& frames = Host::Current().Frames();
+        frames.SetCurrentError(error);
+        framed = frames.Innermost(&innermost);
+    }
+    if (framed && innermost.restore) {
+        innermost.restore(innermost.record);
+        Host::Current().NoteProtocolFault("a frame's restore routine returned");
+    }
+    throw UnhandledHostError(error);
+}
+
+} // namespace standin

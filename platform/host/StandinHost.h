@@ -1,0 +1,118 @@
+// The stand-in viewer's core: one Host object at a time plays the viewer for the plug-in. It
+// offers the host function tables, records every call it receives, keeps the host exception
+// frames, atoms, callbacks, error texts, configuration and the open documents, and calls into
+// the plug-in under a frame of its own.
+#pragma once
+
+#include "HostAtomTable.h"
+#include "HostCallRecorder.h"
+#include "HostDocuments.h"
+#include "HostFrameChain.h"
+#include "HostResources.h"
+#include "HostTableRegistry.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// How a call into the plug-in ended.
+struct PluginCallOutcome {
+    enum Kind { kReturned, kHostError, kException };
+    Kind kind = kReturned;
+    int32_t error = 0;            // the host error that reached the host's frame
+    std::exception_ptr exception; // the C++ exception that the plug-in let out
+};
+
+class Host {
+public:
+    // Becomes the current host; there is at most one at a time.
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host& Current();
+    static bool Exists();
+
+    HostTableRegistry& Tables() { return m_tables; }
+    // The table of that index at that version, null when the host does not grant it.
+    HFT Table(int index, HostTableVersion version) const;
+
+    const std::vector<HostCall>& Calls() const { return m_calls.Calls(); }
+    void ClearCalls() { m_calls.Clear(); }
+    void RecordCall(HostCall call) { m_calls.Record(std::move(call)); }
+    void RecordUnavailableCall(HostSelector selector, int32_t error);
+
+    // The next call of that table's selector raises the host error instead of doing its work.
+    void FailNextCall(int tableIndex, HostSelector selector, int32_t error);
+    // Used by every entry: true, with the error, when this call must fail.
+    bool TakeFault(int tableIndex, HostSelector selector, int32_t* error);
+
+    HostFrameChain& Frames() { return m_frames; }
+    // Calls into the plug-in under a host frame of the stand-in's own, which catches a host
+    // error raised to it and any C++ exception that the plug-in lets out.
+    template <typename Call>
+    PluginCallOutcome CallPlugin(Call&& call);
+
+    // Faults of the plug-in against the host's protocols (a pop without a frame, frames left
+    // behind), in order.
+    const std::vector<std::string>& ProtocolFaults() const { return m_protocolFaults; }
+    void NoteProtocolFault(const std::string& fault) { m_protocolFaults.push_back(fault); }
+
+    HostAtomTable& Atoms() { return m_atoms; }
+    HostResources& Resources() { return m_resources; }
+    HostDocuments& Documents() { return m_documents; }
+
+private:
+    struct OwnFrame {
+        int32_t unused;
+    };
+    struct OwnFrameUnwind {
+        const void* frame;
+        int32_t error;
+    };
+    static void RestoreOwnFrame(void* frame);
+    void EndOwnFrame(const OwnFrame& frame);
+
+    void OfferDefaultTables();
+
+    HostTableRegistry m_tables;
+    HostCallRecorder m_calls;
+    HostFrameChain m_frames;
+    std::vector<std::string> m_protocolFaults;
+    HostAtomTable m_atoms;
+    HostResources m_resources;
+    HostDocuments m_documents;
+};
+
+// Raises a host error: calls the innermost frame's restore routine, or throws
+// UnhandledHostError when no frame is pushed. The caller must hold no object with a destructor,
+// since the restore routine may resume a frame further up without unwinding.
+[[noreturn]] void RaiseHostError(int32_t error);
+
+template <typename Call>
+PluginCallOutcome Host::CallPlugin(Call&& call) {
+    OwnFrame frame{0};
+    m_frames.Push(HostFrame{&frame, &Host::RestoreOwnFrame});
+    PluginCallOutcome outcome;
+    try {
+        call();
+    } catch (const OwnFrameUnwind& unwind) {
+        if (unwind.frame != &frame) {
+            EndOwnFrame(frame);
+            throw;
+        }
+        outcome.kind = PluginCallOutcome::kHostError;
+        outcome.error = unwind.error;
+    } catch (...) {
+        outcome.kind = PluginCallOutcome::kException;
+        outcome.exception = std::current_exception();
+    }
+    EndOwnFrame(frame);
+    return outcome;
+}
+
+} // namespace standin

@@ -1,0 +1,74 @@
+#include "MacWindows.h"
+
+#include "MacWindowRecords.h"
+#include "StandInFaults.h"
+
+#include <set>
+
+namespace {
+
+std::set<WindowRef>& Windows() {
+    static std::set<WindowRef> windows;
+    return windows;
+}
+
+} // namespace
+
+WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean visible,
+                     SInt16 procID, WindowRef, Boolean goAwayFlag, SInt32 refCon) {
+    int32_t error = 0;
+    if (standin::ShouldFail("NewCWindow", &error) || !bounds)
+        return nullptr;
+    auto* window = new OpaqueWindowPtr;
+    window->bounds = *bounds;
+    if (title)
+        window->title.assign(reinterpret_cast<const char*>(title + 1), title[0]);
+    window->visible = visible != 0;
+    window->procID = procID;
+    window->goAway = goAwayFlag != 0;
+    window->refCon = refCon;
+    window->port.window = window;
+    Windows().insert(window);
+    return window;
+}
+
+void DisposeWindow(WindowRef window) {
+    if (!Windows().erase(window))
+        return;
+    CGrafPtr current = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&current, &device);
+    if (current == &window->port)
+        SetGWorld(nullptr, device);
+    if (window->root)
+        standin::MacDeleteControlTree(window->root);
+    delete window;
+}
+
+CGrafPtr GetWindowPort(WindowRef window) {
+    return window ? &window->port : nullptr;
+}
+
+WindowRef GetWindowFromPort(CGrafPtr port) {
+    return port ? port->window : nullptr;
+}
+
+OSStatus SetThemeWindowBackground(WindowRef window, ThemeBrush brush, Boolean) {
+    if (!window)
+        return errInvalidWindowRef;
+    window->background = brush;
+    return noErr;
+}
+
+namespace standin {
+
+MacWindowInfo MacDescribeWindow(WindowRef window) {
+    return {window->bounds, window->title,  window->visible,    window->procID,
+            window->goAway, window->refCon, window->background, window->drawCount};
+}
+
+int MacWindowCount() {
+    return static_cast<int>(Windows().size());
+}
+
+} // namespace standin

@@ -1,0 +1,350 @@
+#include "Carbon.h"
+#include "StandInFaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> Pascal(const std::string& text) {
+    std::vector<unsigned char> pascal(256, 0);
+    pascal[0] = static_cast<unsigned char>(text.size());
+    std::copy(text.begin(), text.end(), pascal.begin() + 1);
+    return pascal;
+}
+
+std::string NameOf(const FSSpec& spec) {
+    return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+}
+
+class MacFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "macfiles-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        root = mkdtemp(name.data());
+        standin::MacSetVolumes({{"Disk", root.string()}, {"Other", (root / "other").string()}});
+        std::filesystem::create_directories(root / "other");
+    }
+    void TearDown() override {
+        standin::ClearFaults();
+        standin::MacSetBulkBatchLimit(0);
+        standin::MacSetManualTicks(false);
+        standin::MacResetVolumes();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    void Make(const std::string& relative, const std::string& contents = "") {
+        std::filesystem::path file = root / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << contents;
+    }
+
+    std::filesystem::path root;
+};
+
+TEST_F(MacFilesTest, MakeFSSpecWalksFullAndPartialPaths) {
+    Make("Docs/Sub/file");
+    FSSpec docs;
+    ASSERT_EQ(noErr, FSMakeFSSpec(0, 0, Pascal("Disk:Docs").data(), &docs));
+    const struct {
+        SInt16 volume;
+        SInt32 folder;
+        std::string path;
+        OSErr result;
+        std::string name;
+        std::string host;
+    } cases[] = {
+        {0, 0, "Disk:Docs:Sub:file", noErr, "file", "Docs/Sub/file"},
+        {0, 0, "disk:DOCS:sub:FILE", noErr, "file", "Docs/Sub/file"},
+        {0, 0, "Disk:Docs:Sub:", noErr, "Sub", "Docs/Sub"},
+        {0, 0, "Disk:", noErr, "Disk", ""},
+        {0, 0, "Disk:Docs:missing", fnfErr, "missing", "Docs/missing"},
+        {0, 0, "Disk:none:file", dirNFErr, "", ""},
+        {0, 0, "Nowhere:file", nsvErr, "", ""},
+        {-1, docs.parID, ":Docs:Sub:file", noErr, "file", "Docs/Sub/file"},
+        {-1, docs.parID, "Docs", noErr, "Docs", "Docs"},
+        {-2, 2, "x", fnfErr, "x", "other/x"},
+        {0, 0, "Disk:Docs:Sub::Sub:file", noErr, "file", "Docs/Sub/file"},
+        {0, 0, "Disk:Docs:..", bdNamErr, "", ""},
+    };
+    for (const auto& c : cases) {
+        FSSpec spec = {};
+        EXPECT_EQ(c.result, FSMakeFSSpec(c.volume, c.folder, Pascal(c.path).data(), &spec))
+            << c.path;
+        if (c.result == noErr || c.result == fnfErr) {
+            EXPECT_EQ(c.name, NameOf(spec)) << c.path;
+            std::string expected = c.host.empty() ? root.string() : (root / c.host).string();
+            EXPECT_EQ(expected, standin::MacHostPathOf(spec)) << c.path;
+        }
+    }
+}
+
+TEST_F(MacFilesTest, NamesAreMacRomanOnTheMacAndUtf8OnTheHost) {
+    const char* command = "/usr/bin/python3 -c \"import sys; sys.stdout.buffer.write("
+                          "bytes(range(0x80, 0x100)).decode('mac_roman').encode('utf-8'))\"";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
+    std::string utf8;
+    char chunk[1024];
+    for (size_t count; pipe && (count = fread(chunk, 1, sizeof chunk, pipe.get())) > 0;) {
+        utf8.append(chunk, count);
+    }
+    ASSERT_FALSE(utf8.empty());
+    for (int high = 0x80; high < 0x100; high += 32) {
+        std::string macName = "n";
+        for (int byte = high; byte < high + 32; ++byte) {
+            macName += static_cast<char>(byte);
+        }
+        FSSpec spec;
+        ASSERT_EQ(fnfErr, FSMakeFSSpec(-1, 2, Pascal(macName).data(), &spec));
+        ASSERT_EQ(noErr, FSpCreate(&spec, 0, 0, smSystemScript));
+        std::string host = standin::MacHostPathOf(spec);
+        std::string leaf = host.substr(host.rfind('/') + 1);
+        size_t begin = 0;
+        for (int byte = 0x80; byte < high; ++byte) {
+            unsigned char lead = utf8[begin];
+            begin += lead < 0xE0 ? 2 : 3;
+        }
+        size_t end = begin;
+        for (int byte = high; byte < high + 32; ++byte) {
+            unsigned char lead = utf8[end];
+            end += lead < 0xE0 ? 2 : 3;
+        }
+        EXPECT_EQ("n" + utf8.substr(begin, end - begin), leaf) << high;
+    }
+    FSSpec slash;
+    FSMakeFSSpec(-1, 2, Pascal("a/b").data(), &slash);
+    EXPECT_EQ((root / "a:b").string(), standin::MacHostPathOf(slash));
+}
+
+TEST_F(MacFilesTest, CatalogLookUpsByNameByIndexAndOfTheFolderItself) {
+    Make("Docs/a");
+    Make("Docs/b");
+    FSSpec docs;
+    ASSERT_EQ(noErr, FSMakeFSSpec(-1, 2, Pascal("Docs").data(), &docs));
+    Str255 name;
+    CInfoPBRec info = {};
+    std::vector<unsigned char> docsName = Pascal("Docs");
+    info.hFileInfo.ioNamePtr = docsName.data();
+    info.hFileInfo.ioVRefNum = -1;
+    info.hFileInfo.ioDirID = 2;
+    ASSERT_EQ(noErr, PBGetCatInfoSync(&info));
+    EXPECT_TRUE(info.hFileInfo.ioFlAttrib & kioFlAttribDirMask);
+    SInt32 docsID = info.dirInfo.ioDrDirID;
+    EXPECT_EQ(2, info.dirInfo.ioDrParID);
+
+    info = {};
+    info.dirInfo.ioNamePtr = name;
+    info.dirInfo.ioVRefNum = -1;
+    info.dirInfo.ioFDirIndex = 2;
+    info.dirInfo.ioDrDirID = docsID;
+    ASSERT_EQ(noErr, PBGetCatInfoSync(&info));
+    EXPECT_EQ("b", std::string(reinterpret_cast<char*>(name + 1), name[0]));
+    EXPECT_FALSE(info.hFileInfo.ioFlAttrib & kioFlAttribDirMask);
+    EXPECT_EQ(docsID, info.hFileInfo.ioFlParID);
+
+    info = {};
+    info.dirInfo.ioNamePtr = name;
+    info.dirInfo.ioFDirIndex = -1;
+    info.dirInfo.ioVRefNum = -1;
+    info.dirInfo.ioDrDirID = docsID;
+    ASSERT_EQ(noErr, PBGetCatInfoSync(&info));
+    EXPECT_EQ("Docs", std::string(reinterpret_cast<char*>(name + 1), name[0]));
+    info.dirInfo.ioDrDirID = 2;
+    ASSERT_EQ(noErr, PBGetCatInfoSync(&info));
+    EXPECT_EQ("Disk", std::string(reinterpret_cast<char*>(name + 1), name[0]));
+    EXPECT_EQ(1, info.dirInfo.ioDrParID);
+    info.dirInfo.ioDrDirID = 9999;
+    EXPECT_EQ(dirNFErr, PBGetCatInfoSync(&info));
+}
+
+TEST_F(MacFilesTest, ForksHonourPermissionsAndSixtyFourBitPositions) {
+    Make("f", "0123456789");
+    FSSpec spec;
+    FSMakeFSSpec(-1, 2, Pascal("f").data(), &spec);
+    SInt16 reader = 0;
+    SInt16 writer = 0;
+    SInt16 secondWriter = 0;
+    ASSERT_EQ(noErr, FSpOpenDF(&spec, fsRdPerm, &reader));
+    ASSERT_EQ(noErr, FSpOpenDF(&spec, fsRdWrPerm, &writer));
+    EXPECT_EQ(opWrErr, FSpOpenDF(&spec, fsRdWrPerm, &secondWriter));
+    EXPECT_EQ(fBsyErr, FSpDelete(&spec));
+
+    ByteCount count = 0;
+    EXPECT_EQ(wrPermErr, FSWriteFork(reader, fsFromStart, 0, 1, "x", &count));
+    const SInt64 far = (SInt64(1) << 33) + 3;
+    EXPECT_EQ(noErr, FSWriteFork(writer, fsFromStart, far, 2, "ab", &count));
+    SInt64 size = 0;
+    EXPECT_EQ(noErr, FSGetForkSize(reader, &size));
+    EXPECT_EQ(far + 2, size);
+    char bytes[8] = {};
+    EXPECT_EQ(eofErr, FSReadFork(reader, fsFromStart, far, sizeof bytes, bytes, &count));
+    EXPECT_EQ(2u, count);
+    EXPECT_EQ(posErr, FSReadFork(reader, fsFromStart, -1, 1, bytes, &count));
+    EXPECT_EQ(noErr, FSReadFork(reader, fsFromStart, 8, 2, bytes, &count));
+    EXPECT_EQ("89", std::string(bytes, 2));
+    EXPECT_EQ(wrPermErr, FSSetForkSize(reader, fsFromStart, 1));
+    EXPECT_EQ(noErr, FSSetForkSize(writer, fsFromStart, 4));
+    EXPECT_EQ(noErr, FSClose(writer));
+    EXPECT_EQ(noErr, FSClose(reader));
+    EXPECT_EQ(rfNumErr, FSClose(reader));
+    EXPECT_EQ(4, static_cast<SInt64>(std::filesystem::file_size(root / "f")));
+
+    SInt16 shared = 0;
+    SInt16 alsoShared = 0;
+    EXPECT_EQ(noErr, FSpOpenDF(&spec, fsRdWrShPerm, &shared));
+    EXPECT_EQ(noErr, FSpOpenDF(&spec, fsRdWrShPerm, &alsoShared));
+    FSClose(shared);
+    FSClose(alsoShared);
+    EXPECT_EQ(noErr, FSpDelete(&spec));
+    EXPECT_EQ(fnfErr, FSpDelete(&spec));
+}
+
+TEST_F(MacFilesTest, CreateIsExclusiveAndFolderCreationReturnsTheNewID) {
+    FSSpec spec;
+    FSMakeFSSpec(-1, 2, Pascal("new").data(), &spec);
+    EXPECT_EQ(noErr, FSpCreate(&spec, 0, 0, smSystemScript));
+    EXPECT_EQ(dupFNErr, FSpCreate(&spec, 0, 0, smSystemScript));
+    FSSpec folder;
+    FSMakeFSSpec(-1, 2, Pascal("Folder").data(), &folder);
+    SInt32 id = 0;
+    EXPECT_EQ(noErr, FSpDirCreate(&folder, smSystemScript, &id));
+    FSSpec inside;
+    EXPECT_EQ(fnfErr, FSMakeFSSpec(-1, id, Pascal("x").data(), &inside));
+    EXPECT_EQ(id, inside.parID);
+    FSSpec nowhere = {-1, 4242, {}};
+    nowhere.name[0] = 1;
+    nowhere.name[1] = 'x';
+    EXPECT_EQ(dirNFErr, FSpCreate(&nowhere, 0, 0, smSystemScript));
+}
+
+TEST_F(MacFilesTest, BulkReadsComeInBatchesUntilNoMoreItems) {
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        Make(std::string("Folder/") + name);
+    }
+    FSSpec folder;
+    FSMakeFSSpec(-1, 2, Pascal("Folder").data(), &folder);
+    FSRef ref;
+    ASSERT_EQ(noErr, FSpMakeFSRef(&folder, &ref));
+    FSCatalogInfo info;
+    ASSERT_EQ(noErr, FSGetCatalogInfo(&ref, kFSCatInfoValence, &info, nullptr, nullptr, nullptr));
+    EXPECT_EQ(5u, info.valence);
+    standin::MacSetBulkBatchLimit(2);
+    FSIterator iterator = nullptr;
+    ASSERT_EQ(noErr, FSOpenIterator(&ref, kFSIterateFlat, &iterator));
+    EXPECT_EQ(1, standin::MacOpenIterators());
+    std::vector<ItemCount> batches;
+    std::string names;
+    FSSpec specs[10];
+    for (;;) {
+        ItemCount count = 0;
+        OSErr result = FSGetCatalogInfoBulk(iterator, 10, &count, nullptr, kFSCatInfoNone, nullptr,
+                                            nullptr, specs, nullptr);
+        if (result == errFSNoMoreItems) {
+            EXPECT_EQ(0u, count);
+            break;
+        }
+        ASSERT_EQ(noErr, result);
+        batches.push_back(count);
+        for (ItemCount i = 0; i < count; ++i) {
+            names += NameOf(specs[i]);
+        }
+    }
+    EXPECT_EQ((std::vector<ItemCount>{2, 2, 1}), batches);
+    EXPECT_EQ("abcde", names);
+    EXPECT_EQ(noErr, FSCloseIterator(iterator));
+    EXPECT_EQ(0, standin::MacOpenIterators());
+}
+
+TEST_F(MacFilesTest, TheTemporaryFolderIsPrivateToItsOwner) {
+    SInt16 volume = 0;
+    SInt32 folder = 0;
+    EXPECT_EQ(fnfErr,
+              FindFolder(kOnSystemDisk, kTemporaryFolderType, kDontCreateFolder, &volume, &folder));
+    ASSERT_EQ(noErr,
+              FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &volume, &folder));
+    EXPECT_EQ(-1, volume);
+    std::filesystem::path made = root / "tmp" / ("TemporaryItems." + std::to_string(getuid()));
+    struct stat info;
+    ASSERT_EQ(0, stat(made.c_str(), &info));
+    EXPECT_EQ(0700u, info.st_mode & 0777);
+
+    std::filesystem::create_directories(root / "open");
+    std::filesystem::permissions(root / "open", std::filesystem::perms::all);
+    standin::MacSetTemporaryFolder((root / "open").string());
+    EXPECT_EQ(afpAccessDenied,
+              FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &volume, &folder));
+    standin::MacSetTemporaryFolder("/nowhere-on-a-volume");
+    standin::MacSetVolumes({{"Disk", root.string()}});
+    EXPECT_EQ(nsvErr,
+              FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &volume, &folder));
+}
+
+TEST_F(MacFilesTest, AliasesAndTheApplicationsOwnFile) {
+    Make("Apps/Viewer", "program");
+    standin::MacSetApplicationFile((root / "Apps/Viewer").string());
+    ProcessSerialNumber current;
+    GetCurrentProcess(&current);
+    FSSpec application;
+    Str255 name;
+    ProcessInfoRec info = {static_cast<UInt32>(sizeof(ProcessInfoRec)), name, {}, &application};
+    ASSERT_EQ(noErr, GetProcessInformation(&current, &info));
+    EXPECT_EQ("Viewer", NameOf(application));
+    EXPECT_EQ((root / "Apps/Viewer").string(), standin::MacHostPathOf(application));
+    ProcessSerialNumber other = {0, 77};
+    EXPECT_NE(noErr, GetProcessInformation(&other, &info));
+
+    const std::string full = "Disk:Apps:Later";
+    AliasHandle alias = nullptr;
+    ASSERT_EQ(noErr, NewAliasMinimalFromFullPath(static_cast<SInt16>(full.size()), full.data(),
+                                                 Pascal("").data(), Pascal("").data(), &alias));
+    FSSpec target;
+    Boolean changed = true;
+    EXPECT_EQ(fnfErr, ResolveAlias(nullptr, alias, &target, &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ("Later", NameOf(target));
+    DisposeHandle(reinterpret_cast<Handle>(alias));
+    EXPECT_EQ(noErr, MemError());
+    EXPECT_EQ(paramErr, NewAliasMinimalFromFullPath(5, "Later", nullptr, nullptr, &alias));
+    EXPECT_EQ(nsvErr, NewAliasMinimalFromFullPath(8, "Gone:x:y", nullptr, nullptr, &alias));
+}
+
+TEST_F(MacFilesTest, TheManualTickClockMovesOnlyWithDelay) {
+    standin::MacSetManualTicks(true, 100);
+    EXPECT_EQ(100u, TickCount());
+    UInt32 final = 0;
+    Delay(10, &final);
+    EXPECT_EQ(110u, final);
+    EXPECT_EQ(110u, TickCount());
+    standin::MacSetManualTicks(false);
+    UInt32 start = TickCount();
+    Delay(3, &final);
+    EXPECT_GE(final, start + 2);
+}
+
+TEST_F(MacFilesTest, ATestCanMakeAChosenCallFail) {
+    FSSpec spec;
+    FSMakeFSSpec(-1, 2, Pascal("f").data(), &spec);
+    standin::FailNextCall("FSpCreate", dskFulErr);
+    EXPECT_EQ(dskFulErr, FSpCreate(&spec, 0, 0, smSystemScript));
+    EXPECT_EQ(noErr, FSpCreate(&spec, 0, 0, smSystemScript));
+    standin::FailNextCall("PBGetCatInfoSync", ioErr);
+    CInfoPBRec info = {};
+    info.hFileInfo.ioNamePtr = spec.name;
+    info.hFileInfo.ioVRefNum = -1;
+    info.hFileInfo.ioDirID = 2;
+    EXPECT_EQ(ioErr, PBGetCatInfoSync(&info));
+    EXPECT_EQ(ioErr, info.hFileInfo.ioResult);
+}
+
+} // namespace
