@@ -1,6 +1,7 @@
 #include "FILT_ASCII85Decode.h"
 
 #include "FILT_FilterBuffer.h"
+#include "FILT_FilterErrors.h"
 #include "GLIB_Exception.h"
 #include "GLIB_LogMessage.h"
 #include "GLIB_String.h"
@@ -98,9 +99,7 @@ void FILT_ASCII85Decode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffe
     default: {
         const int state = m_state;
         m_state = ERROR;
-        GLIB_OStringStream message;
-        message << "ASCII85Decode: unrecognized state: " << state;
-        GLIB_LogMessage::Log(GLIB_FATAL, message.str().c_str(), kFile, __LINE__);
+        FILT_LogUnknownState("ASCII85Decode: unrecognized state: ", state, kFile, __LINE__);
         return;
     }
     }
@@ -182,11 +181,8 @@ bool FILT_ASCII85Decode::ReadGroup(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& 
             return false;
         } else {
             m_state = ERROR;
-            GLIB_OStringStream message;
-            message << "ASCII85Decode: Encountered an illegal character: 0x" << std::hex
-                    << static_cast<unsigned int>(byte) << ", offset = " << std::dec
-                    << inBuf.GetOffset();
-            throw GLIB_Exception(1130004, message.str().c_str(), kFile, __LINE__);
+            FILT_ThrowIllegalCharacter("ASCII85Decode", byte, inBuf.GetOffset(), 1130004, kFile,
+                                       __LINE__);
         }
     }
     return m_nextMultiplier == GROUP_COMPLETE;

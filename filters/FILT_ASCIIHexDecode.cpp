@@ -1,9 +1,8 @@
 #include "FILT_ASCIIHexDecode.h"
 
 #include "FILT_FilterBuffer.h"
+#include "FILT_FilterErrors.h"
 #include "GLIB_Exception.h"
-#include "GLIB_LogMessage.h"
-#include "GLIB_String.h"
 
 namespace {
 
@@ -80,9 +79,7 @@ void FILT_ASCIIHexDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
     default: {
         const int state = m_state;
         m_state = ERROR;
-        GLIB_OStringStream message;
-        message << "ASCIIHexDecode: unrecognized state: " << state;
-        GLIB_LogMessage::Log(GLIB_FATAL, message.str().c_str(), kFile, __LINE__);
+        FILT_LogUnknownState("ASCIIHexDecode: unrecognized state: ", state, kFile, __LINE__);
         return;
     }
     }
@@ -109,11 +106,8 @@ void FILT_ASCIIHexDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
                 return;
             } else {
                 m_state = ERROR;
-                GLIB_OStringStream message;
-                message << "ASCIIHexDecode: Encountered an illegal character: 0x" << std::hex
-                        << static_cast<unsigned int>(byte) << ", offset = " << std::dec
-                        << inBuf.GetOffset();
-                throw GLIB_Exception(1130002, message.str().c_str(), kFile, __LINE__);
+                FILT_ThrowIllegalCharacter("ASCIIHexDecode", byte, inBuf.GetOffset(), 1130002,
+                                           kFile, __LINE__);
             }
         }
         if (m_nibbleCount < 2) {

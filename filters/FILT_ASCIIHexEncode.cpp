@@ -1,17 +1,9 @@
 #include "FILT_ASCIIHexEncode.h"
 
 #include "FILT_FilterBuffer.h"
-#include "GLIB_Exception.h"
-#include "GLIB_String.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-const char* const kFile = "FILT_ASCIIHexEncode";
-
-} // namespace
 
 const char gAsciiCode[513] = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"
                              "202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f"
@@ -22,63 +14,25 @@ const char gAsciiCode[513] = "000102030405060708090a0b0c0d0e0f101112131415161718
                              "c0c1c2c3c4c5c6c7c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadbdcdddedf"
                              "e0e1e2e3e4e5e6e7e8e9eaebecedeeeff0f1f2f3f4f5f6f7f8f9fafbfcfdfeff";
 
-FILT_ASCIIHexEncode::FILT_ASCIIHexEncode()
-    : m_column(0), m_startColumn(0), m_lineLength(40), m_state(NOT_STARTED) {
-    FILT_CopyEncoderText(m_eodMarker, ">");
-    FILT_CopyEncoderText(m_eol, "\r\n");
-}
+FILT_ASCIIHexEncode::FILT_ASCIIHexEncode() : FILT_LineEncoder(40, ">", 2) {}
 
 const char* FILT_ASCIIHexEncode::Name() const {
     return "FILT_ASCIIHexEncode";
 }
 
-unsigned int FILT_ASCIIHexEncode::MinOutputBufferSize() const {
-    return std::max(2 + FILT_EncoderTextLength(m_eol), FILT_EncoderTextLength(m_eodMarker));
-}
-
-void FILT_ASCIIHexEncode::SetLineLength(unsigned int lineLength) {
-    m_lineLength = std::max(lineLength, 1u);
-}
-
-void FILT_ASCIIHexEncode::SetEOL(const char* eol) {
-    FILT_CopyEncoderText(m_eol, eol);
-}
-
 void FILT_ASCIIHexEncode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) {
-    switch (m_state) {
-    case MARKER_PENDING:
-        AttemptToOutputEodMarker(outBuf);
+    if (HasEnded(outBuf)) {
         return;
-    case DONE:
-        outBuf.SetEOD(true);
-        return;
-    case NOT_STARTED:
-        m_column = m_startColumn;
-        m_state = ENCODING;
-        break;
-    case ENCODING:
-        break;
-    default: {
-        GLIB_OStringStream message;
-        message << "FILT_ASCIIHexEncode: Unknown state: " << m_state;
-        throw GLIB_Exception(1130001, message.str().c_str(), kFile, __LINE__);
     }
-    }
-
-    const unsigned int eolLength = FILT_EncoderTextLength(m_eol);
     for (;;) {
-        if (m_column >= m_lineLength) {
-            if (outBuf.SpaceRemaining() < eolLength) {
-                return;
-            }
-            FILT_WriteEncoderText(outBuf, m_eol);
-            m_column = 0;
+        if (!BreakFullLine(outBuf)) {
+            return;
         }
         const unsigned int count =
-            std::min({outBuf.SpaceRemaining() / 2, m_lineLength - m_column, inBuf.DataAvailable()});
+            std::min({outBuf.SpaceRemaining() / 2, ColumnsLeft(), inBuf.DataAvailable()});
         if (count == 0) {
             if (inBuf.IsAtEnd()) {
-                AttemptToOutputEodMarker(outBuf);
+                End(outBuf);
             }
             return;
         }
@@ -89,16 +43,6 @@ void FILT_ASCIIHexEncode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
         }
         inBuf.Consume(count);
         outBuf.Produce(2 * count);
-        m_column += count;
+        Advance(count);
     }
-}
-
-void FILT_ASCIIHexEncode::AttemptToOutputEodMarker(FILT_FilterBuffer& outBuf) {
-    if (outBuf.SpaceRemaining() < FILT_EncoderTextLength(m_eodMarker)) {
-        m_state = MARKER_PENDING;
-        return;
-    }
-    FILT_WriteEncoderText(outBuf, m_eodMarker);
-    outBuf.SetEOD(true);
-    m_state = DONE;
 }

@@ -17,7 +17,7 @@ constexpr int kEndMarkersAtEnd = 4;
 
 FILT_DCTDecode::FILT_DCTDecode()
     : m_jpegCreated(false), m_cinfo(), m_inData(kInitialInputSize), m_srcMgr(), m_skipPending(0),
-      m_used(0), m_state(NEW) {}
+      m_used(0), m_suspended(false), m_state(NEW) {}
 
 FILT_DCTDecode::~FILT_DCTDecode() {
     if (m_jpegCreated) {
@@ -94,7 +94,21 @@ void FILT_DCTDecode::SourceMgrTerm(j_decompress_ptr) {}
 unsigned int FILT_DCTDecode::LoadDataBuffer(FILT_FilterBuffer& inBuf) {
     const int unreadOffset = static_cast<int>(m_inData.GetPtr() - m_inData.m_start);
     m_inData.ShiftData(-unreadOffset);
-    const unsigned int copied = inBuf.CopyInto(m_inData);
+    // A bounded piece per load, unless libjpeg is waiting for more: what it leaves unused goes
+    // back to inBuf at the end of the call, so copying all of a large inBuf each time would cost
+    // more than decoding.
+    unsigned int copy = inBuf.DataAvailable();
+    if (copy > m_inData.SpaceRemaining()) {
+        copy = m_inData.SpaceRemaining();
+    }
+    if (!m_suspended) {
+        const unsigned int held = m_inData.DataAvailable();
+        const unsigned int wanted = held < kLoadPiece ? kLoadPiece - held : 0;
+        copy = copy < wanted ? copy : wanted;
+    }
+    std::memcpy(m_inData.PutPtr(), inBuf.GetPtr(), copy);
+    m_inData.Produce(copy);
+    inBuf.Consume(copy);
     m_srcMgr.next_input_byte = m_inData.GetPtr();
     m_srcMgr.bytes_in_buffer = m_inData.DataAvailable();
     const unsigned int skip = m_skipPending < m_srcMgr.bytes_in_buffer
@@ -112,7 +126,7 @@ unsigned int FILT_DCTDecode::LoadDataBuffer(FILT_FilterBuffer& inBuf) {
             m_srcMgr.bytes_in_buffer += 2;
         }
     }
-    return copied;
+    return copy;
 }
 
 unsigned int FILT_DCTDecode::UpdateDataBuffer() {
@@ -318,6 +332,7 @@ void FILT_DCTDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& o
             break;
         }
         }
+        m_suspended = suspended;
         if (suspended && inBuf.DataAvailable() == 0) {
             break; // libjpeg needs more than the caller has brought so far
         }

@@ -19,6 +19,8 @@ public:
     // No single step of libjpeg needs more data at hand than this (a marker segment is at most
     // 65537 bytes).
     static constexpr unsigned int kMaxInputSize = 1u << 20;
+    // Input is taken in pieces of this size at most (more when libjpeg asks for it).
+    static constexpr unsigned int kLoadPiece = 4096;
 
 private:
     enum State { NEW = 0, HEADER = 1, STARTING = 2, LINES = 3, DONE = 4, FAILED = 5 };
@@ -52,5 +54,6 @@ private:
     jpeg_source_mgr m_srcMgr;
     unsigned int m_skipPending;
     unsigned int m_used; // bytes libjpeg took from m_inData in this call
+    bool m_suspended;    // libjpeg's last step waited for more input
     int m_state;
 };

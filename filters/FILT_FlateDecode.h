@@ -2,25 +2,23 @@
 // stream like a good one.
 #pragma once
 
-#include "FILT_Filter.h"
 #include "FILT_ZlibInflater.h"
+#include "FILT_ZlibStreamFilter.h"
 
-class FILT_FlateDecode : public FILT_Filter {
+class FILT_FlateDecode : public FILT_ZlibStreamFilter {
 public:
     FILT_FlateDecode();
     ~FILT_FlateDecode() override;
 
     const char* Name() const override;
-    void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) override;
-    void ReleaseIfRequired();
 
 private:
-    enum State { START = 0, INFLATING = 1, DONE = 2, ERROR = 3 };
+    int Open() override;
+    void Close() override;
+    z_stream& Stream() override;
+    int Run(bool finishing) override;
+    // Empty input decodes to nothing.
+    bool EndsWithoutStream(const FILT_FilterBuffer& inBuf) const override;
 
-    void Finish(FILT_FilterBuffer& outBuf);
-    void Step(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf);
-
-    int m_state;
-    bool m_initialized;
     FILT_ZlibInflater m_inflater;
 };

@@ -31,7 +31,25 @@ void WriteSample16(unsigned char* p, unsigned int value) {
 
 FILT_PredictBase::FILT_PredictBase()
     : m_predictor(1), m_columns(1), m_colors(1), m_bitsPerComponent(8), m_bytesPerPixel(0),
-      m_bytesPerRow(0), m_componentsPerRow(0) {}
+      m_bytesPerRow(0), m_componentsPerRow(0), m_rowMemory(nullptr), m_rowMemorySize(0) {}
+
+FILT_PredictBase::~FILT_PredictBase() {
+    delete[] m_rowMemory;
+}
+
+unsigned char* FILT_PredictBase::ZeroedRows(unsigned int rows) {
+    const unsigned int needed = rows * m_bytesPerRow;
+    if (m_rowMemorySize < needed) {
+        // Nothing is left pointing at freed memory when new throws.
+        delete[] m_rowMemory;
+        m_rowMemory = nullptr;
+        m_rowMemorySize = 0;
+        m_rowMemory = new unsigned char[needed];
+        m_rowMemorySize = needed;
+    }
+    std::memset(m_rowMemory, 0, needed);
+    return m_rowMemory;
+}
 
 void FILT_PredictBase::ComputeLayout(unsigned long errorCode, const char* file) {
     if (!IsKnownPredictor(m_predictor)) {

@@ -7,6 +7,7 @@
 class FILT_PredictBase : public FILT_Filter {
 public:
     FILT_PredictBase();
+    ~FILT_PredictBase() override;
 
     // Set before the first ProcessBytes; later changes have no effect.
     void SetPredictor(int predictor) { m_predictor = predictor; }
@@ -34,6 +35,8 @@ protected:
     // Checks the parameters and computes the row layout; bad ones throw errorCode.
     void ComputeLayout(unsigned long errorCode, const char* file);
     bool IsPng() const { return m_predictor >= 10; }
+    // Memory for `rows` rows of m_bytesPerRow bytes, all 0; kept for later calls.
+    unsigned char* ZeroedRows(unsigned int rows);
 
     int m_predictor;
     int m_columns;
@@ -42,4 +45,8 @@ protected:
     unsigned int m_bytesPerPixel;
     unsigned int m_bytesPerRow;
     unsigned int m_componentsPerRow;
+
+private:
+    unsigned char* m_rowMemory;
+    unsigned int m_rowMemorySize;
 };

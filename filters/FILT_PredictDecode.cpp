@@ -1,7 +1,7 @@
 #include "FILT_PredictDecode.h"
 
+#include "FILT_FilterErrors.h"
 #include "GLIB_Exception.h"
-#include "GLIB_LogMessage.h"
 #include "GLIB_String.h"
 
 #include <cstring>
@@ -15,12 +15,8 @@ constexpr unsigned long kErrorCode = 1130016;
 } // namespace
 
 FILT_PredictDecode::FILT_PredictDecode()
-    : m_state(START), m_pngTag(-1), m_rowMemory(nullptr), m_rowMemorySize(0), m_decodedRow(nullptr),
-      m_previousRow(nullptr), m_rawBuffer(0u), m_decodedBuffer(0u) {}
-
-FILT_PredictDecode::~FILT_PredictDecode() {
-    delete[] m_rowMemory;
-}
+    : m_state(START), m_pngTag(-1), m_decodedRow(nullptr), m_previousRow(nullptr), m_rawBuffer(0u),
+      m_decodedBuffer(0u) {}
 
 const char* FILT_PredictDecode::Name() const {
     return "FILT_PredictDecode";
@@ -29,18 +25,11 @@ const char* FILT_PredictDecode::Name() const {
 void FILT_PredictDecode::Initialize() {
     ComputeLayout(kErrorCode, kFile);
     m_pngTag = -1;
-    const unsigned int slots = IsPng() ? 3 : 2;
-    const unsigned int needed = slots * m_bytesPerRow;
-    if (m_rowMemorySize < needed) {
-        delete[] m_rowMemory;
-        m_rowMemory = nullptr;
-        m_rowMemory = new unsigned char[needed];
-        m_rowMemorySize = needed;
-    }
-    std::memset(m_rowMemory, 0, needed);
-    m_decodedRow = m_rowMemory + m_bytesPerRow;
-    m_previousRow = IsPng() ? m_rowMemory + 2 * m_bytesPerRow : nullptr;
-    m_rawBuffer.SetBuffer(m_rowMemory, m_bytesPerRow, FILT_FilterBuffer::BUFFER_BORROWED);
+    // The raw and decoded rows, and for PNG the previous decoded row.
+    unsigned char* const rows = ZeroedRows(IsPng() ? 3 : 2);
+    m_decodedRow = rows + m_bytesPerRow;
+    m_previousRow = IsPng() ? rows + 2 * m_bytesPerRow : nullptr;
+    m_rawBuffer.SetBuffer(rows, m_bytesPerRow, FILT_FilterBuffer::BUFFER_BORROWED);
     m_decodedBuffer.SetBuffer(m_decodedRow, m_bytesPerRow, FILT_FilterBuffer::BUFFER_BORROWED);
 }
 
@@ -80,12 +69,9 @@ void FILT_PredictDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffe
         case DONE:
             outBuf.SetEOD(true);
             return;
-        default: {
-            GLIB_OStringStream message;
-            message << "FILT_PredictDecode: Unknown state: " << m_state;
-            GLIB_LogMessage::Log(GLIB_FATAL, message.str().c_str(), kFile, __LINE__);
+        default:
+            FILT_LogUnknownState("FILT_PredictDecode: Unknown state: ", m_state, kFile, __LINE__);
             return;
-        }
         }
     }
 }

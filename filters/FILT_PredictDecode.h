@@ -7,7 +7,6 @@
 class FILT_PredictDecode : public FILT_PredictBase {
 public:
     FILT_PredictDecode();
-    ~FILT_PredictDecode() override;
 
     const char* Name() const override;
     void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) override;
@@ -23,8 +22,6 @@ private:
 
     int m_state;
     int m_pngTag;
-    unsigned char* m_rowMemory;
-    unsigned int m_rowMemorySize;
     unsigned char* m_decodedRow;
     unsigned char* m_previousRow;
     FILT_FilterBuffer m_rawBuffer;     // collects the raw row

@@ -1,11 +1,10 @@
 #include "FILT_PredictEncode.h"
 
+#include "FILT_FilterErrors.h"
 #include "GLIB_Exception.h"
 #include "GLIB_LogMessage.h"
-#include "GLIB_String.h"
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -32,12 +31,8 @@ unsigned long RowCost(const unsigned char* row, unsigned int n, unsigned long li
 } // namespace
 
 FILT_PredictEncode::FILT_PredictEncode()
-    : m_state(START), m_pngTag(-1), m_rowMemory(nullptr), m_rowMemorySize(0), m_inputRow(nullptr),
-      m_previousRow(nullptr), m_outputRows(), m_inputBuffer(0u), m_outputBuffer(0u) {}
-
-FILT_PredictEncode::~FILT_PredictEncode() {
-    delete[] m_rowMemory;
-}
+    : m_state(START), m_pngTag(-1), m_inputRow(nullptr), m_previousRow(nullptr), m_outputRows(),
+      m_inputBuffer(0u), m_outputBuffer(0u) {}
 
 const char* FILT_PredictEncode::Name() const {
     return "FILT_PredictEncode";
@@ -53,19 +48,11 @@ void FILT_PredictEncode::Initialize() {
     ComputeLayout(kErrorCode, kFile);
     m_pngTag = IsPng() && m_predictor < 15 ? m_predictor - 10 : -1;
     // Input and previous rows, then the output rows of the candidates.
-    const unsigned int slots = 2 + CANDIDATES;
-    const unsigned int needed = slots * m_bytesPerRow;
-    if (m_rowMemorySize < needed) {
-        delete[] m_rowMemory;
-        m_rowMemory = nullptr;
-        m_rowMemory = new unsigned char[needed];
-        m_rowMemorySize = needed;
-    }
-    std::memset(m_rowMemory, 0, needed);
-    m_inputRow = m_rowMemory;
-    m_previousRow = m_rowMemory + m_bytesPerRow;
+    unsigned char* const rows = ZeroedRows(2 + CANDIDATES);
+    m_inputRow = rows;
+    m_previousRow = rows + m_bytesPerRow;
     for (unsigned int i = 0; i < CANDIDATES; ++i) {
-        m_outputRows[i] = m_rowMemory + (2 + i) * m_bytesPerRow;
+        m_outputRows[i] = rows + (2 + i) * m_bytesPerRow;
     }
     m_inputBuffer.SetBuffer(m_inputRow, m_bytesPerRow, FILT_FilterBuffer::BUFFER_BORROWED);
 }
@@ -109,12 +96,9 @@ void FILT_PredictEncode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffe
         case DONE:
             outBuf.SetEOD(true);
             return;
-        default: {
-            GLIB_OStringStream message;
-            message << "FILT_PredictEncode: Unknown state: " << m_state;
-            GLIB_LogMessage::Log(GLIB_FATAL, message.str().c_str(), kFile, __LINE__);
+        default:
+            FILT_LogUnknownState("FILT_PredictEncode: Unknown state: ", m_state, kFile, __LINE__);
             return;
-        }
         }
     }
 }

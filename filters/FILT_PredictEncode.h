@@ -8,7 +8,6 @@
 class FILT_PredictEncode : public FILT_PredictBase {
 public:
     FILT_PredictEncode();
-    ~FILT_PredictEncode() override;
 
     const char* Name() const override;
     void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) override;
@@ -24,8 +23,6 @@ private:
 
     int m_state;
     int m_pngTag;
-    unsigned char* m_rowMemory;
-    unsigned int m_rowMemorySize;
     unsigned char* m_inputRow;
     unsigned char* m_previousRow;
     unsigned char* m_outputRows[CANDIDATES]; // Sub, Up, Average, Paeth

@@ -1,9 +1,8 @@
 #include "FILT_RunLengthDecode.h"
 
 #include "FILT_FilterBuffer.h"
+#include "FILT_FilterErrors.h"
 #include "GLIB_Exception.h"
-#include "GLIB_LogMessage.h"
-#include "GLIB_String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,12 +94,9 @@ void FILT_RunLengthDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuf
             throw GLIB_Exception(1130019,
                                  "RunLengthDecode: ProcessBytes called while in the Error state",
                                  kFile, __LINE__);
-        default: {
-            GLIB_OStringStream message;
-            message << "Unrecognized state: " << m_data.m_state;
-            GLIB_LogMessage::Log(GLIB_FATAL, message.str().c_str(), kFile, __LINE__);
+        default:
+            FILT_LogUnknownState("Unrecognized state: ", m_data.m_state, kFile, __LINE__);
             return;
-        }
         }
     }
 }

@@ -1,9 +1,8 @@
 #include "FILT_RunLengthEncode.h"
 
 #include "FILT_FilterBuffer.h"
+#include "FILT_FilterErrors.h"
 #include "GLIB_Exception.h"
-#include "GLIB_LogMessage.h"
-#include "GLIB_String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,12 +103,9 @@ void FILT_RunLengthEncode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuf
             throw GLIB_Exception(1130019,
                                  "RunLengthEncode: ProcessBytes called while in the Error state",
                                  kFile, __LINE__);
-        default: {
-            GLIB_OStringStream message;
-            message << "Unrecognized state: " << m_data.m_state;
-            GLIB_LogMessage::Log(GLIB_FATAL, message.str().c_str(), kFile, __LINE__);
+        default:
+            FILT_LogUnknownState("Unrecognized state: ", m_data.m_state, kFile, __LINE__);
             return;
-        }
         }
     }
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the Mac flavour and runs the main job.
-# Until the stand-in viewer can load the plug-in, the main job is a demonstration of the foundation.
+# Installs what is needed, builds the Mac flavour and runs the main job: the stand-in viewer loads
+# the plug-in module, runs its start-up steps and notifications, and unloads it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh mac glib_demo
-build/mac/commonlib/glib_demo
+bash scripts/build.sh mac viewer GeometryMac
+build/mac/platform/host/viewer build/mac/acrobatplugins/GeometryMac.so

@@ -13,12 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FILT_ASCIIHexEncode encoder;
     encoder.SetLineLength(outSize % 50);
-    const std::vector<uint8_t> encoded =
-        FILT_FuzzRun(encoder, input.data, input.size, inSize, outSize, &ok);
     FILT_ASCIIHexDecode roundTrip;
-    const std::vector<uint8_t> decoded =
-        FILT_FuzzRun(roundTrip, encoded.data(), encoded.size(), outSize, inSize, &ok);
-    if (!ok || decoded != std::vector<uint8_t>(input.data, input.data + input.size)) {
+    if (!FILT_FuzzRoundTrip(encoder, roundTrip, input.data, input.size, inSize, outSize)) {
         std::abort();
     }
     return 0;

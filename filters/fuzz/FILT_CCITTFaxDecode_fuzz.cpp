@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILT_FilterBuffer in(chunk);
     FILT_FilterBuffer out(4u << (flags >> 5));
     size_t fed = 0;
+    size_t produced = 0; // many lines of little data would only slow the search
     int stalled = 0;
     try {
-        for (int call = 0; call < 100000 && !out.IsEOD(); ++call) {
+        for (int call = 0; call < 100000 && !out.IsEOD() && produced < (1u << 16); ++call) {
             if (in.DataAvailable() == 0 && !in.IsEOD()) {
                 in.Empty();
                 const size_t n = size - fed < chunk ? size - fed : chunk;
@@ -40,12 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             const unsigned int offsetBefore = in.GetOffset();
             decoder.ProcessBytes(in, out);
+            produced += out.DataAvailable();
             const bool progress = in.GetOffset() != offsetBefore || out.DataAvailable() > 0;
             stalled = progress || out.IsEOD() || in.DataAvailable() == 0 ? 0 : stalled + 1;
             if (stalled > 3) {
                 std::abort(); // input left while the output had room: a pipe would loop
             }
-            out.Empty();
+            const bool ended = out.IsEOD();
+            out.Empty(); // clears the flag as well
+            if (ended) {
+                break;
+            }
         }
     } catch (const GLIB_Exception&) {
     }

@@ -69,7 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort(); // input left while the output had room: a pipe would loop
             }
             produced += out.DataAvailable();
-            out.Empty();
+            const bool ended = out.IsEOD();
+            out.Empty(); // clears the flag as well
+            if (ended) {
+                break;
+            }
         }
     } catch (const GLIB_Exception&) {
     }

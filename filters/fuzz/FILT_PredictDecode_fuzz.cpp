@@ -39,17 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FILT_PredictEncode encoder;
     Configure(encoder, predictor, columns, colors, bits);
-    const std::vector<uint8_t> encoded =
-        FILT_FuzzRun(encoder, input.data, input.size, inSize, outSize, &ok);
-    if (!ok) {
-        return 0; // parameters refused
-    }
     FILT_PredictDecode roundTrip;
     Configure(roundTrip, predictor, columns, colors, bits);
-    const std::vector<uint8_t> decoded =
-        FILT_FuzzRun(roundTrip, encoded.data(), encoded.size(), outSize, inSize, &ok);
-    if (!ok || decoded != std::vector<uint8_t>(input.data, input.data + input.size)) {
-        std::abort();
-    }
+    // The encoder may refuse the parameters.
+    FILT_FuzzRoundTrip(encoder, roundTrip, input.data, input.size, inSize, outSize);
     return 0;
 }

@@ -12,12 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILT_FuzzRun(decoder, input.data, input.size, inSize, outSize, &ok);
 
     FILT_RunLengthEncode encoder;
-    const std::vector<uint8_t> encoded =
-        FILT_FuzzRun(encoder, input.data, input.size, inSize, outSize, &ok);
     FILT_RunLengthDecode roundTrip;
-    const std::vector<uint8_t> decoded =
-        FILT_FuzzRun(roundTrip, encoded.data(), encoded.size(), outSize, inSize, &ok);
-    if (!ok || decoded != std::vector<uint8_t>(input.data, input.data + input.size)) {
+    if (!FILT_FuzzRoundTrip(encoder, roundTrip, input.data, input.size, inSize, outSize)) {
         std::abort();
     }
     return 0;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
 std::string Decode(const std::string& text, BufferSizePair sizes = {16384, 16384}) {
@@ -102,8 +100,7 @@ TEST(FILT_ASCII85Decode, RejectsBadInputWithTheOffsetPastTheByte) {
 TEST(FILT_ASCII85Decode, EndOfDataComesWithTheCallAfterAPartialGroup) {
     FILT_ASCII85Decode decoder;
     FILT_FilterBuffer in(16), out(16);
-    std::memcpy(in.PutPtr(), "FCfN8", 5);
-    in.Produce(5);
+    Put(in, "FCfN8");
     in.SetEOD(true);
     decoder.ProcessBytes(in, out);
     EXPECT_EQ(out.DataAvailable(), 4u);
@@ -111,8 +108,7 @@ TEST(FILT_ASCII85Decode, EndOfDataComesWithTheCallAfterAPartialGroup) {
 
     FILT_ASCII85Decode partial;
     FILT_FilterBuffer in2(16), out2(16);
-    std::memcpy(in2.PutPtr(), "FCfN8Ao", 7);
-    in2.Produce(7);
+    Put(in2, "FCfN8Ao");
     in2.SetEOD(true);
     partial.ProcessBytes(in2, out2);
     EXPECT_EQ(out2.DataAvailable(), 4u);
@@ -125,8 +121,7 @@ TEST(FILT_ASCII85Decode, EndOfDataComesWithTheCallAfterAPartialGroup) {
 TEST(FILT_ASCII85Decode, TakesNothingWithoutRoomForAGroup) {
     FILT_ASCII85Decode decoder;
     FILT_FilterBuffer in(16), out(3);
-    std::memcpy(in.PutPtr(), "FCfN8", 5);
-    in.Produce(5);
+    Put(in, "FCfN8");
     decoder.ProcessBytes(in, out);
     EXPECT_EQ(in.DataAvailable(), 5u);
     EXPECT_EQ(out.DataAvailable(), 0u);

@@ -92,6 +92,33 @@ TEST(FILT_ASCIIHexEncode, WritesLinesAndTheMarker) {
     EXPECT_EQ(ToString(RunFilter(encoder, Bytes(70, 0xAB), 5, 5)), Lines(70, 32, "\r") + ">");
 }
 
+// The line settings at their limits: a line length of 0, no end-of-line text, and one longer than
+// the nine characters kept. The room needed follows the end-of-line text kept.
+TEST(FILT_ASCIIHexEncode, LineSettingsAtTheirLimits) {
+    const struct {
+        const char* name;
+        unsigned int lineLength;
+        const char* eol;
+        std::string expected;
+        unsigned int minOutput;
+    } cases[] = {
+        {"line length 0 is 1", 0, "\n", "01\n02\n03\n>", 3},
+        {"no end-of-line text", 1, nullptr, "010203>", 2},
+        {"end-of-line text cut to nine", 2, "<123456789>",
+         "0102<12345678"
+         "03>",
+         11},
+    };
+    for (const auto& c : cases) {
+        FILT_ASCIIHexEncode encoder;
+        encoder.SetLineLength(c.lineLength);
+        encoder.SetEOL(c.eol);
+        EXPECT_EQ(encoder.MinOutputBufferSize(), c.minOutput) << c.name;
+        EXPECT_EQ(ToString(RunFilter(encoder, Bytes{1, 2, 3}, 1, c.minOutput)), c.expected)
+            << c.name;
+    }
+}
+
 TEST(FILT_ASCIIHexEncode, NeedsRoomForTwoDigitsButOnlyOneByteForTheMarker) {
     FILT_ASCIIHexEncode encoder;
     FILT_FilterBuffer in(4), out(1);

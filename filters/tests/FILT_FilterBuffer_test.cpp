@@ -1,16 +1,9 @@
 #include "FILT_FilterBuffer.h"
+#include "FILT_TestHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
-
-void Put(FILT_FilterBuffer& buffer, const char* text) {
-    const unsigned int n = static_cast<unsigned int>(std::strlen(text));
-    std::memcpy(buffer.PutPtr(), text, n);
-    buffer.Produce(n);
-}
 
 TEST(FILT_FilterBuffer, CountersDescribeTheLastActivity) {
     FILT_FilterBuffer buffer(16);

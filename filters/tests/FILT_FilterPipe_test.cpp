@@ -13,15 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 namespace {
-
-void Put(FILT_FilterBuffer& buffer, const std::string& text) {
-    std::memcpy(buffer.PutPtr(), text.data(), text.size());
-    buffer.Produce(static_cast<unsigned int>(text.size()));
-}
 
 std::string Take(FILT_FilterBuffer& buffer) {
     std::string text(reinterpret_cast<char*>(buffer.GetPtr()), buffer.DataAvailable());

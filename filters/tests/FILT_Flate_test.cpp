@@ -92,15 +92,13 @@ TEST(FILT_FlateDecode, TrailerSplitAcrossBuffersEndsTheStreamAtTheBoundary) {
     FILT_FilterBuffer in(static_cast<unsigned int>(stream.size())), out(64);
     // The first buffer ends after two of the four trailer bytes.
     const unsigned int firstPart = static_cast<unsigned int>(stream.size() - 6);
-    std::copy(stream.begin(), stream.begin() + firstPart, in.PutPtr());
-    in.Produce(firstPart);
+    Put(in, Bytes(stream.begin(), stream.begin() + firstPart));
     decoder.ProcessBytes(in, out);
     EXPECT_TRUE(out.IsEOD());
     EXPECT_EQ(Bytes(out.GetPtr(), out.GetPtr() + out.DataAvailable()), input);
     EXPECT_EQ(in.DataAvailable(), 0u) << "the two trailer bytes at hand were taken";
 
-    std::copy(stream.begin() + firstPart, stream.end(), in.PutPtr());
-    in.Produce(6);
+    Put(in, Bytes(stream.begin() + firstPart, stream.end()));
     out.Empty();
     decoder.ProcessBytes(in, out);
     EXPECT_TRUE(out.IsEOD());
@@ -114,8 +112,7 @@ TEST(FILT_FlateDecode, LeavesBytesAfterTheStreamUnread) {
     stream.insert(stream.end(), {'x', 'y'});
     FILT_FlateDecode decoder;
     FILT_FilterBuffer in(64), out(64);
-    std::copy(stream.begin(), stream.end(), in.PutPtr());
-    in.Produce(static_cast<unsigned int>(stream.size()));
+    Put(in, stream);
     in.SetEOD(true);
     decoder.ProcessBytes(in, out);
     EXPECT_TRUE(out.IsEOD());
@@ -168,8 +165,7 @@ void CallsWithNothingToDoAreNoErrors(const Bytes& input, const Bytes& expected) 
     for (int call = 0; call < 3; ++call) {
         EXPECT_NO_THROW(filter.ProcessBytes(in, out)) << filter.Name() << ", no input yet";
     }
-    std::copy(input.begin(), input.end(), in.PutPtr());
-    in.Produce(static_cast<unsigned int>(input.size()));
+    Put(in, input);
     in.SetEOD(true);
     for (int call = 0; call < 3; ++call) {
         EXPECT_NO_THROW(filter.ProcessBytes(in, full)) << filter.Name() << ", no room";

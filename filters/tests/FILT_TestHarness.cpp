@@ -2,6 +2,7 @@
 
 #include "FILT_Filter.h"
 #include "FILT_FilterBuffer.h"
+#include "FILT_FilterDriver.h"
 #include "GLIB_Exception.h"
 
 #include <algorithm>
@@ -22,42 +23,22 @@ std::string ToString(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+void Put(FILT_FilterBuffer& buffer, const Bytes& bytes) {
+    if (!bytes.empty()) {
+        std::memcpy(buffer.PutPtr(), bytes.data(), bytes.size());
+    }
+    buffer.Produce(static_cast<unsigned int>(bytes.size()));
+}
+
+void Put(FILT_FilterBuffer& buffer, const std::string& text) {
+    Put(buffer, ToBytes(text));
+}
+
 Bytes RunFilter(FILT_Filter& filter, const Bytes& input, size_t inSize, size_t outSize) {
     outSize = std::max<size_t>(outSize, filter.MinOutputBufferSize());
-    FILT_FilterBuffer inBuf(static_cast<unsigned int>(inSize));
-    FILT_FilterBuffer outBuf(static_cast<unsigned int>(outSize));
-    Bytes output;
-    size_t fed = 0;
-    auto refill = [&] {
-        inBuf.Empty();
-        const size_t n = std::min(inSize, input.size() - fed);
-        if (n > 0) {
-            std::memcpy(inBuf.PutPtr(), input.data() + fed, n);
-        }
-        inBuf.Produce(static_cast<unsigned int>(n));
-        fed += n;
-        inBuf.SetEOD(fed == input.size());
-    };
-    refill();
-    int idleCalls = 0;
-    while (!outBuf.IsEOD()) {
-        if (inBuf.DataAvailable() == 0 && !inBuf.IsEOD()) {
-            refill();
-        }
-        const unsigned int offsetBefore = inBuf.GetOffset();
-        filter.ProcessBytes(inBuf, outBuf);
-        const unsigned int produced = outBuf.DataAvailable();
-        output.insert(output.end(), outBuf.GetPtr(), outBuf.GetPtr() + produced);
-        const bool eod = outBuf.IsEOD();
-        outBuf.Empty();
-        outBuf.SetEOD(eod);
-        const bool progress = produced > 0 || inBuf.GetOffset() != offsetBefore;
-        idleCalls = progress ? 0 : idleCalls + 1;
-        if (idleCalls > 3) {
-            throw std::runtime_error(std::string(filter.Name()) + " makes no progress");
-        }
-    }
-    return output;
+    return FILT_DriveFilter(filter, input.data(), input.size(), inSize, outSize, [&filter] {
+        throw std::runtime_error(std::string(filter.Name()) + " makes no progress");
+    });
 }
 
 FilterError RunFilterExpectingError(FILT_Filter& filter, const Bytes& input, size_t inSize,

@@ -8,11 +8,16 @@
 #include <vector>
 
 class FILT_Filter;
+class FILT_FilterBuffer;
 
 using Bytes = std::vector<unsigned char>;
 
 Bytes ToBytes(const std::string& text);
 std::string ToString(const Bytes& bytes);
+
+// Writes the bytes at the buffer's write position; the caller has made sure of the room.
+void Put(FILT_FilterBuffer& buffer, const Bytes& bytes);
+void Put(FILT_FilterBuffer& buffer, const std::string& text);
 
 // Feeds input in buffers of inSize bytes (end of data with the last one) and gives the filter
 // output buffers of outSize bytes (at least its MinOutputBufferSize), emptied after every call,

@@ -1,4 +1,5 @@
 #include "FILT_FilterBuffer.h"
+#include "FILT_TestHarness.h"
 #include "FILT_TupleBufferR.h"
 #include "FILT_TupleBufferW.h"
 
@@ -8,11 +9,6 @@
 #include <string>
 
 namespace {
-
-void Put(FILT_FilterBuffer& buffer, const std::string& text) {
-    std::memcpy(buffer.PutPtr(), text.data(), text.size());
-    buffer.Produce(static_cast<unsigned int>(text.size()));
-}
 
 std::string Tuple(const unsigned char* p, unsigned int size) {
     return std::string(reinterpret_cast<const char*>(p), size);

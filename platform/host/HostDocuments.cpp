@@ -36,6 +36,9 @@ HostDocument& HostDocuments::Open(const std::string& path, bool repair) {
 
 void HostDocuments::Close(const PDDoc* document) {
     HostDocument& closing = Of(document);
+    for (auto entry = m_direct.begin(); entry != m_direct.end();) {
+        entry = m_slots[entry->second].document == &closing ? m_direct.erase(entry) : ++entry;
+    }
     for (Slot& slot : m_slots) {
         if (slot.document == &closing) {
             slot = Slot{0, nullptr, QPDFObjectHandle()};
@@ -95,6 +98,14 @@ OPAQUE_64_BITS HostDocuments::Handle(HostDocument& document, QPDFObjectHandle ob
             return OPAQUE_64_BITS{static_cast<uint32_t>(known->second + 1), slot.serial};
         }
         m_indirect.emplace(key, m_slots.size());
+    } else {
+        const void* identity = object.getObjectPtr();
+        auto known = m_direct.find(identity);
+        if (known != m_direct.end()) {
+            const Slot& slot = m_slots[known->second];
+            return OPAQUE_64_BITS{static_cast<uint32_t>(known->second + 1), slot.serial};
+        }
+        m_direct.emplace(identity, m_slots.size());
     }
     m_slots.push_back(Slot{m_nextSerial++, &document, object});
     return OPAQUE_64_BITS{static_cast<uint32_t>(m_slots.size()), m_slots.back().serial};
@@ -112,6 +123,14 @@ CosObject HostDocuments::Resolve(OPAQUE_64_BITS handle) const {
         throw HostError(kHostErrorBadObject, "not a Cos object of an open document");
     }
     return CosObject{slot.document, slot.object};
+}
+
+std::string HostDocuments::StringBytes(OPAQUE_64_BITS handle) const {
+    CosObject string = Resolve(handle);
+    if (!string.object.isString()) {
+        throw HostError(kHostErrorWrongType, "not a string");
+    }
+    return string.object.getStringValue();
 }
 
 } // namespace standin

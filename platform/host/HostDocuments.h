@@ -42,10 +42,13 @@ public:
     // Also throws when the page is not acquired.
     HostDocument& OfAcquiredPage(const PDPage* page) const;
 
-    // The handle of an object of the document; an indirect object always gets the same one.
+    // The handle of an object of the document; the same object (indirect, or direct within its
+    // container) always gets the same one.
     OPAQUE_64_BITS Handle(HostDocument& document, QPDFObjectHandle object);
     // Throws HostError for a handle that names no live object.
     CosObject Resolve(OPAQUE_64_BITS handle) const;
+    // The bytes of a string object; throws HostError for a handle of any other object.
+    std::string StringBytes(OPAQUE_64_BITS handle) const;
 
 private:
     struct Slot {
@@ -60,6 +63,9 @@ private:
     std::vector<Slot> m_slots;
     uint32_t m_nextSerial = 1;
     std::map<IndirectKey, size_t> m_indirect;
+    // Direct objects by their identity in libqpdf (what isSameObjectAs compares); a slot holds
+    // its object, so the identity is not reused while the entry lives.
+    std::map<const void*, size_t> m_direct;
 };
 
 } // namespace standin

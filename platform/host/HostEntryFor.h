@@ -1,6 +1,9 @@
 // Turns the body of a host function into its table entry. The entry records the call, raises an
-// armed fault, runs the body and turns a HostError (or any failure) thrown there into a host
-// error, which it raises only after the body and everything it made are gone.
+// armed fault, runs the body and turns a HostError (or a damaged file) thrown there into a host
+// error, which it raises only after the body and everything it made are gone. Any other exception
+// (one that a plug-in callback called by the body let out, or a host frame's unwind on its way to
+// the frame it belongs to) is not the host's own error: it continues to the entry's caller once
+// the body has ended.
 #pragma once
 
 #include "HostErrors.h"
@@ -13,14 +16,17 @@
 #include <qpdf/QPDFExc.hh>
 
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <type_traits>
 
 namespace standin {
 
-// Runs one call's bookkeeping and body; the host error to raise, 0 when the body succeeded.
+// Runs one call's bookkeeping and body; the host error to raise, 0 when the body succeeded or
+// let out an exception that is not the host's own, which is then kept in *escaped.
 template <typename Describe, typename Body>
-int32_t RunHostBody(int tableIndex, HostSelector selector, Describe describe, Body body) {
+int32_t RunHostBody(int tableIndex, HostSelector selector, Describe describe, Body body,
+                    std::exception_ptr* escaped) {
     try {
         Host& host = Host::Current();
         HostCall call{HostTableName(tableIndex), selector, {}, {}};
@@ -37,8 +43,21 @@ int32_t RunHostBody(int tableIndex, HostSelector selector, Describe describe, Bo
     } catch (const QPDFExc&) {
         return kHostErrorDamagedFile;
     } catch (...) {
-        return kHostErrorInternal;
+        *escaped = std::current_exception();
+        return 0;
     }
+}
+
+// As RunHostBody; an exception that is not the host's own is rethrown here, outside every catch
+// block, so that nothing with a destructor is left in the frame that raises the host error.
+template <typename Describe, typename Body>
+int32_t RunHostBodyPassingOn(int tableIndex, HostSelector selector, Describe describe, Body body) {
+    std::exception_ptr escaped;
+    const int32_t error = RunHostBody(tableIndex, selector, describe, body, &escaped);
+    if (escaped) {
+        std::rethrow_exception(escaped);
+    }
+    return error;
 }
 
 template <int TableIndex, HostSelector Selector, auto Body>
@@ -52,17 +71,19 @@ struct HostEntryFor<TableIndex, Selector, Body> {
         "the body does not have the host function's signature");
 
     static Result Call(Args... args) {
-        auto describe = [&](HostCall& call) { AppendArguments(call, args...); };
+        auto describe = [&](HostCall& call) {
+            AppendArguments<kCountedTextArgument<TableIndex, Selector>>(call, args...);
+        };
         if constexpr (std::is_void_v<Result>) {
             const int32_t error =
-                RunHostBody(TableIndex, Selector, describe, [&] { Body(args...); });
+                RunHostBodyPassingOn(TableIndex, Selector, describe, [&] { Body(args...); });
             if (error != 0) {
                 RaiseHostError(error);
             }
         } else {
             Result result{};
-            const int32_t error =
-                RunHostBody(TableIndex, Selector, describe, [&] { result = Body(args...); });
+            const int32_t error = RunHostBodyPassingOn(TableIndex, Selector, describe,
+                                                       [&] { result = Body(args...); });
             if (error != 0) {
                 RaiseHostError(error);
             }

@@ -1,5 +1,7 @@
 #include "HostFrameChain.h"
 
+#include <cstddef>
+
 namespace standin {
 
 bool HostFrameChain::Pop() {
@@ -11,16 +13,14 @@ bool HostFrameChain::Pop() {
 }
 
 int HostFrameChain::PopThrough(const void* record) {
-    int above = 0;
-    while (!m_frames.empty()) {
-        const bool found = m_frames.back().record == record;
-        m_frames.pop_back();
-        if (found) {
+    for (std::size_t index = m_frames.size(); index-- > 0;) {
+        if (m_frames[index].record == record) {
+            const int above = static_cast<int>(m_frames.size() - index - 1);
+            m_frames.resize(index);
             return above;
         }
-        ++above;
     }
-    return above;
+    return -1;
 }
 
 bool HostFrameChain::Innermost(HostFrame* frame) const {

@@ -20,7 +20,7 @@ public:
     // False when the chain is empty.
     bool Pop();
     // Pops every frame down to and including the one with this record; the number of frames
-    // that lay above it.
+    // that lay above it. When no frame has this record the chain is left as it is: -1.
     int PopThrough(const void* record);
     // False when the chain is empty.
     bool Innermost(HostFrame* frame) const;

@@ -9,5 +9,6 @@ void InstallCoreFunctions(HostTableRegistry& tables);
 void InstallAcroSupportFunctions(HostTableRegistry& tables);
 void InstallCosFunctions(HostTableRegistry& tables);
 void InstallPDModelFunctions(HostTableRegistry& tables);
+void InstallAcroViewFunctions(HostTableRegistry& tables);
 
 } // namespace standin

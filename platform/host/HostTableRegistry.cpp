@@ -29,6 +29,14 @@ void HostTableRegistry::Withdraw(const std::string& name, HostTableVersion versi
     }
 }
 
+void HostTableRegistry::Grant(const std::string& name, HostTableVersion version) {
+    if (TableVersion* table = FindVersion(name, version)) {
+        table->granted = true;
+    } else {
+        Offer(name, version, kTableCapacity);
+    }
+}
+
 void HostTableRegistry::Install(const std::string& name, HostSelector selector, HostEntry entry) {
     if (selector < 0 || selector >= kTableCapacity) {
         throw std::out_of_range("selector beyond the stand-in's table capacity");
@@ -61,11 +69,11 @@ void HostTableRegistry::Fill(TableVersion& table) const {
     for (HostSelector selector = 0; selector < kTableCapacity; ++selector) {
         HostEntry entry = nullptr;
         if (selector >= table.length) {
-            entry = PastVersionEntry(selector);
+            entry = PastVersionEntry(table.name, selector);
         } else if (installed != m_installed.end() && installed->second.count(selector)) {
             entry = installed->second.at(selector);
         } else {
-            entry = UnimplementedEntry(selector);
+            entry = UnimplementedEntry(table.name, selector);
         }
         table.entries[selector] = entry;
     }

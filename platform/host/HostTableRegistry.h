@@ -27,6 +27,8 @@ public:
     void Offer(const std::string& name, HostTableVersion version, int length);
     // The host no longer grants that version.
     void Withdraw(const std::string& name, HostTableVersion version);
+    // Grants a version again, or offers it with every selector when it was never offered.
+    void Grant(const std::string& name, HostTableVersion version);
     // Puts the entry at the selector of every version of the table, now and when offered later.
     void Install(const std::string& name, HostSelector selector, HostEntry entry);
 

@@ -29,6 +29,7 @@ const OfferedTable kDefaultTables[] = {
     {kHostTableAcroSupport, 83, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
     {kHostTableCos, 61, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
     {kHostTablePDModel, 382, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
+    {kHostTableAcroView, 535, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
 };
 
 } // namespace
@@ -42,10 +43,15 @@ Host::Host() {
     InstallAcroSupportFunctions(m_tables);
     InstallCosFunctions(m_tables);
     InstallPDModelFunctions(m_tables);
+    InstallAcroViewFunctions(m_tables);
     g_current = this;
 }
 
 Host::~Host() {
+    // Faults armed through this host and not used up must not fire in the next one.
+    for (const std::string& name : m_armedFaults) {
+        FailCalls(name, 0, 0);
+    }
     g_current = nullptr;
 }
 
@@ -65,16 +71,18 @@ HFT Host::Table(int index, HostTableVersion version) const {
     return name ? m_tables.Find(name, version) : nullptr;
 }
 
-void Host::RecordUnavailableCall(HostSelector selector, int32_t error) {
-    m_calls.Record(HostCall{"?", selector, {}, {}});
-    NoteProtocolFault("call of selector " + std::to_string(selector) + " raised " +
-                      std::to_string(error) +
+void Host::RecordUnavailableCall(const char* table, HostSelector selector, int32_t error) {
+    m_calls.Record(HostCall{table, selector, {}, {}});
+    NoteProtocolFault("call of " + std::string(table) + " selector " + std::to_string(selector) +
+                      " raised " + std::to_string(error) +
                       (error == kHostErrorNotInTableVersion ? " (past its table version)"
                                                             : " (not implemented)"));
 }
 
 void Host::FailNextCall(int tableIndex, HostSelector selector, int32_t error) {
-    standin::FailNextCall(FaultName(tableIndex, selector), error);
+    const std::string name = FaultName(tableIndex, selector);
+    m_armedFaults.insert(name);
+    standin::FailNextCall(name, error);
 }
 
 bool Host::TakeFault(int tableIndex, HostSelector selector, int32_t* error) {
@@ -87,7 +95,11 @@ void Host::RestoreOwnFrame(void* frame) {
 
 void Host::EndOwnFrame(const OwnFrame& frame) {
     const int above = m_frames.PopThrough(&frame);
-    if (above > 0) {
+    if (above < 0) {
+        // The plug-in popped the host's frame: the frames below it belong to the calls that are
+        // still running and stay.
+        NoteProtocolFault("the host's frame was popped by a call into the plug-in");
+    } else if (above > 0) {
         NoteProtocolFault(std::to_string(above) +
                           " frame(s) left pushed by a call into the plug-in");
     }

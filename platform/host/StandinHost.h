@@ -10,9 +10,11 @@
 #include "HostFrameChain.h"
 #include "HostResources.h"
 #include "HostTableRegistry.h"
+#include "HostViewer.h"
 
 #include <cstdint>
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,10 @@ public:
     const std::vector<HostCall>& Calls() const { return m_calls.Calls(); }
     void ClearCalls() { m_calls.Clear(); }
     void RecordCall(HostCall call) { m_calls.Record(std::move(call)); }
-    void RecordUnavailableCall(HostSelector selector, int32_t error);
+    void RecordUnavailableCall(const char* table, HostSelector selector, int32_t error);
 
-    // The next call of that table's selector raises the host error instead of doing its work.
+    // The next call of that table's selector raises the host error instead of doing its work;
+    // a fault still armed when this host ends is disarmed then.
     void FailNextCall(int tableIndex, HostSelector selector, int32_t error);
     // Used by every entry: true, with the error, when this call must fail.
     bool TakeFault(int tableIndex, HostSelector selector, int32_t* error);
@@ -65,6 +68,7 @@ public:
     HostAtomTable& Atoms() { return m_atoms; }
     HostResources& Resources() { return m_resources; }
     HostDocuments& Documents() { return m_documents; }
+    HostViewer& Viewer() { return m_viewer; }
 
 private:
     struct OwnFrame {
@@ -83,9 +87,11 @@ private:
     HostCallRecorder m_calls;
     HostFrameChain m_frames;
     std::vector<std::string> m_protocolFaults;
+    std::set<std::string> m_armedFaults; // "Table:selector" names armed through this host
     HostAtomTable m_atoms;
     HostResources m_resources;
     HostDocuments m_documents;
+    HostViewer m_viewer;
 };
 
 // Raises a host error: calls the innermost frame's restore routine, or throws

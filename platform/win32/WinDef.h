@@ -57,3 +57,5 @@ struct HICON__;
 typedef HICON__* HICON;
 typedef HICON HCURSOR;
 typedef UINT* PUINT;
+struct HWND__;
+typedef HWND__* HWND;

@@ -12,7 +12,6 @@ namespace {
 constexpr uint32_t kDataOffset = 256;
 constexpr uint32_t kMapHeaderSize = 28;
 constexpr uint32_t kTypeEntrySize = 8;
-constexpr uint32_t kReferenceSize = 12;
 
 void Put(std::vector<uint8_t>& out, uint64_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)

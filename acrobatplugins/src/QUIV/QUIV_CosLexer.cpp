@@ -30,6 +30,9 @@ int HexDigitValue(int c) {
 // The largest magnitude of a 32-bit integer, reached by the negative end.
 constexpr int64_t kIntegerMagnitudeLimit = 2147483648LL;
 
+const char* const kUnterminatedHexString = "Hexadecimal string is missing trailing '>'";
+const char* const kUnterminatedString = "String is missing trailing ')'";
+
 } // namespace
 
 QUIV_CosLexer::QUIV_CosLexer()
@@ -210,14 +213,13 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessStart(int c) {
         SetState(StateSymbol);
         return TokenMoreData;
     }
-    return ErrorWithChar("Unexpected character encountered: '", c);
+    return UnexpectedChar(c);
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessComment(int c) {
     Advance();
     if (c == '\n' || c == '\r' || c == EndOfData) {
-        SetState(StateStart);
-        return TokenComment;
+        return EndToken(TokenComment);
     }
     m_tokenText.push_back(static_cast<char>(c));
     AddDecoded(c);
@@ -227,8 +229,7 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessComment(int c) {
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessAngleLeft(int c) {
     if (c == '<') {
         Take(c);
-        SetState(StateStart);
-        return TokenDictBegin;
+        return EndToken(TokenDictBegin);
     }
     m_decodedText.clear();
     SetState(StateHexString1);
@@ -238,15 +239,14 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessAngleLeft(int c) {
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessAngleRight(int c) {
     if (c == '>') {
         Take(c);
-        SetState(StateStart);
-        return TokenDictEnd;
+        return EndToken(TokenDictEnd);
     }
     return Error("Unexpected '>'");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessHexString1(int c) {
     if (c == EndOfData) {
-        return Error("Hexadecimal string is missing trailing '>'");
+        return Error(kUnterminatedHexString);
     }
     if (IsHexDigit(c)) {
         Take(c);
@@ -260,20 +260,18 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessHexString1(int c) {
     }
     if (c == '>') {
         Take(c);
-        SetState(StateStart);
-        return TokenString;
+        return EndToken(TokenString);
     }
-    return ErrorWithChar("Unexpected character encountered in hexadecimal string: '", c);
+    return UnexpectedChar(c, "hexadecimal string");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessHexString2(int c) {
     if (c == EndOfData) {
-        return Error("Hexadecimal string is missing trailing '>'");
+        return Error(kUnterminatedHexString);
     }
     if (IsHexDigit(c)) {
         Take(c);
-        m_escapeDigits[1] = static_cast<char>(c);
-        AddEscapeByte(16);
+        EndHexEscape(c);
         SetState(StateHexString1);
         return TokenMoreData;
     }
@@ -283,12 +281,10 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessHexString2(int c) {
     }
     if (c == '>') {
         Take(c);
-        m_escapeDigits[1] = '0';
-        AddEscapeByte(16);
-        SetState(StateStart);
-        return TokenString;
+        EndHexEscape('0');
+        return EndToken(TokenString);
     }
-    return ErrorWithChar("Unexpected character encountered in hexadecimal string: '", c);
+    return UnexpectedChar(c, "hexadecimal string");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessName(int c) {
@@ -298,15 +294,12 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessName(int c) {
         return TokenMoreData;
     }
     if (IsTerminatingChar(c)) {
-        SetState(StateStart);
-        return TokenName;
+        return EndToken(TokenName);
     }
     if (IsPrintable(c) && m_decodedText.size() < 127) {
-        Take(c);
-        AddDecoded(c);
-        return TokenMoreData;
+        return TakeDecoded(c);
     }
-    return ErrorWithChar("Unexpected character encountered in name: '", c);
+    return UnexpectedChar(c, "name");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessNameEscape1(int c) {
@@ -316,18 +309,17 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessNameEscape1(int c) {
         SetState(StateNameEscape2);
         return TokenMoreData;
     }
-    return ErrorWithChar("Unexpected character encountered in name: '", c);
+    return UnexpectedChar(c, "name");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessNameEscape2(int c) {
     if (IsHexDigit(c)) {
         Take(c);
-        m_escapeDigits[1] = static_cast<char>(c);
-        AddEscapeByte(16);
+        EndHexEscape(c);
         SetState(StateName);
         return TokenMoreData;
     }
-    return ErrorWithChar("Unexpected character encountered in name: '", c);
+    return UnexpectedChar(c, "name");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessNumberInteger(int c) {
@@ -336,7 +328,7 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessNumberInteger(int c) {
         const size_t firstDigit = negative ? 1 : 0;
         if (m_tokenText.size() == firstDigit) {
             // A sign alone is no number.
-            return ErrorWithChar("Unexpected character encountered in integer number: '", c);
+            return UnexpectedChar(c, "integer number");
         }
         int64_t magnitude = 0;
         for (size_t i = firstDigit; i < m_tokenText.size(); ++i) {
@@ -347,8 +339,7 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessNumberInteger(int c) {
             }
         }
         m_integerValue = static_cast<int32_t>(negative ? -magnitude : magnitude);
-        SetState(StateStart);
-        return TokenInteger;
+        return EndToken(TokenInteger);
     }
     if (IsDigit(c)) {
         Take(c);
@@ -359,38 +350,36 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessNumberInteger(int c) {
         SetState(StateNumberFixed);
         return TokenMoreData;
     }
-    return ErrorWithChar("Unexpected character encountered in integer number: '", c);
+    return UnexpectedChar(c, "integer number");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessNumberFixed(int c) {
     if (IsTerminatingChar(c)) {
         if (m_tokenText.find_first_of("0123456789") == GLIB_String::npos) {
             // A sign and a point without a digit are no number.
-            return ErrorWithChar("Unexpected character encountered in fixed number: '", c);
+            return UnexpectedChar(c, "fixed number");
         }
         m_fixedValue = PDFL_ASCStringToFixed(m_tokenText.c_str());
-        SetState(StateStart);
-        return TokenFixed;
+        return EndToken(TokenFixed);
     }
     if (IsDigit(c)) {
         Take(c);
         return TokenMoreData;
     }
-    return ErrorWithChar("Unexpected character encountered in fixed number: '", c);
+    return UnexpectedChar(c, "fixed number");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessString(int c) {
     Advance();
     if (c == EndOfData) {
-        return Error("String is missing trailing ')'");
+        return Error(kUnterminatedString);
     }
     m_tokenText.push_back(static_cast<char>(c));
     if (c == '(') {
         ++m_parenthesisDepth;
     } else if (c == ')') {
         if (--m_parenthesisDepth == 0) {
-            SetState(StateStart);
-            return TokenString;
+            return EndToken(TokenString);
         }
     } else if (c == '\\') {
         SetState(StateStringEscape1);
@@ -402,7 +391,7 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessString(int c) {
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessStringEscape1(int c) {
     if (c == EndOfData) {
-        return Error("String is missing trailing ')'");
+        return Error(kUnterminatedString);
     }
     Take(c);
     if (IsDigit(c)) {
@@ -442,7 +431,7 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessStringEscape1(int c) {
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessStringEscape2(int c) {
     if (c == EndOfData) {
-        return Error("String is missing trailing ')'");
+        return Error(kUnterminatedString);
     }
     if (IsDigit(c)) {
         Take(c);
@@ -457,7 +446,7 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessStringEscape2(int c) {
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessStringEscape3(int c) {
     if (c == EndOfData) {
-        return Error("String is missing trailing ')'");
+        return Error(kUnterminatedString);
     }
     if (IsDigit(c)) {
         Take(c);
@@ -470,7 +459,7 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessStringEscape3(int c) {
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessStringEscapeCRLF(int c) {
     if (c == EndOfData) {
-        return Error("String is missing trailing ')'");
+        return Error(kUnterminatedString);
     }
     if (c == '\n') {
         Take(c);
@@ -481,8 +470,7 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessStringEscapeCRLF(int c) {
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessFileName(int c) {
     if (IsWhiteSpace(c)) {
-        SetState(StateStart);
-        return TokenFileRef;
+        return EndToken(TokenFileRef);
     }
     if (c == '"') {
         Take(c);
@@ -490,11 +478,9 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessFileName(int c) {
         return TokenMoreData;
     }
     if (IsPrintable(c)) {
-        Take(c);
-        AddDecoded(c);
-        return TokenMoreData;
+        return TakeDecoded(c);
     }
-    return ErrorWithChar("Unexpected character encountered in filename: '", c);
+    return UnexpectedChar(c, "filename");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessFileNameQuote(int c) {
@@ -507,11 +493,9 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessFileNameQuote(int c) {
         return TokenMoreData;
     }
     if (IsPrintable(c) || c == ' ') {
-        Take(c);
-        AddDecoded(c);
-        return TokenMoreData;
+        return TakeDecoded(c);
     }
-    return ErrorWithChar("Unexpected character encountered in filename: '", c);
+    return UnexpectedChar(c, "filename");
 }
 
 QUIV_CosLexer::Token QUIV_CosLexer::ProcessSymbol(int c) {
@@ -533,11 +517,9 @@ QUIV_CosLexer::Token QUIV_CosLexer::ProcessSymbol(int c) {
         return TokenSymbol;
     }
     if (IsPrintable(c)) {
-        Take(c);
-        AddDecoded(c);
-        return TokenMoreData;
+        return TakeDecoded(c);
     }
-    return ErrorWithChar("Unexpected character encountered: '", c);
+    return UnexpectedChar(c);
 }
 
 void QUIV_CosLexer::Advance() {
@@ -552,6 +534,17 @@ void QUIV_CosLexer::Take(int c) {
     Advance();
 }
 
+QUIV_CosLexer::Token QUIV_CosLexer::TakeDecoded(int c) {
+    Take(c);
+    AddDecoded(c);
+    return TokenMoreData;
+}
+
+QUIV_CosLexer::Token QUIV_CosLexer::EndToken(Token token) {
+    SetState(StateStart);
+    return token;
+}
+
 void QUIV_CosLexer::AddDecoded(int byte) {
     m_decodedText.push_back(static_cast<char>(byte));
 }
@@ -561,6 +554,11 @@ void QUIV_CosLexer::StartEscape(int c) {
     m_escapeDigits[1] = 0;
     m_escapeDigits[2] = 0;
     m_escapeDigits[3] = 0;
+}
+
+void QUIV_CosLexer::EndHexEscape(int secondDigit) {
+    m_escapeDigits[1] = static_cast<char>(secondDigit);
+    AddEscapeByte(16);
 }
 
 void QUIV_CosLexer::AddEscapeByte(int base) {
@@ -577,8 +575,13 @@ QUIV_CosLexer::Token QUIV_CosLexer::Error(const char* text) {
     return TokenError;
 }
 
-QUIV_CosLexer::Token QUIV_CosLexer::ErrorWithChar(const char* text, int c) {
-    GLIB_String message(text);
+QUIV_CosLexer::Token QUIV_CosLexer::UnexpectedChar(int c, const char* context) {
+    GLIB_String message("Unexpected character encountered");
+    if (context) {
+        message += " in ";
+        message += context;
+    }
+    message += ": '";
     message += PrintableChar(c);
     message += "'";
     return Error(message.c_str());

@@ -108,14 +108,21 @@ private:
     void Advance();
     // Appends c to the token text and moves past it.
     void Take(int c);
+    // Takes c and appends it to the decoded text too; the token goes on.
+    Token TakeDecoded(int c);
+    // The token is complete: the next character starts a new one.
+    Token EndToken(Token token);
     void AddDecoded(int byte);
     void StartEscape(int c);
+    // Adds the byte of the two hexadecimal digits: the one StartEscape kept, then this one.
+    void EndHexEscape(int secondDigit);
     // Adds the byte of the escape digits read so far, in that base, up to the first digit
     // that is not of the base.
     void AddEscapeByte(int base);
 
     Token Error(const char* text);
-    Token ErrorWithChar(const char* text, int c);
+    // "Unexpected character encountered", in the context when one is given, then c.
+    Token UnexpectedChar(int c, const char* context = nullptr);
 
     bool m_traceStates;
     bool m_traceTokens;

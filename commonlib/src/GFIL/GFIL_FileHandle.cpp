@@ -31,7 +31,7 @@ void GFIL_FileHandle::SetFileSpec(const GFIL_FileSpec& spec) {
     GFIL_FileSystem* previous = m_fileSystem;
     GFIL_FileSystem* next = spec.FileSystem();
     // Leaving first lets the last handle close (and maybe remove) the file even when the
-    // same object is taken again; the spec keeps the object alive meanwhile.
+    // same object is taken again; the file spec keeps the object alive meanwhile.
     m_fileSystem = nullptr;
     Leave(previous);
     Take(next);

@@ -30,10 +30,10 @@ void GFIL_FileSystem::DecrementHandleCount() noexcept {
     try {
         RemoveFile();
     } catch (const GLIB_Exception& failure) {
-        GLIB_LogMessage::Log(GLIB_ERROR, failure.message(), __FILE__, __LINE__);
+        GLIB_LogMessage::Log(GLIB_ERROR, failure.message(), "GFIL_FileSystem", __LINE__);
     } catch (...) {
         GLIB_LogMessage::Log(GLIB_ERROR, "Removing the file when its last handle closed failed",
-                             __FILE__, __LINE__);
+                             "GFIL_FileSystem", __LINE__);
     }
 }
 

@@ -1,5 +1,31 @@
 #include "GLIB_String.h"
 
+namespace {
+
+// Writes text of the stream's own width as it is.
+template <typename Char>
+std::basic_ostream<Char>& WriteSameWidth(std::basic_ostream<Char>& stream,
+                                         const std::basic_string<Char>& text) {
+    if (!text.empty()) {
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return stream;
+}
+
+template <typename Char>
+std::basic_ostream<Char>& WriteSeparated(std::basic_ostream<Char>& stream,
+                                         const GLIB_WStringVector& texts, const Char* separator) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i != 0) {
+            stream << separator;
+        }
+        stream << texts[i];
+    }
+    return stream;
+}
+
+} // namespace
+
 GLIB_WString GLIB_String::AsWString() const {
     return GLIB_NToWString(*this);
 }
@@ -25,10 +51,7 @@ GLIB_String GLIB_WToNString(const GLIB_WString& text) {
 }
 
 std::ostream& operator<<(std::ostream& stream, const GLIB_String& text) {
-    if (!text.empty()) {
-        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    return stream;
+    return WriteSameWidth(stream, text);
 }
 
 std::ostream& operator<<(std::ostream& stream, const GLIB_WString& text) {
@@ -39,10 +62,7 @@ std::ostream& operator<<(std::ostream& stream, const GLIB_WString& text) {
 }
 
 std::wostream& operator<<(std::wostream& stream, const GLIB_WString& text) {
-    if (!text.empty()) {
-        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    return stream;
+    return WriteSameWidth(stream, text);
 }
 
 std::wostream& operator<<(std::wostream& stream, const GLIB_String& text) {
@@ -67,21 +87,9 @@ std::wostream& operator<<(std::wostream& stream, const char* text) {
 }
 
 std::ostream& operator<<(std::ostream& stream, const GLIB_WStringVector& texts) {
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i != 0) {
-            stream << ", ";
-        }
-        stream << texts[i];
-    }
-    return stream;
+    return WriteSeparated(stream, texts, ", ");
 }
 
 std::wostream& operator<<(std::wostream& stream, const GLIB_WStringVector& texts) {
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i != 0) {
-            stream << L", ";
-        }
-        stream << texts[i];
-    }
-    return stream;
+    return WriteSeparated(stream, texts, L", ");
 }

@@ -2,8 +2,8 @@
 #if GEOMETRY_FLAVOUR_MAC
 
 #include "GLIB_String.h"
-#include "iGLIB_StringLines.h"
-#include "iGLIB_TextBuffer.h"
+#include "iGLIB_EmptyText.h"
+#include "iGLIB_StringConversion.h"
 
 #include "Carbon.h"
 
@@ -11,9 +11,6 @@
 #include <vector>
 
 namespace {
-
-char sEmptyText[1] = "";
-wchar_t sEmptyWideText[1] = L"";
 
 // Releases a CoreFoundation string when it goes out of scope.
 class CFStringHolder {
@@ -37,7 +34,7 @@ private:
 
 wchar_t* GLIB_StrMaxCpy(wchar_t* dst, const char* src, uint32_t size) {
     if (size == 0) {
-        return sEmptyWideText;
+        return iGLIB_EmptyText<wchar_t>();
     }
     dst[0] = 0;
     CFStringHolder string(
@@ -55,7 +52,7 @@ wchar_t* GLIB_StrMaxCpy(wchar_t* dst, const char* src, uint32_t size) {
 
 char* GLIB_StrMaxCpy(char* dst, const wchar_t* src, uint32_t size) {
     if (size == 0) {
-        return sEmptyText;
+        return iGLIB_EmptyText<char>();
     }
     dst[0] = 0;
     std::vector<UniChar> units;
@@ -74,21 +71,11 @@ char* GLIB_StrMaxCpy(char* dst, const wchar_t* src, uint32_t size) {
     return dst;
 }
 
-GLIB_WString GLIB_NToWString(const char* text) {
-    const size_t size = std::char_traits<char>::length(text) + 1;
-    iGLIB_TextBuffer<wchar_t> buffer(size, kGLIB_NToWStringLine, kGLIB_StringUtilsFile);
-    GLIB_StrMaxCpy(buffer.Get(), text, static_cast<uint32_t>(size));
-    return GLIB_WString(buffer.Get());
-}
-
-GLIB_String GLIB_WToNString(const wchar_t* text) {
+std::size_t iGLIB_NarrowBufferSize(const wchar_t* text) {
     const CFIndex length = static_cast<CFIndex>(std::char_traits<wchar_t>::length(text));
-    const size_t size = static_cast<size_t>(CFStringGetMaximumSizeForEncoding(
-                            length, GetApplicationTextEncoding())) +
-                        1;
-    iGLIB_TextBuffer<char> buffer(size, kGLIB_WToNStringLine, kGLIB_StringUtilsFile);
-    GLIB_StrMaxCpy(buffer.Get(), text, static_cast<uint32_t>(size));
-    return GLIB_String(buffer.Get());
+    return static_cast<std::size_t>(
+               CFStringGetMaximumSizeForEncoding(length, GetApplicationTextEncoding())) +
+           1;
 }
 
 #endif

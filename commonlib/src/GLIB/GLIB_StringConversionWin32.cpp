@@ -2,8 +2,8 @@
 #if GEOMETRY_FLAVOUR_WIN
 
 #include "GLIB_String.h"
-#include "iGLIB_StringLines.h"
-#include "iGLIB_TextBuffer.h"
+#include "iGLIB_EmptyText.h"
+#include "iGLIB_StringConversion.h"
 
 #include "windows.h"
 
@@ -11,9 +11,6 @@
 #include <climits>
 
 namespace {
-
-char sEmptyText[1] = "";
-wchar_t sEmptyWideText[1] = L"";
 
 int ToCallSize(uint32_t size) {
     return static_cast<int>(std::min<uint32_t>(size, INT_MAX));
@@ -34,7 +31,7 @@ void EndFailedConversion(Char* dst, uint32_t size) {
 
 wchar_t* GLIB_StrMaxCpy(wchar_t* dst, const char* src, uint32_t size) {
     if (size == 0) {
-        return sEmptyWideText;
+        return iGLIB_EmptyText<wchar_t>();
     }
     if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, src, -1, dst, ToCallSize(size)) == 0) {
         EndFailedConversion(dst, size);
@@ -44,7 +41,7 @@ wchar_t* GLIB_StrMaxCpy(wchar_t* dst, const char* src, uint32_t size) {
 
 char* GLIB_StrMaxCpy(char* dst, const wchar_t* src, uint32_t size) {
     if (size == 0) {
-        return sEmptyText;
+        return iGLIB_EmptyText<char>();
     }
     if (WideCharToMultiByte(CP_ACP, WC_COMPOSITECHECK | WC_SEPCHARS, src, -1, dst, ToCallSize(size),
                             "?", nullptr) == 0) {
@@ -53,18 +50,8 @@ char* GLIB_StrMaxCpy(char* dst, const wchar_t* src, uint32_t size) {
     return dst;
 }
 
-GLIB_WString GLIB_NToWString(const char* text) {
-    const size_t size = std::char_traits<char>::length(text) + 1;
-    iGLIB_TextBuffer<wchar_t> buffer(size, kGLIB_NToWStringLine, kGLIB_StringUtilsFile);
-    GLIB_StrMaxCpy(buffer.Get(), text, static_cast<uint32_t>(size));
-    return GLIB_WString(buffer.Get());
-}
-
-GLIB_String GLIB_WToNString(const wchar_t* text) {
-    const size_t size = 6 * std::char_traits<wchar_t>::length(text) + 1;
-    iGLIB_TextBuffer<char> buffer(size, kGLIB_WToNStringLine, kGLIB_StringUtilsFile);
-    GLIB_StrMaxCpy(buffer.Get(), text, static_cast<uint32_t>(size));
-    return GLIB_String(buffer.Get());
+std::size_t iGLIB_NarrowBufferSize(const wchar_t* text) {
+    return 6 * std::char_traits<wchar_t>::length(text) + 1;
 }
 
 #endif

@@ -1,4 +1,5 @@
 #include "GLIB_String.h"
+#include "iGLIB_EmptyText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,9 +7,6 @@
 #include <cwchar>
 
 namespace {
-
-char sEmptyText[1] = "";
-wchar_t sEmptyWideText[1] = L"";
 
 // Length of the text in dst, at most size when no terminator lies within size characters.
 template <typename Char>
@@ -29,7 +27,24 @@ Char* MaxCat(Char* dst, const Source* src, uint32_t size) {
     return dst;
 }
 
-int BoundedResult(int written, uint32_t size) {
+int FormatInto(char* buf, uint32_t size, const char* format, va_list args) {
+    return std::vsnprintf(buf, size, format, args);
+}
+
+int FormatInto(wchar_t* buf, uint32_t size, const wchar_t* format, va_list args) {
+    return std::vswprintf(buf, size, format, args);
+}
+
+// Formats into buf, always ended within size; the length written, or -1 when it did not fit.
+template <typename Char>
+int BoundedFormat(Char* buf, uint32_t size, const Char* format, va_list args) {
+    if (buf == nullptr) {
+        return -1;
+    }
+    const int written = FormatInto(buf, size, format, args);
+    if (size != 0) {
+        buf[size - 1] = 0;
+    }
     return written >= 0 && static_cast<uint32_t>(written) < size ? written : -1;
 }
 
@@ -37,7 +52,7 @@ int BoundedResult(int written, uint32_t size) {
 
 char* GLIB_StrMaxCpy(char* dst, const char* src, uint32_t size) {
     if (size == 0) {
-        return sEmptyText;
+        return iGLIB_EmptyText<char>();
     }
     std::strncpy(dst, src, size);
     dst[size - 1] = 0;
@@ -46,7 +61,7 @@ char* GLIB_StrMaxCpy(char* dst, const char* src, uint32_t size) {
 
 wchar_t* GLIB_StrMaxCpy(wchar_t* dst, const wchar_t* src, uint32_t size) {
     if (size == 0) {
-        return sEmptyWideText;
+        return iGLIB_EmptyText<wchar_t>();
     }
     uint32_t count = 0;
     while (count < size - 1 && src[count] != 0) {
@@ -74,14 +89,7 @@ wchar_t* GLIB_StrMaxCat(wchar_t* dst, const wchar_t* src, uint32_t size) {
 }
 
 int GLIB_vsnprintf(char* buf, uint32_t size, const char* format, va_list args) {
-    if (buf == nullptr) {
-        return -1;
-    }
-    const int written = std::vsnprintf(buf, size, format, args);
-    if (size != 0) {
-        buf[size - 1] = 0;
-    }
-    return BoundedResult(written, size);
+    return BoundedFormat(buf, size, format, args);
 }
 
 int GLIB_snprintf(char* buf, uint32_t size, const char* format, ...) {
@@ -93,14 +101,7 @@ int GLIB_snprintf(char* buf, uint32_t size, const char* format, ...) {
 }
 
 int GLIB_vsnprintf(wchar_t* buf, uint32_t size, const wchar_t* format, va_list args) {
-    if (buf == nullptr) {
-        return -1;
-    }
-    const int written = std::vswprintf(buf, size, format, args);
-    if (size != 0) {
-        buf[size - 1] = 0;
-    }
-    return BoundedResult(written, size);
+    return BoundedFormat(buf, size, format, args);
 }
 
 int GLIB_snprintf(wchar_t* buf, uint32_t size, const wchar_t* format, ...) {

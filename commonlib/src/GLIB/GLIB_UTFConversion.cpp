@@ -62,16 +62,26 @@ int Malformed(Char* dst) {
     return 0;
 }
 
-} // namespace
-
-int GLIB_UTF16ToUTF8(const wchar_t* src, char* dst, int size) {
+// The code units that dst has room for before its end; 0 when there is nothing to convert, where
+// a missing source or a buffer with room for the end alone gets the empty text.
+template <typename Source, typename Char>
+int RoomFor(const Source* src, Char* dst, int size) {
     if (dst == nullptr || size <= 0) {
         return 0;
     }
     if (src == nullptr || size == 1) {
         return Malformed(dst);
     }
-    const int room = size - 1;
+    return size - 1;
+}
+
+} // namespace
+
+int GLIB_UTF16ToUTF8(const wchar_t* src, char* dst, int size) {
+    const int room = RoomFor(src, dst, size);
+    if (room == 0) {
+        return 0;
+    }
     int written = 0;
     for (size_t i = 0; src[i] != 0; ++i) {
         uint32_t codePoint = static_cast<uint32_t>(src[i]);
@@ -97,13 +107,10 @@ int GLIB_UTF16ToUTF8(const wchar_t* src, char* dst, int size) {
 }
 
 int GLIB_UTF8ToUTF16(const char* src, wchar_t* dst, int size) {
-    if (dst == nullptr || size <= 0) {
+    const int room = RoomFor(src, dst, size);
+    if (room == 0) {
         return 0;
     }
-    if (src == nullptr || size == 1) {
-        return Malformed(dst);
-    }
-    const int room = size - 1;
     int written = 0;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(src);
     while (*bytes != 0) {

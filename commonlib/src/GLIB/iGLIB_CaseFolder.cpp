@@ -34,17 +34,13 @@ public:
     FoldBuffer(const FoldBuffer&) = delete;
     FoldBuffer& operator=(const FoldBuffer&) = delete;
 
-    // False, with nothing appended, when no larger block could be had.
     template <typename Unit>
-    bool Append(const Unit* units, size_t count) {
+    void Append(const Unit* units, size_t count) {
         while (m_length + count > m_capacity) {
-            if (!Grow()) {
-                return false;
-            }
+            Grow();
         }
         std::copy(units, units + count, m_units + m_length);
         m_length += count;
-        return true;
     }
 
     GLIB_WString Text() const {
@@ -53,20 +49,16 @@ public:
     }
 
 private:
-    bool Grow() {
+    void Grow() {
         const size_t capacity = m_capacity + kGrowth;
         wchar_t* units = static_cast<wchar_t*>(
             ::operator new(capacity * sizeof(wchar_t), 215, "iGLIB_CaseFolder"));
-        if (units == nullptr) {
-            return false;
-        }
         std::copy(m_units, m_units + m_length, units);
         if (m_units != m_local) {
             ::operator delete(m_units);
         }
         m_units = units;
         m_capacity = capacity;
-        return true;
     }
 
     wchar_t m_local[kGrowth];
@@ -82,9 +74,7 @@ GLIB_WString iGLIB_CaseFolder::Fold(const GLIB_WString& text) const {
     size_t position = 0;
     while (position < text.size()) {
         if (const iGLIB_CaseFoldingEntry* entry = FindEntry(text[position])) {
-            if (!output.Append(entry->replacement, entry->length)) {
-                break;
-            }
+            output.Append(entry->replacement, entry->length);
             ++position;
             continue;
         }
@@ -92,9 +82,7 @@ GLIB_WString iGLIB_CaseFolder::Fold(const GLIB_WString& text) const {
         while (end < text.size() && FindEntry(text[end]) == nullptr) {
             ++end;
         }
-        if (!output.Append(text.data() + position, end - position)) {
-            break;
-        }
+        output.Append(text.data() + position, end - position);
         position = end;
     }
     return output.Text();

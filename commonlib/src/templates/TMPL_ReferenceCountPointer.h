@@ -28,9 +28,14 @@ public:
     }
     ~TMPL_ReferenceCountPointer() { DetachObject(); }
 
-    // Takes the new reference before it gives up the old one.
+    // Takes the new reference before it gives up the old one; an empty other empties this one.
     TMPL_ReferenceCountPointer& operator=(const TMPL_ReferenceCountPointer& other) {
-        if (&other != this) {
+        if (&other == this) {
+            return *this;
+        }
+        if (other.m_data == nullptr) {
+            DetachObject();
+        } else {
             AttachObject(other.m_data);
         }
         return *this;

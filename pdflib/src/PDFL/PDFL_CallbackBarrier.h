@@ -2,8 +2,10 @@
 // level, calls the method and lowers the level again. A GLIB_Exception or a bad allocation is
 // reported and raised in the host as the code the exception module gives for it; any other
 // exception is reported and rethrown. A host error raised under the callback passes through: the
-// barrier's own host frame catches it, lowers the level and raises the same code again. Host
-// errors are raised only after the catch block has been left, so the C++ exception is gone.
+// barrier's own host frame catches it, puts the level back to its value on entry and raises the
+// same code again. The reports run after the catch block has been left, with the barrier's frame
+// still pushed, so a host error raised by a report hook comes back to the barrier too. Host
+// errors are raised only once the barrier's work is done and nothing with a destructor is left.
 #pragma once
 
 #include "PDFL_Exception.h"
@@ -20,19 +22,31 @@ struct iPDFL_BarrierUnwind {
     const void* frame;
 };
 
-struct iPDFL_BarrierFrame {
-    int32_t unused;
-};
-
 void iPDFL_RestoreBarrierFrame(void* frame);
 
-template <typename Result>
-struct iPDFL_BarrierResult {
-    Result value;
+// Runs invoke(context) under the barrier: true when it returned, false when the host error *error
+// is to be raised; rethrows an exception of any other kind after its report. The level and the
+// frame chain are as on entry when it returns or throws.
+bool iPDFL_CallThroughBarrier(const char* className, const char* methodName,
+                              void (*invoke)(void* context), void* context, int32_t* error);
+
+template <typename Method, typename Result>
+struct iPDFL_BarrierContext {
+    Method* method;
+    Result result{};
+
+    static void Invoke(void* context) {
+        auto& self = *static_cast<iPDFL_BarrierContext*>(context);
+        self.result = (*self.method)();
+    }
 };
 
-template <>
-struct iPDFL_BarrierResult<void> {};
+template <typename Method>
+struct iPDFL_BarrierContext<Method, void> {
+    Method* method;
+
+    static void Invoke(void* context) { (*static_cast<iPDFL_BarrierContext*>(context)->method)(); }
+};
 
 template <typename Method>
 auto PDFL_CallbackBarrier(const char* className, const char* methodName, Method&& method)
@@ -40,44 +54,15 @@ auto PDFL_CallbackBarrier(const char* className, const char* methodName, Method&
     using Result = decltype(method());
     static_assert(std::is_void_v<Result> || std::is_trivially_copyable_v<Result>,
                   "callbacks give the host plain values");
-    iPDFL_BarrierResult<Result> result{};
+    using Context = iPDFL_BarrierContext<std::remove_reference_t<Method>, Result>;
+    Context context;
+    context.method = &method;
     int32_t error = 0;
-    iPDFL_BarrierFrame frame{0};
-    PDFL_ExceptionIncReportLevel();
-    iPDFL_PushHostFrame(&frame, &iPDFL_RestoreBarrierFrame);
-    try {
-        if constexpr (std::is_void_v<Result>) {
-            method();
-        } else {
-            result.value = method();
-        }
-        iPDFL_PopHostFrame();
-        PDFL_ExceptionDecReportLevel();
-        if constexpr (!std::is_void_v<Result>) {
-            return result.value;
-        } else {
-            return;
-        }
-    } catch (const iPDFL_BarrierUnwind& unwind) {
-        iPDFL_PopHostFrame();
-        PDFL_ExceptionDecReportLevel();
-        if (unwind.frame != &frame) {
-            throw;
-        }
-        error = iPDFL_CurrentHostError();
-    } catch (GLIB_Exception& e) {
-        iPDFL_PopHostFrame();
-        error = PDFL_GlibExceptionReport(e, className, methodName);
-    } catch (const std::bad_alloc&) {
-        iPDFL_PopHostFrame();
-        error = PDFL_BadAllocExceptionReport(className, methodName);
-    } catch (...) {
-        iPDFL_PopHostFrame();
-        PDFL_ExceptionReport(className, methodName);
-        throw;
+    if (!iPDFL_CallThroughBarrier(className, methodName, &Context::Invoke, &context, &error)) {
+        // Does not return: the host resumes at its innermost frame.
+        iPDFL_RaiseHostError(error);
     }
-    iPDFL_RaiseHostError(error);
     if constexpr (!std::is_void_v<Result>) {
-        return Result{};
+        return context.result;
     }
 }

@@ -2,7 +2,9 @@
 // selector (Windows flavour): one guarded call keyed by table and selector. The arguments are
 // the caller's argument words (a Cos object counts two, a rectangle four), checked against the
 // member's count where it is fixed; the result is the member's kind: nothing, a byte, a 16-bit
-// word, a machine word or a Cos object.
+// word, a machine word or a Cos object. After a host error the handler gets the source file of
+// the table's wrappers with the member's selector as the line, which names the member as the
+// line of a named wrapper's host call does.
 #pragma once
 
 #if GEOMETRY_FLAVOUR_WIN
@@ -107,7 +109,7 @@ auto PDFL_HostCall(Args... arguments) {
     using Result = typename iPDFL_ResultType<shape.result>::type;
     using Proc = Result (*)(Args...);
     return PDFL_GuardedHostCall(reinterpret_cast<Proc>(iPDFL_TableOf<Table>()[Selector]),
-                                iPDFL_SourceFileOf<Table>(), __LINE__, arguments...);
+                                iPDFL_SourceFileOf<Table>(), Selector, arguments...);
 }
 
 #endif

@@ -285,4 +285,39 @@ TEST_F(HostDocumentTest, ClosingForgetsTheDocumentsObjects) {
     EXPECT_EQ(RaisedBy([&] { PD<kSelPDDocGetNumPages>(m_document); }), kHostErrorBadObject);
 }
 
+// A direct object read again through its container keeps its handle, so reading does not use up
+// handles; another object, even of the same value, has a handle of its own.
+TEST_F(HostDocumentTest, DirectObjectReadAgainKeepsItsHandle) {
+    const auto same = [](OPAQUE_64_BITS a, OPAQUE_64_BITS b) {
+        return a.first == b.first && a.second == b.second;
+    };
+    const OPAQUE_64_BITS page = PageObject(0);
+    const OPAQUE_64_BITS trimBox = Get(page, "TrimBox");
+    ASSERT_EQ(Type(trimBox), kCosArrayType);
+    EXPECT_TRUE(same(Get(page, "TrimBox"), trimBox));
+    const OPAQUE_64_BITS left = Cos<kSelCosArrayGet>(trimBox, 0);
+    EXPECT_TRUE(same(Cos<kSelCosArrayGet>(trimBox, 0), left));
+    EXPECT_FALSE(same(Cos<kSelCosArrayGet>(trimBox, 1), left)); // also 20
+
+    Cos<kSelCosArrayPut>(trimBox, 0, Cos<kSelCosNewFixed>(m_cosDoc, ASBool{0}, 7 << 16));
+    const OPAQUE_64_BITS replaced = Cos<kSelCosArrayGet>(trimBox, 0);
+    EXPECT_FALSE(same(replaced, left));
+    EXPECT_EQ(Cos<kSelCosFixedValue>(replaced), 7 << 16);
+    EXPECT_EQ(Cos<kSelCosIntegerValue>(left), 20); // the old handle still names the old object
+}
+
+TEST_F(HostDocumentTest, StringBytesOfAStringObjectOnly) {
+    const char bytes[] = {'a', '\0', 'b'};
+    const OPAQUE_64_BITS text = Cos<kSelCosNewString>(m_cosDoc, ASBool{0}, bytes, int32_t{3});
+    EXPECT_EQ(host.Documents().StringBytes(text), std::string(bytes, 3));
+    const OPAQUE_64_BITS catalog = Cos<kSelCosDocGetRoot>(m_cosDoc);
+    EXPECT_EQ(host.Documents().StringBytes(Get(catalog, "Marker")), "catalog");
+    try {
+        host.Documents().StringBytes(catalog);
+        ADD_FAILURE() << "the catalog's bytes";
+    } catch (const HostError& e) {
+        EXPECT_EQ(e.Error(), kHostErrorWrongType);
+    }
+}
+
 } // namespace

@@ -1,10 +1,14 @@
+#include "HostEntryFor.h"
 #include "HostTestSupport.h"
+
+#include "StandInFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <csetjmp>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 using standin::Host;
 using standin::HostCall;
@@ -144,6 +148,140 @@ TEST(HostFrames, CallRecordHoldsEveryArgumentKind) {
     EXPECT_EQ(host.Calls().back().words,
               (std::vector<uint64_t>{0x1000, 1, static_cast<uint64_t>(-2), 3,
                                      static_cast<uint64_t>(-4)}));
+}
+
+// A text that comes with its length is recorded as exactly that many bytes, never read up to a NUL.
+TEST(HostFrames, CountedTextIsRecordedByItsLength) {
+    Host host;
+    const char bytes[] = {'D', ':', '2', '0', 'X', '\0', 'Y', '\0'};
+    const struct {
+        const char* name;
+        int32_t length;
+        std::string text;
+    } rows[] = {
+        {"shorter than up to the NUL", 4, "D:20"},
+        {"a NUL within", 7, std::string(bytes, 7)},
+        {"no bytes", 0, ""},
+        {"negative length", -1, ""},
+    };
+    for (const auto& row : rows) {
+        // The document is made up: the call is recorded, then refused.
+        RaisedBy([&] {
+            Cos<kSelCosNewString>(reinterpret_cast<CosDoc*>(uintptr_t{0x1000}), ASBool{0}, bytes,
+                                  row.length);
+        });
+        const HostCall& call = host.Calls().back();
+        EXPECT_EQ(call.selector, kSelCosNewString) << row.name;
+        EXPECT_EQ(call.text, row.text) << row.name;
+        EXPECT_EQ(call.words[2], reinterpret_cast<uintptr_t>(bytes)) << row.name;
+        EXPECT_EQ(call.words[3], static_cast<uint64_t>(int64_t{row.length})) << row.name;
+    }
+}
+
+// Entries of selectors past a version or not implemented name the table that was called.
+TEST(HostFrames, UnavailableEntriesRecordTheirTable) {
+    Host host;
+    host.Tables().Offer("PDModel", 0x10000, 1);
+    const struct {
+        int table;
+        HostTableVersion version;
+        HostSelector selector;
+        int32_t error;
+    } rows[] = {
+        {kHostTableCos, 0x70000, 15, standin::kHostErrorNotImplemented},
+        {kHostTableCore, 0x50000, 6, standin::kHostErrorNotImplemented},
+        {kHostTablePDModel, 0x10000, kSelPDDocOpen, standin::kHostErrorNotInTableVersion},
+        {kHostTableAcroSupport, 0x20002, 200, standin::kHostErrorNotInTableVersion},
+    };
+    for (const auto& row : rows) {
+        const std::string name =
+            std::string(HostTableName(row.table)) + ":" + std::to_string(row.selector);
+        HFT table = host.Table(row.table, row.version);
+        ASSERT_NE(table, nullptr) << name;
+        EXPECT_EQ(RaisedBy(reinterpret_cast<void (*)()>(table[row.selector])), row.error) << name;
+        EXPECT_EQ(host.Calls().back().table + ":" + std::to_string(host.Calls().back().selector),
+                  name);
+        EXPECT_NE(host.ProtocolFaults().back().find(HostTableName(row.table)), std::string::npos)
+            << host.ProtocolFaults().back();
+    }
+}
+
+TEST(HostFrames, FaultsArmedThroughAHostEndWithIt) {
+    // A fault of an operating-system stand-in is not the host's to disarm.
+    standin::FailNextCall("StandInOfTheSystem", 5);
+    {
+        Host host;
+        host.FailNextCall(kHostTableCos, kSelCosObjGetType, kError);
+    }
+    Host host;
+    EXPECT_EQ(RaisedBy([] { Cos<kSelCosObjGetType>(OPAQUE_64_BITS{0, 0}); }), 0);
+    int32_t error = 0;
+    EXPECT_TRUE(standin::ShouldFail("StandInOfTheSystem", &error));
+    EXPECT_EQ(error, 5);
+}
+
+// The plug-in pops the frame of an inner call into it once too often: the outer call's frame
+// stays, so a host error raised later in the outer call still comes back to it.
+TEST(HostFrames, OverPopInANestedCallKeepsTheOuterFrame) {
+    Host host;
+    int depthAfterInner = -1;
+    const PluginCallOutcome outer = host.CallPlugin([&] {
+        const PluginCallOutcome inner = host.CallPlugin([] { Core<kCorePopFrameSelector>(); });
+        EXPECT_EQ(inner.kind, PluginCallOutcome::kReturned);
+        depthAfterInner = host.Frames().Depth();
+        RaiseThroughCore(kError);
+    });
+    EXPECT_EQ(depthAfterInner, 1);
+    EXPECT_EQ(outer.kind, PluginCallOutcome::kHostError);
+    EXPECT_EQ(outer.error, kError);
+    EXPECT_EQ(host.Frames().Depth(), 0);
+    ASSERT_EQ(host.ProtocolFaults().size(), 1u);
+    EXPECT_NE(host.ProtocolFaults()[0].find("popped"), std::string::npos);
+}
+
+// A host body that calls back into the plug-in: only the body's own errors become host errors.
+PDDoc* OpenCallingBack(ASPathNameRec*, ASFileSysRec*, PDDocAuthorizeProc authorize, ASBool) {
+    if (!authorize) {
+        throw standin::HostError(standin::kHostErrorBadArgument, "no callback");
+    }
+    authorize(nullptr);
+    return nullptr;
+}
+
+TEST(HostFrames, ExceptionOfAPluginCallbackLeavesTheHostFunctionUnchanged) {
+    Host host;
+    standin::InstallHostFunction<kHostTablePDModel, kSelPDDocOpen, &OpenCallingBack>(host.Tables());
+    const struct {
+        const char* name;
+        PDDocAuthorizeProc callback;
+        PluginCallOutcome::Kind kind;
+        int32_t error;
+    } rows[] = {
+        {"the body's own error", nullptr, PluginCallOutcome::kHostError,
+         standin::kHostErrorBadArgument},
+        {"the callback throws", [](PDDoc*) -> uint16_t { throw std::runtime_error("callback"); },
+         PluginCallOutcome::kException, 0},
+        {"the callback raises a host error",
+         [](PDDoc*) -> uint16_t {
+             RaiseThroughCore(kError);
+             return 0;
+         },
+         PluginCallOutcome::kHostError, kError},
+    };
+    for (const auto& row : rows) {
+        const PluginCallOutcome outcome =
+            host.CallPlugin([&] { PD<kSelPDDocOpen>(nullptr, nullptr, row.callback, ASBool{0}); });
+        EXPECT_EQ(outcome.kind, row.kind) << row.name;
+        EXPECT_EQ(outcome.error, row.error) << row.name;
+        if (outcome.kind == PluginCallOutcome::kException) {
+            try {
+                std::rethrow_exception(outcome.exception);
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "callback") << row.name;
+            }
+        }
+        EXPECT_EQ(host.Frames().Depth(), 0) << row.name;
+    }
 }
 
 } // namespace

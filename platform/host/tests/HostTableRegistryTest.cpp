@@ -16,7 +16,7 @@ TEST(HostTableRegistry, FindsOnlyGrantedVersions) {
     EXPECT_NE(host.Table(kHostTableCos, 0x70000), nullptr);
     EXPECT_NE(host.Table(kHostTableCore, 0x20000), nullptr);
     EXPECT_EQ(host.Table(kHostTableCos, 0x80000), nullptr);
-    EXPECT_EQ(host.Table(kHostTableAcroView, 0x70000), nullptr);
+    EXPECT_EQ(host.Table(kHostTablePDMetadata, 0x70000), nullptr);
 
     HFT granted = host.Table(kHostTableCos, 0x60000);
     host.Tables().Withdraw("Cos", 0x60000);

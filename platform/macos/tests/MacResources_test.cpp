@@ -211,6 +211,20 @@ TEST_F(MacResourcesTest, OpenFailures) {
     EXPECT_EQ(ResError(), memFullErr);
 }
 
+TEST_F(MacResourcesTest, OpensTheFileAnFSSpecNames) {
+    const std::string path = Write("spec.rsrc", {{kString, 1, Pascal("by spec")}});
+    standin::MacSetVolumes({{"Test Disk", m_folder}});
+    FSSpec spec{};
+    const unsigned char name[] = "\x0A:spec.rsrc";
+    ASSERT_EQ(FSMakeFSSpec(-1, 2, name, &spec), noErr);
+    const ResFileRefNum refNum = FSpOpenResFile(&spec, fsRdPerm);
+    standin::MacResetVolumes();
+    ASSERT_NE(refNum, -1);
+    m_open.push_back(refNum);
+    EXPECT_EQ(TextOf(Get1Resource(kString, 1)), "by spec");
+    EXPECT_EQ(Open(path), refNum) << "the same file";
+}
+
 TEST_F(MacResourcesTest, ClosingAFileFreesItsResources) {
     const ResFileRefNum refNum = Open(Write("a.rsrc", {{kString, 1, Pascal("x")}}));
     ASSERT_NE(Get1Resource(kString, 1), nullptr);

@@ -236,6 +236,18 @@ TEST_F(FileHandleTest, ReadCopiesAcrossBuffersAndLeavesThePositionAfterTheBytesT
     handle.Read(&rest[0], length);
     EXPECT_EQ(0u, length);
 }
+
+TEST_F(FileHandleTest, TheBufferSizeCanBeChangedButNotToZero) {
+    GFIL_FileSystem::SetDefaultDataBufferSize(0);
+    EXPECT_EQ(32768u, GFIL_FileSystem::DefaultDataBufferSize());
+    GFIL_FileSystem::SetDefaultDataBufferSize(16);
+    GFIL_FileHandle handle(MakeSpec());
+    handle->Create(GFIL_OpenWrite);
+    uint32_t length = 40;
+    handle.Write(std::string(40, 'w').data(), length);
+    GFIL_FileSystem::SetDefaultDataBufferSize(32768);
+    EXPECT_EQ((std::vector<uint32_t>{16, 16, 8}), record.writeSizes);
+}
 #endif
 
 TEST(FileSpecTest, AnEmptySpecAnswersEveryQueryWithFalseAndGivesEmptyResults) {

@@ -1,5 +1,5 @@
 // Helpers of the foundation tests: a look at the globals' hidden state, a way to watch them being
-// created from nothing, and a capture of standard error.
+// created from nothing, the locks held, and a capture of standard error.
 #pragma once
 
 #include "GLIB_Globals.h"
@@ -9,6 +9,10 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#if GEOMETRY_FLAVOUR_WIN
+#include "windows.h"
+#endif
 
 class GLIB_GlobalsInstTestAccess {
 public:
@@ -51,6 +55,15 @@ public:
 private:
     GLIB_GlobalsInstTestAccess::State m_saved;
 };
+
+// How many critical sections the calling thread holds; 0 where the platform does not count them.
+inline int HeldLockEntries() {
+#if GEOMETRY_FLAVOUR_WIN
+    return standin::HeldCriticalSectionEntries();
+#else
+    return 0;
+#endif
+}
 
 // While it lives, what is written to std::cerr is kept instead.
 class CapturedStandardError {

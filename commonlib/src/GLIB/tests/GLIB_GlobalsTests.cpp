@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-#if GEOMETRY_FLAVOUR_WIN
-#include "windows.h"
-#endif
-
 namespace {
 
 using Access = GLIB_GlobalsInstTestAccess;
@@ -38,14 +34,6 @@ struct Seen {
 std::vector<Seen> seenMessages;
 std::function<void()> duringBroadcast;
 
-int HeldLockEntries() {
-#if GEOMETRY_FLAVOUR_WIN
-    return standin::HeldCriticalSectionEntries();
-#else
-    return 0;
-#endif
-}
-
 class GlobalsObserver : public GLIB_CallbackBase {
 public:
     void AttachToDispatcher(const GLIB_MessageDispatcher&) const override {}
@@ -57,7 +45,8 @@ public:
         const auto& globals = static_cast<const GLIB_GlobalsMessage&>(message);
         seenMessages.push_back(Seen{globals.GetLogHandler(), globals.GetText(),
                                     globals.GetNewFailHandler(), globals.GetDetailMsgFmtPtr(),
-                                    globals.GetUserMessageCallbacks(), HeldLockEntries()});
+                                    globals.GetUserMessageCallbacks(),
+                                    glib_test::HeldLockEntries()});
         if (duringBroadcast) {
             duringBroadcast();
         }
@@ -324,7 +313,7 @@ TEST_F(GlobalsTest, SettersHoldTheLockAcrossTheBroadcastAndObserversMayReadHandl
 #if GEOMETRY_FLAVOUR_WIN
     EXPECT_EQ(seenMessages[0].heldLockEntries, 1);
 #endif
-    EXPECT_EQ(HeldLockEntries(), 0);
+    EXPECT_EQ(glib_test::HeldLockEntries(), 0);
 }
 
 TEST_F(GlobalsTest, UnregisteringAllObserversEndsTheBroadcasts) {

@@ -27,16 +27,8 @@ struct Entry {
 
 std::vector<Entry> entries;
 
-int HeldLockEntries() {
-#if GEOMETRY_FLAVOUR_WIN
-    return standin::HeldCriticalSectionEntries();
-#else
-    return 0;
-#endif
-}
-
 void RecordingHandler(GLIB_SEVERITY severity, const wchar_t* message, const char* file, int line) {
-    entries.push_back(Entry{severity, message, file, line, HeldLockEntries()});
+    entries.push_back(Entry{severity, message, file, line, glib_test::HeldLockEntries()});
 }
 
 void ThrowingHandler(GLIB_SEVERITY, const wchar_t*, const char*, int) {

@@ -61,6 +61,20 @@ TEST_F(SharedPointerTest, LastOfTheSharingPointersDeletesTheObject) {
     EXPECT_EQ(Tracked::alive, 0);
 }
 
+TEST_F(SharedPointerTest, AssigningAnEmptyPointerReleasesTheHeldObject) {
+    Shared last(new Tracked(1));
+    last = Shared();
+    EXPECT_TRUE(last.IsNull());
+    EXPECT_EQ(Tracked::alive, 0);
+
+    Shared shared(new Tracked(2));
+    Shared other(shared);
+    other = Shared();
+    EXPECT_TRUE(other.IsNull());
+    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(shared->value, 2);
+}
+
 TEST_F(SharedPointerTest, SelfAssignmentKeepsTheObjectAndItsCount) {
     Shared pointer(new Tracked);
     Shared& alias = pointer;

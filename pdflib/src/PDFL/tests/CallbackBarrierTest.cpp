@@ -7,7 +7,10 @@
 #include "GLIB_DerivedException.h"
 #include "GLIB_FatalException.h"
 #include "HostFunctions.h"
+#include "PDFL_HostFrames.h"
 
+#include <csetjmp>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 
@@ -68,41 +71,134 @@ std::vector<Row> Rows() {
     };
 }
 
+// The frame around the callback when the barrier raises: the host's own (its restore routine
+// unwinds), or a guarded wrapper's jump buffer with the entry's restore routine (it jumps).
+enum class Outer { kHostFrame, kJumpFrame };
+
+std::jmp_buf g_jumpFrame;
+
+PluginCallOutcome UnderJumpFrame(const std::function<void()>& call) {
+    PluginCallOutcome outcome;
+    iPDFL_PushHostFrame(&g_jumpFrame, &RestorePlugInFrame);
+    if (setjmp(g_jumpFrame) == 0) {
+        try {
+            call();
+        } catch (...) {
+            outcome.kind = PluginCallOutcome::kException;
+            outcome.exception = std::current_exception();
+        }
+        iPDFL_PopHostFrame();
+        return outcome;
+    }
+    iPDFL_PopHostFrame();
+    PluginCallOutcome raised;
+    raised.kind = PluginCallOutcome::kHostError;
+    raised.error = iPDFL_CurrentHostError();
+    return raised;
+}
+
 class CallbackBarrierTest : public PdflTest {
 protected:
     CallbackBarrierTest() { PDFL_ExceptionInitialize(); }
+
+    PluginCallOutcome CallUnder(Outer outer, const std::function<void()>& call) {
+        return outer == Outer::kHostFrame ? host.CallPlugin(call) : UnderJumpFrame(call);
+    }
+
+    static std::string OuterName(Outer outer) {
+        return outer == Outer::kHostFrame ? " under the host's frame" : " under a jump frame";
+    }
+
     LogCapture log;
 };
 
 TEST_F(CallbackBarrierTest, ExceptionKindTimesReportLevel) {
     for (const Row& row : Rows()) {
-        for (int levelBefore : {0, 1}) {
-            const std::string name =
-                std::string(row.name) + " at level " + std::to_string(levelBefore + 1);
-            LogCapture::Lines().clear();
-            PDFL_SetExceptionReportLevel(levelBefore);
-            int levelInside = -1;
-            const PluginCallOutcome outcome = host.CallPlugin([&] {
-                PDFL_CallbackBarrier("Cls", "Meth", [&] {
-                    levelInside = PDFL_GetExceptionReportLevel();
-                    row.method();
+        for (const Outer outer : {Outer::kHostFrame, Outer::kJumpFrame}) {
+            for (int levelBefore : {0, 1}) {
+                const std::string name = std::string(row.name) + " at level " +
+                                         std::to_string(levelBefore + 1) + OuterName(outer);
+                LogCapture::Lines().clear();
+                PDFL_SetExceptionReportLevel(levelBefore);
+                int levelInside = -1;
+                const PluginCallOutcome outcome = CallUnder(outer, [&] {
+                    PDFL_CallbackBarrier("Cls", "Meth", [&] {
+                        levelInside = PDFL_GetExceptionReportLevel();
+                        row.method();
+                    });
                 });
-            });
 
-            EXPECT_EQ(levelInside, levelBefore + 1) << name;
-            EXPECT_EQ(PDFL_GetExceptionReportLevel(), levelBefore) << name;
-            EXPECT_EQ(host.Frames().Depth(), 0) << name;
-            if (row.expect == Expect::kRaisesCode) {
-                EXPECT_EQ(outcome.kind, PluginCallOutcome::kHostError) << name;
-                EXPECT_EQ(outcome.error, row.code()) << name;
-            } else {
-                EXPECT_EQ(outcome.kind, PluginCallOutcome::kException) << name;
+                // Raised after its catch block was left: no exception is still being handled.
+                EXPECT_FALSE(std::current_exception()) << name;
+                EXPECT_EQ(std::uncaught_exceptions(), 0) << name;
+                EXPECT_EQ(levelInside, levelBefore + 1) << name;
+                EXPECT_EQ(PDFL_GetExceptionReportLevel(), levelBefore) << name;
+                EXPECT_EQ(host.Frames().Depth(), 0) << name;
+                if (row.expect == Expect::kRaisesCode) {
+                    EXPECT_EQ(outcome.kind, PluginCallOutcome::kHostError) << name;
+                    EXPECT_EQ(outcome.error, row.code()) << name;
+                } else {
+                    EXPECT_EQ(outcome.kind, PluginCallOutcome::kException) << name;
+                }
+                const bool reported = *row.report && (levelBefore == 0 || row.reportedWhenNested);
+                if (reported) {
+                    EXPECT_EQ(LogCapture::Lines(), std::vector<std::string>{row.report}) << name;
+                } else {
+                    EXPECT_TRUE(LogCapture::Lines().empty()) << name;
+                }
             }
-            const bool reported = *row.report && (levelBefore == 0 || row.reportedWhenNested);
-            if (reported) {
-                EXPECT_EQ(LogCapture::Lines(), std::vector<std::string>{row.report}) << name;
-            } else {
-                EXPECT_TRUE(LogCapture::Lines().empty()) << name;
+        }
+    }
+}
+
+constexpr int32_t kHookHostError = 0x5555;
+
+// Hooks that show their report through a host call that fails.
+void RaisingGlibReport(GLIB_Exception&, const char*, const char*) {
+    RaiseInHost(kHookHostError);
+}
+void RaisingReport(const char*, const char*) {
+    RaiseInHost(kHookHostError);
+}
+int32_t RaisingGlibHandler(GLIB_Exception&) {
+    RaiseInHost(kHookHostError);
+    return 0;
+}
+
+// A host error raised by a hook comes back to the barrier, which raises it again with the level
+// as on entry, the frame chain as before and no exception left in a catch block.
+TEST_F(CallbackBarrierTest, HostErrorRaisedByAHook) {
+    const struct {
+        const char* name;
+        void (*install)();
+        std::function<void()> method;
+    } rows[] = {
+        {"GLIB report", [] { PDFL_SetGlibExceptionReport(&RaisingGlibReport); },
+         [] { throw GLIB_Exception(5, "five", "file", 3); }},
+        {"GLIB handler", [] { PDFL_SetGlibExceptionHandler(&RaisingGlibHandler); },
+         [] { throw GLIB_Exception(5, "five", "file", 3); }},
+        {"out-of-memory report", [] { PDFL_SetBadAllocExceptionReport(&RaisingReport); },
+         [] { throw std::bad_alloc(); }},
+        {"other report", [] { PDFL_SetExceptionReport(&RaisingReport); },
+         [] { throw std::runtime_error("x"); }},
+    };
+    for (const auto& row : rows) {
+        for (const Outer outer : {Outer::kHostFrame, Outer::kJumpFrame}) {
+            for (int levelBefore : {0, 1}) {
+                const std::string name = std::string(row.name) + " at level " +
+                                         std::to_string(levelBefore + 1) + OuterName(outer);
+                PDFL_ExceptionInitialize();
+                row.install();
+                PDFL_SetExceptionReportLevel(levelBefore);
+                const PluginCallOutcome outcome =
+                    CallUnder(outer, [&] { PDFL_CallbackBarrier("Cls", "Meth", row.method); });
+
+                EXPECT_FALSE(std::current_exception()) << name;
+                EXPECT_EQ(std::uncaught_exceptions(), 0) << name;
+                EXPECT_EQ(outcome.kind, PluginCallOutcome::kHostError) << name;
+                EXPECT_EQ(outcome.error, kHookHostError) << name;
+                EXPECT_EQ(PDFL_GetExceptionReportLevel(), levelBefore) << name;
+                EXPECT_EQ(host.Frames().Depth(), 0) << name;
             }
         }
     }

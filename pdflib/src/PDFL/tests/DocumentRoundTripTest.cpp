@@ -165,7 +165,7 @@ TEST_F(DocumentRoundTripTest, ChangedPageAndCatalogAreWhatQpdfPopplerAndAFreshRe
     const OPAQUE_64_BITS stamp =
         PDFL_CosDictGet(PDFL_CosDictGet(freshTools, Key("Geometry")), Key("ModDate"));
     ASSERT_EQ(PDFL_CosObjGetType(stamp), kCosStringType);
-    EXPECT_EQ(host.Documents().Resolve(stamp).object.getStringValue(), kStamp);
+    EXPECT_EQ(host.Documents().StringBytes(stamp), kStamp);
     EXPECT_TRUE(host.ProtocolFaults().empty());
 }
 

@@ -6,7 +6,10 @@
 #include "PDFL_HostCall.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,44 @@ TEST_F(PdflTest, RecordByValueIsHandedOnWhole) {
     PDFL_HostCall<kHostTablePDModel, 348>(uintptr_t{4}, Record24{1, 2, 3});
     EXPECT_EQ(g_word, 4u);
     EXPECT_EQ(g_record.a + g_record.b * 10 + g_record.c * 100, 321u);
+}
+
+struct HandlerPlace {
+    std::string file;
+    int line;
+};
+std::vector<HandlerPlace> g_places;
+
+void RecordPlace(int32_t, const char* file, int line) {
+    g_places.push_back({file, line});
+}
+
+// None of these members is implemented by the stand-in: each call ends in a host error, and the
+// handler is told the table's source file and the member's selector as the line.
+TEST_F(PdflTest, HandlerIsToldWhichMemberKnownBySelectorFailed) {
+    const struct {
+        std::function<void()> call;
+        const char* file;
+        int line;
+    } rows[] = {
+        {[] {
+             PDFL_HostCall<kHostTableCos, 15>(OPAQUE_64_BITS{0, 0});
+         },
+         "PDFL_CosCalls", 15},
+        {[] { PDFL_HostCall<kHostTableCos, 7>(uintptr_t{1}, uintptr_t{2}, uintptr_t{3}); },
+         "PDFL_CosCalls", 7},
+        {[] { PDFL_HostCall<kHostTableAcroSupport, 37>(uintptr_t{8}); }, "PDFL_ASCalls", 37},
+        {[] { PDFL_HostCall<kHostTablePDModel, 241>(uintptr_t{9}); }, "PDFL_PDCalls", 241},
+        {[] { PDFL_HostCall<kHostTableCore, 6>(uintptr_t{1}, uintptr_t{2}); }, "PDFL_CorCalls", 6},
+    };
+    PDFL_InstallExceptionHandler(&RecordPlace);
+    for (const auto& row : rows) {
+        g_places.clear();
+        host.CallPlugin(row.call);
+        ASSERT_EQ(g_places.size(), 1u) << row.file << " " << row.line;
+        EXPECT_EQ(g_places[0].file, row.file);
+        EXPECT_EQ(g_places[0].line, row.line) << row.file;
+    }
 }
 
 TEST_F(PdflTest, UnimplementedMemberIsAHostErrorOfTheStandIn) {
