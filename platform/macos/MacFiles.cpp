@@ -481,6 +481,33 @@ OSErr Position(const OpenPath& path, UInt16 positionMode, SInt64 offset, SInt64*
     return noErr;
 }
 
+enum class ForkAccess { read, write };
+
+// The open fork behind a reference number, when it was opened for the access asked for, and the
+// position in it that a mode and offset name.
+OSErr OpenForkAt(SInt16 refNum, ForkAccess access, UInt16 positionMode, SInt64 offset,
+                 OpenPath** path, SInt64* position) {
+    *path = FindOpenPath(refNum);
+    if (!*path) {
+        return rfNumErr;
+    }
+    if (access == ForkAccess::read && !(*path)->canRead) {
+        return afpAccessDenied;
+    }
+    if (access == ForkAccess::write && !(*path)->canWrite) {
+        return wrPermErr;
+    }
+    return Position(**path, positionMode, offset, position);
+}
+
+// Leaves the mark just past what a read or write moved, and reports how much that was.
+void FinishTransfer(const OpenPath& path, SInt64 position, ByteCount done, ByteCount* actualCount) {
+    lseek(path.fd, position + static_cast<SInt64>(done), SEEK_SET);
+    if (actualCount) {
+        *actualCount = done;
+    }
+}
+
 struct FolderIterator {
     Item folder;
     std::vector<std::string> names;
@@ -767,15 +794,9 @@ OSErr FSSetForkSize(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffse
     if (FailArmed("FSSetForkSize", &result)) {
         return result;
     }
-    OpenPath* path = FindOpenPath(forkRefNum);
-    if (!path) {
-        return rfNumErr;
-    }
-    if (!path->canWrite) {
-        return wrPermErr;
-    }
+    OpenPath* path = nullptr;
     SInt64 size = 0;
-    result = Position(*path, positionMode, positionOffset, &size);
+    result = OpenForkAt(forkRefNum, ForkAccess::write, positionMode, positionOffset, &path, &size);
     if (result != noErr) {
         return result;
     }
@@ -791,15 +812,10 @@ OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
     if (FailArmed("FSReadFork", &result)) {
         return result;
     }
-    OpenPath* path = FindOpenPath(forkRefNum);
-    if (!path) {
-        return rfNumErr;
-    }
-    if (!path->canRead) {
-        return afpAccessDenied;
-    }
+    OpenPath* path = nullptr;
     SInt64 position = 0;
-    result = Position(*path, positionMode, positionOffset, &position);
+    result =
+        OpenForkAt(forkRefNum, ForkAccess::read, positionMode, positionOffset, &path, &position);
     if (result != noErr) {
         return result;
     }
@@ -815,10 +831,7 @@ OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
         }
         done += static_cast<ByteCount>(count);
     }
-    lseek(path->fd, position + static_cast<SInt64>(done), SEEK_SET);
-    if (actualCount) {
-        *actualCount = done;
-    }
+    FinishTransfer(*path, position, done, actualCount);
     return done < requestCount ? eofErr : noErr;
 }
 
@@ -831,15 +844,10 @@ OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
     if (FailArmed("FSWriteFork", &result)) {
         return result;
     }
-    OpenPath* path = FindOpenPath(forkRefNum);
-    if (!path) {
-        return rfNumErr;
-    }
-    if (!path->canWrite) {
-        return wrPermErr;
-    }
+    OpenPath* path = nullptr;
     SInt64 position = 0;
-    result = Position(*path, positionMode, positionOffset, &position);
+    result =
+        OpenForkAt(forkRefNum, ForkAccess::write, positionMode, positionOffset, &path, &position);
     if (result != noErr) {
         return result;
     }
@@ -852,10 +860,7 @@ OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
         }
         done += static_cast<ByteCount>(count);
     }
-    lseek(path->fd, position + static_cast<SInt64>(done), SEEK_SET);
-    if (actualCount) {
-        *actualCount = done;
-    }
+    FinishTransfer(*path, position, done, actualCount);
     return noErr;
 }
 

@@ -508,6 +508,21 @@ FileObject* FindFile(HANDLE handle) {
     return found == State().files.end() ? nullptr : &found->second;
 }
 
+// The open file behind a handle, when it was opened for the access asked for; otherwise null,
+// with the last error saying why.
+FileObject* FileOpenedFor(HANDLE handle, DWORD access) {
+    FileObject* object = FindFile(handle);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (!(object->access & access)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return object;
+}
+
 // Whether a new opening with this access and sharing agrees with every handle open on the file.
 bool SharingAllows(const struct stat& info, DWORD access, DWORD share) {
     for (const auto& entry : State().files) {
@@ -825,12 +840,9 @@ BOOL SetEndOfFile(HANDLE file) {
     if (FailArmed("SetEndOfFile")) {
         return FALSE;
     }
-    FileObject* object = FindFile(file);
+    FileObject* object = FileOpenedFor(file, GENERIC_WRITE);
     if (!object) {
-        return Fail(ERROR_INVALID_HANDLE);
-    }
-    if (!(object->access & GENERIC_WRITE)) {
-        return Fail(ERROR_ACCESS_DENIED);
+        return FALSE;
     }
     if (ftruncate(object->fd, lseek(object->fd, 0, SEEK_CUR)) != 0) {
         return Fail(ErrorFromErrno(errno, ERROR_ACCESS_DENIED));
@@ -845,12 +857,9 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, 
     if (FailArmed("ReadFile")) {
         return FALSE;
     }
-    FileObject* object = FindFile(file);
+    FileObject* object = FileOpenedFor(file, GENERIC_READ);
     if (!object) {
-        return Fail(ERROR_INVALID_HANDLE);
-    }
-    if (!(object->access & GENERIC_READ)) {
-        return Fail(ERROR_ACCESS_DENIED);
+        return FALSE;
     }
     DWORD done = 0;
     while (done < bytesToRead) {
@@ -878,12 +887,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
     if (FailArmed("WriteFile")) {
         return FALSE;
     }
-    FileObject* object = FindFile(file);
+    FileObject* object = FileOpenedFor(file, GENERIC_WRITE);
     if (!object) {
-        return Fail(ERROR_INVALID_HANDLE);
-    }
-    if (!(object->access & GENERIC_WRITE)) {
-        return Fail(ERROR_ACCESS_DENIED);
+        return FALSE;
     }
     DWORD done = 0;
     while (done < bytesToWrite) {
@@ -908,12 +914,9 @@ BOOL FlushFileBuffers(HANDLE file) {
     if (FailArmed("FlushFileBuffers")) {
         return FALSE;
     }
-    FileObject* object = FindFile(file);
+    FileObject* object = FileOpenedFor(file, GENERIC_WRITE);
     if (!object) {
-        return Fail(ERROR_INVALID_HANDLE);
-    }
-    if (!(object->access & GENERIC_WRITE)) {
-        return Fail(ERROR_ACCESS_DENIED);
+        return FALSE;
     }
     return fsync(object->fd) == 0 ? TRUE : Fail(ERROR_ACCESS_DENIED);
 }

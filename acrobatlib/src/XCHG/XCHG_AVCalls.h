@@ -4,7 +4,7 @@
 // window creation and frames, opening a document and tool-bar positions to the newer selectors
 // with 32-bit rectangles and coordinates, the Windows flavour to the older ones with 16-bit.
 // The Mac flavour carries only the wrappers it calls; on Windows the functions without a wrapper
-// name are reached through XCHG_HostCall (XCHG_HostCall.h).
+// name are reached through PDFL_HostCall (XCHG_HostCall.h).
 #pragma once
 
 #include "AcroViewTypes.h"

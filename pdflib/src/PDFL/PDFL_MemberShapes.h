@@ -2,7 +2,7 @@
 // selector: what each gives back and how many argument words it takes (-1: not fixed here).
 #pragma once
 
-enum class iPDFL_ResultKind { kNone, kByte, kHalf, kWord, kCosObj };
+enum class iPDFL_ResultKind { kNone, kByte, kHalf, kWord, kTwoWords, kDouble, kCosObj };
 
 struct iPDFL_MemberShape {
     int selector;

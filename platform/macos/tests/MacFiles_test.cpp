@@ -210,6 +210,37 @@ TEST_F(MacFilesTest, ForksHonourPermissionsAndSixtyFourBitPositions) {
     EXPECT_EQ(fnfErr, FSpDelete(&spec));
 }
 
+TEST_F(MacFilesTest, ForkCallsRefuseUnknownReferencesAndTheWrongAccess) {
+    Make("f", "0123");
+    FSSpec spec;
+    FSMakeFSSpec(-1, 2, Pascal("f").data(), &spec);
+    SInt16 writeOnly = 0;
+    ASSERT_EQ(noErr, FSpOpenDF(&spec, fsWrPerm, &writeOnly));
+    const SInt16 unknown = static_cast<SInt16>(writeOnly + 100);
+    char bytes[4] = {};
+    const struct {
+        const char* call;
+        SInt16 refNum;
+        bool write;
+        OSErr expected;
+    } cases[] = {
+        {"read, write-only fork", writeOnly, false, afpAccessDenied},
+        {"read, unknown fork", unknown, false, rfNumErr},
+        {"write, unknown fork", unknown, true, rfNumErr},
+    };
+    for (const auto& c : cases) {
+        ByteCount count = 99;
+        OSErr result = c.write ? FSWriteFork(c.refNum, fsFromStart, 0, 1, "x", &count)
+                               : FSReadFork(c.refNum, fsFromStart, 0, 1, bytes, &count);
+        EXPECT_EQ(c.expected, result) << c.call;
+        EXPECT_EQ(0u, count) << c.call;
+    }
+    EXPECT_EQ(rfNumErr, FSSetForkSize(unknown, fsFromStart, 0));
+    EXPECT_EQ(noErr, FSSetForkSize(writeOnly, fsFromStart, 2));
+    FSClose(writeOnly);
+    EXPECT_EQ(2, static_cast<SInt64>(std::filesystem::file_size(root / "f")));
+}
+
 TEST_F(MacFilesTest, CreateIsExclusiveAndFolderCreationReturnsTheNewID) {
     FSSpec spec;
     FSMakeFSSpec(-1, 2, Pascal("new").data(), &spec);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -229,6 +230,38 @@ TEST_F(WinFilesTest, PointersSizesAndEndsOfFilesAreSixtyFourBits) {
     EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
     EXPECT_FALSE(SetEndOfFile(readOnly));
     CloseHandle(readOnly);
+}
+
+TEST_F(WinFilesTest, HandleCallsRefuseUnknownHandlesAndTheWrongAccess) {
+    Make("f", "0123");
+    HANDLE readOnly = CreateFileW(L"C:\\f", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE writeOnly = CreateFileW(L"C:\\f", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, readOnly);
+    ASSERT_NE(INVALID_HANDLE_VALUE, writeOnly);
+    HANDLE unknown = reinterpret_cast<HANDLE>(uintptr_t{0x7fff});
+    char bytes[4];
+    DWORD moved = 99;
+    const struct {
+        const char* call;
+        std::function<BOOL(HANDLE)> run;
+        HANDLE wrongAccess;
+    } cases[] = {
+        {"ReadFile", [&](HANDLE h) { return ReadFile(h, bytes, 1, &moved, nullptr); }, writeOnly},
+        {"WriteFile", [&](HANDLE h) { return WriteFile(h, "x", 1, &moved, nullptr); }, readOnly},
+        {"SetEndOfFile", [](HANDLE h) { return SetEndOfFile(h); }, readOnly},
+        {"FlushFileBuffers", [](HANDLE h) { return FlushFileBuffers(h); }, readOnly},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.run(unknown)) << c.call;
+        EXPECT_EQ(ERROR_INVALID_HANDLE, GetLastError()) << c.call;
+        EXPECT_FALSE(c.run(c.wrongAccess)) << c.call;
+        EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError()) << c.call;
+        EXPECT_EQ(0u, moved) << c.call;
+    }
+    CloseHandle(readOnly);
+    CloseHandle(writeOnly);
 }
 
 TEST_F(WinFilesTest, TemporaryNamesAreUnpredictableExclusiveAndPrivate) {

@@ -209,10 +209,11 @@ TEST_F(XCHG_AVTest, MemberKnownByItsSelectorReportsTheWindowsSourceFile) {
     PDFL_InstallExceptionHandler(&NoteAndReturn);
     // The stand-in has no body for selector 373: calling it raises a host error.
     const standin::PluginCallOutcome outcome =
-        host.CallPlugin([] { XCHG_HostCall<kHostTableAcroView, 373>(); });
+        host.CallPlugin([] { PDFL_HostCall<kHostTableAcroView, 373>(); });
     EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kReturned);
     EXPECT_EQ(g_reported.error, standin::kHostErrorNotImplemented);
     EXPECT_EQ(g_reported.file, kSourceFile);
+    EXPECT_EQ(g_reported.line, 373);
 }
 #endif
 

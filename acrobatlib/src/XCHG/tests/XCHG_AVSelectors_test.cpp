@@ -257,18 +257,18 @@ struct WordRecorder {
 
 template <size_t Member, size_t... Index>
 void CheckUnnamed(standin::Host& host, std::index_sequence<Index...>) {
-    constexpr iXCHG_MemberShape shape = iXCHG_kAcroViewMembers[Member];
-    using Result = typename iXCHG_ResultType<shape.result>::type;
+    constexpr iPDFL_MemberShape shape = iXCHG_kAcroViewMembers[Member];
+    using Result = typename iPDFL_ResultType<shape.result>::type;
     host.Tables().Install(
         "AcroView", shape.selector,
         reinterpret_cast<HostEntry>(&WordRecorder<shape.selector, Result, Word<Index>...>::Call));
     g_seen = Seen{};
     const std::vector<uint64_t> words{(shape.selector * 100u + Index)...};
     if constexpr (std::is_void_v<Result>) {
-        XCHG_HostCall<kHostTableAcroView, shape.selector>(Word<Index>{words[Index]}...);
+        PDFL_HostCall<kHostTableAcroView, shape.selector>(Word<Index>{words[Index]}...);
     } else {
         const Result result =
-            XCHG_HostCall<kHostTableAcroView, shape.selector>(Word<Index>{words[Index]}...);
+            PDFL_HostCall<kHostTableAcroView, shape.selector>(Word<Index>{words[Index]}...);
         EXPECT_EQ(result, ResultFor<Result>(shape.selector)) << shape.selector;
     }
     EXPECT_EQ(g_seen.selector, shape.selector);
@@ -291,7 +291,7 @@ TEST(XCHG_AVMembers, WindowsHasOneMemberForEverySelectorUpTo392) {
     for (const NamedRow& row : NamedRows()) {
         selectors.insert(row.selector);
     }
-    for (const iXCHG_MemberShape& member : iXCHG_kAcroViewMembers) {
+    for (const iPDFL_MemberShape& member : iXCHG_kAcroViewMembers) {
         selectors.insert(member.selector);
     }
     for (int selector = 1; selector <= 392; ++selector) {
