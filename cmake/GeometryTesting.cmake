@@ -55,15 +55,20 @@ function(geometry_add_benchmark)
     target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} benchmark::benchmark)
 endfunction()
 
-# geometry_add_folder_library(NAME name FOLDER dir [LIBS ...] [TEST_LIBS ...])
-# A static library of every *.cpp in the folder (an interface library while it has none), its
-# headers public; every *.cpp in the folder's tests/ makes up one test program, name_tests.
+# geometry_add_folder_library(NAME name FOLDER dir [SHARED] [LIBS ...] [TEST_LIBS ...])
+# A static library (shared with SHARED) of every *.cpp in the folder (an interface library while it
+# has none), its headers public; every *.cpp in the folder's tests/ makes up one test program,
+# name_tests.
 function(geometry_add_folder_library)
-    cmake_parse_arguments(arg "" "NAME;FOLDER" "LIBS;TEST_LIBS" ${ARGN})
+    cmake_parse_arguments(arg "SHARED" "NAME;FOLDER" "LIBS;TEST_LIBS" ${ARGN})
     get_filename_component(folder ${arg_FOLDER} ABSOLUTE)
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    set(kind STATIC)
+    if(arg_SHARED)
+        set(kind SHARED)
+    endif()
     if(sources)
-        add_library(${arg_NAME} STATIC ${sources})
+        add_library(${arg_NAME} ${kind} ${sources})
         target_include_directories(${arg_NAME} PUBLIC ${folder})
         target_link_libraries(${arg_NAME} PUBLIC ${arg_LIBS})
     else()

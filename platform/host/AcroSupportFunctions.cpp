@@ -6,6 +6,10 @@
 #include "HostFunctionSets.h"
 #include "StandinHost.h"
 
+#if GEOMETRY_FLAVOUR_MAC
+#include "Carbon.h"
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -92,10 +96,23 @@ ASPathNameRec* CreatePathName(ASFileSysRec* fileSystem, ASAtom type, const void*
                               const void* /*second*/) {
     Resources().CheckFileSystem(fileSystem);
     const char* typeName = Host::Current().Atoms().ToString(type);
-    if (!typeName || std::strcmp(typeName, "Cstring") != 0 || !data) {
-        throw HostError(kHostErrorBadArgument, "path names are made of a Cstring");
+    if (!typeName || !data) {
+        throw HostError(kHostErrorBadArgument, "a path name needs a type and data");
     }
-    return Resources().NewPath(static_cast<const char*>(data));
+    if (std::strcmp(typeName, "Cstring") == 0) {
+        return Resources().NewPath(static_cast<const char*>(data));
+    }
+#if GEOMETRY_FLAVOUR_MAC
+    // The Mac viewer also names files by the operating system's file specifications.
+    if (std::strcmp(typeName, "FSSpec") == 0) {
+        const std::string hostPath = MacHostPathOf(*static_cast<const FSSpec*>(data));
+        if (hostPath.empty()) {
+            throw HostError(kHostErrorBadArgument, "the file specification names no file");
+        }
+        return Resources().NewPath(hostPath);
+    }
+#endif
+    throw HostError(kHostErrorBadArgument, std::string("no path names of type ") + typeName);
 }
 
 } // namespace

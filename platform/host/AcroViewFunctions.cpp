@@ -1,6 +1,6 @@
-// The AcroView table: the application's version and language, alerts (recorded and printed,
-// never waiting) and the application notifications behave; every other function that the plug-in
-// names, at its older and its newer selector, records the call and gives a zeroed result.
+// The AcroView table's application functions: version, language, alerts (recorded and printed,
+// never waiting), notifications and the modifier keys. Tools, menus, windows and page views have
+// files of their own.
 #include "HostEntryFor.h"
 #include "HostErrors.h"
 #include "HostFunctionSets.h"
@@ -87,24 +87,8 @@ void AppUnregisterNotification(int32_t notification, ASExtension* extension, voi
     }
 }
 
-template <typename Proc>
-struct Zeroed;
-
-template <typename Result, typename... Args>
-struct Zeroed<Result (*)(Args...)> {
-    static Result Call(Args...) {
-        if constexpr (!std::is_void_v<Result>) {
-            return Result{};
-        }
-    }
-};
-
-template <HostSelector... Selectors>
-void InstallRecorded(HostTableRegistry& tables) {
-    (InstallHostFunction<kHostTableAcroView, Selectors,
-                         &Zeroed<typename HostFunction<kHostTableAcroView, Selectors>::Proc>::Call>(
-         tables),
-     ...);
+int32_t SysGetModifiers() {
+    return Viewer().Modifiers();
 }
 
 } // namespace
@@ -118,42 +102,7 @@ void InstallAcroViewFunctions(HostTableRegistry& tables) {
                         &AppRegisterNotification>(tables);
     InstallHostFunction<kHostTableAcroView, kSelAVAppUnregisterNotification,
                         &AppUnregisterNotification>(tables);
-    InstallRecorded<
-        kSelAVAppGetActiveDoc, kSelAVAppEnumDocs, kSelAVAppGetDocProgressMonitor,
-        kSelAVAppGetMenubar, kSelAVAppGetToolBar, kSelAVAppGetActiveTool, kSelAVAppGetDefaultTool,
-        kSelAVAppSetActiveTool, kSelOlderAVAppRegisterTool, kSelAVAppRegisterIdleProc,
-        kSelAVAppUnregisterIdleProc, kSelOlderAVDocOpenFromPDDoc, kSelAVDocGetPDDoc,
-        kSelAVDocGetPageView, kSelAVDocGetAVWindow, kSelAVMenubarAcquireMenuByName,
-        kSelAVMenubarAcquireMenuItemByName, kSelAVMenuNew, kSelAVMenuRelease,
-        kSelAVMenuGetNumMenuItems, kSelAVMenuGetMenuItemIndex, kSelAVMenuAddMenuItem,
-        kSelAVMenuItemNew, kSelAVMenuItemRelease, kSelAVMenuItemRemove, kSelAVMenuItemGetTitle,
-        kSelAVMenuItemSetExecuteProc, kSelAVMenuItemSetComputeEnabledProc,
-        kSelAVMenuItemSetComputeMarkedProc, kSelAVMenuItemAcquireSubmenu, kSelAVPageViewGetAVDoc,
-        kSelOlderAVPageViewGetAperture, kSelAVPageViewGetPage, kSelAVPageViewSetColor,
-        kSelAVPageViewBeginOperation, kSelAVPageViewEndOperation, kSelOlderAVPageViewInvalidateRect,
-        kSelAVPageViewDrawNow, kSelOlderAVPageViewInvertRectOutline,
-        kSelOlderAVPageViewDrawRectOutline, kSelOlderAVPageViewGetMousePosition,
-        kSelOlderAVAppRegisterForPageViewDrawing, kSelAVAppUnregisterForPageViewDrawing,
-        kSelOlderAVPageViewRectToDevice, kSelOlderAVPageViewDeviceRectToPage, kSelAVSysGetModifiers,
-        kSelAVSysMouseIsStillDown, kSelAVSysGetStandardCursor, kSelAVSysSetCursor,
-        kSelAVToolBarGetButtonByName, kSelAVToolBarAddButton, kSelAVToolBarIsRoomFor,
-        kSelAVToolButtonNew, kSelAVToolButtonDestroy, kSelAVToolButtonGetName,
-        kSelAVToolButtonSetExecuteProc, kSelAVToolButtonSetComputeEnabledProc,
-        kSelAVToolButtonSetComputeMarkedProc, kSelAVToolIsPersistent,
-        kSelOlderAVWindowNewFromPlatformThing, kSelAVWindowDestroy, kSelAVWindowShow,
-        kSelAVWindowHide, kSelAVWindowIsVisible, kSelAVWindowGetPlatformThing,
-        kSelAVWindowGetOwnerData, kSelAVWindowSetOwnerData, kSelOlderAVWindowGetInterior,
-        kSelAVWindowSetWantsKey, kSelAVWindowIsKey, kSelAVWindowBecomeKey, kSelAVWindowResignKey,
-        kSelAVToolButtonSetHelpText, kSelAVPageViewGetLayoutMode, kSelAVToolBarNewFlyout,
-        kSelAVToolButtonSetFlyout, kSelAVToolBarNew, kSelOlderAVAppRegisterToolBarPosition,
-        kSelAVAppGetToolBarByName, kSelNewerAVAppRegisterForPageViewDrawing,
-        kSelNewerAVPageViewGetAperture, kSelNewerAVPageViewInvalidateRect,
-        kSelNewerAVPageViewDrawRectOutline, kSelNewerAVPageViewRectToDevice,
-        kSelNewerAVPageViewDeviceRectToPage, kSelNewerAVPageViewGetMousePosition,
-        kSelNewerAVPageViewInvertRectOutline, kSelNewerAVAppRegisterTool,
-        kSelNewerAVWindowNewFromPlatformThing, kSelNewerAVWindowGetFrame, kSelNewerAVWindowSetFrame,
-        kSelNewerAVWindowGetInterior, kSelNewerAVDocOpenFromPDDoc,
-        kSelNewerAVAppRegisterToolBarPosition>(tables);
+    InstallHostFunction<kHostTableAcroView, kSelAVSysGetModifiers, &SysGetModifiers>(tables);
 }
 
 } // namespace standin

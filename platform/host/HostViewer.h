@@ -45,6 +45,10 @@ public:
     void SetLanguage(const std::string& language);
     const std::string& Language() const { return m_language; }
 
+    // The modifier keys held down now (bit 0x08 asks a tool to stay active).
+    void SetModifiers(int32_t modifiers) { m_modifiers = modifiers; }
+    int32_t Modifiers() const { return m_modifiers; }
+
     // Records the alert, prints it on standard error and gives the button that the person is
     // taken to choose.
     int32_t ShowAlert(HostAlert alert);
@@ -66,6 +70,7 @@ private:
     int16_t m_major = 7;
     int16_t m_minor = 0;
     std::string m_language = "ENU";
+    int32_t m_modifiers = 0;
     std::vector<HostAlert> m_alerts;
     int32_t m_alertAnswer = 1;
     std::vector<HostNotification> m_notifications;

@@ -44,6 +44,11 @@ void ApplyViewerSettings(Host& host, const ViewerSettings& settings) {
     host.Viewer().SetLanguage(settings.language);
     host.Resources().SetConfiguration(
         "CanEdit", reinterpret_cast<void*>(static_cast<intptr_t>(settings.canEdit)));
+    if (settings.debuggerWindow) {
+        host.Debugger().Offer(host.Tables());
+    } else {
+        host.Debugger().Withdraw(host.Tables());
+    }
 }
 
 PluginLoader::PluginLoader(Host& host) : m_host(host) {}
@@ -62,6 +67,9 @@ bool PluginLoader::Open(const std::string& modulePath, const ViewerSettings& set
     }
     Note("opened " + FileName(modulePath));
     m_host.Resources().Extension()->fileName = FileName(modulePath);
+    if (!m_resources.Open(modulePath)) {
+        Note("no resources at " + ModuleResources::PathFor(modulePath));
+    }
 
     uint32_t accepted = 0;
     PISetupSDKProc setup = nullptr;
@@ -115,11 +123,17 @@ bool PluginLoader::Close() {
     m_handshake = PIHandshakeRecord{};
     m_initialized = false;
     if (m_module) {
+        // The tool records live in the module: read them while it is loaded.
+        m_host.Tools().ReportLeaks();
         // Static objects of the module call the host from their destructors.
         void* module = m_module;
         m_module = nullptr;
         int closed = 0;
         m_host.CallPlugin([&] { closed = dlclose(module); });
+        m_host.Tools().ForgetModuleTools();
+        m_host.Tools().ReportToolBarLeaks();
+        m_host.Menus().ReportLeaks();
+        m_resources.Close();
         Note(closed == 0 ? "closed the module" : "could not close the module");
     }
     return unloaded;
@@ -132,7 +146,7 @@ bool PluginLoader::CallEntry(const ViewerSettings& settings, uint32_t* accepted,
         if (!entry) {
             return Fail("the module has no entry \"main\"");
         }
-        const PIMacStartRecord start{16, &g_pluginBundle, &g_appBundle, 0, 0};
+        const PIMacStartRecord start{16, &g_pluginBundle, &g_appBundle, m_resources.ResFile(), 0};
         int32_t answer = 0;
         m_host.CallPlugin(
             [&] { answer = entry(settings.offeredVersion, accepted, setup, &start); });
@@ -142,9 +156,7 @@ bool PluginLoader::CallEntry(const ViewerSettings& settings, uint32_t* accepted,
     if (!entry) {
         return Fail("the module has no entry \"PlugInMain\"");
     }
-    // The stand-in operating system is linked into the module, so the viewer holds no module
-    // handle of it to give.
-    const PIWinStartRecord start{&g_hostWindow, nullptr};
+    const PIWinStartRecord start{&g_hostWindow, m_resources.Module()};
     ASBool answer = false;
     m_host.CallPlugin([&] { answer = entry(settings.offeredVersion, accepted, setup, &start); });
     return answer ? true : Fail("the entry failed");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HostGenerations.h"
+#include "ModuleResources.h"
 #include "PluginEntry.h"
 
 #include <cstdint>
@@ -27,9 +28,12 @@ struct ViewerSettings {
 #endif
     // The hand-shake version the viewer offers the entry.
     uint32_t offeredVersion = kHandshakeVersion;
+    // Whether the viewer offers the debugger-window table.
+    bool debuggerWindow = false;
 };
 
-// Puts the viewer's version, language, "CanEdit" and the tables of its generation in place.
+// Puts the viewer's version, language, "CanEdit", the tables of its generation and the
+// debugger window in place.
 void ApplyViewerSettings(Host& host, const ViewerSettings& settings);
 
 class PluginLoader {
@@ -70,6 +74,7 @@ private:
 
     Host& m_host;
     void* m_module = nullptr;
+    ModuleResources m_resources;
     std::string m_failure;
     std::vector<std::string> m_events;
     PISetupSDKRecord m_setup{};

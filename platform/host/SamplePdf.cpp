@@ -4,6 +4,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 namespace standin {
@@ -41,6 +43,29 @@ void SamplePdf::Write(const std::string& path) const {
         writer.write();
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("cannot write the sample PDF: ") + e.what());
+    }
+}
+
+void LiteralPdf::Write(const std::string& path) const {
+    std::string text = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(text.size());
+        text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = text.size();
+    text += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof(entry), "%010zu 00000 n \n", offset);
+        text += entry;
+    }
+    text += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+            " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    if (!file.flush()) {
+        throw std::runtime_error("cannot write the PDF file " + path);
     }
 }
 

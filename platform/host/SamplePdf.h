@@ -19,4 +19,14 @@ struct SamplePdf {
     void Write(const std::string& path) const;
 };
 
+// A PDF file written as text from its objects' bodies, numbered from 1 in order, object 1 the
+// catalog; for trees the helper above cannot make (deeper trees, indirect boxes, damaged
+// "Parent" chains). Written without libqpdf, so that its reading is tested independently.
+struct LiteralPdf {
+    std::vector<std::string> objects;
+
+    // Writes the file; throws std::runtime_error when it cannot.
+    void Write(const std::string& path) const;
+};
+
 } // namespace standin

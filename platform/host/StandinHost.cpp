@@ -44,6 +44,15 @@ Host::Host() {
     InstallCosFunctions(m_tables);
     InstallPDModelFunctions(m_tables);
     InstallAcroViewFunctions(m_tables);
+    InstallMenuFunctions(m_tables);
+    InstallHelpFunctions(m_tables);
+    InstallProgressFunctions(m_tables);
+    InstallToolFunctions(m_tables);
+    InstallPageViewFunctions(m_tables);
+    InstallDebuggerFunctions(m_tables);
+    InstallWindowFunctions(m_tables);
+    InstallWinTableFunctions(m_tables);
+    InstallWindowOrderFunctions(m_tables);
     g_current = this;
 }
 

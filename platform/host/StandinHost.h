@@ -6,11 +6,18 @@
 
 #include "HostAtomTable.h"
 #include "HostCallRecorder.h"
+#include "HostDebugger.h"
 #include "HostDocuments.h"
 #include "HostFrameChain.h"
+#include "HostIdle.h"
+#include "HostMenus.h"
+#include "HostProgress.h"
+#include "HostPageViews.h"
 #include "HostResources.h"
 #include "HostTableRegistry.h"
+#include "HostTools.h"
 #include "HostViewer.h"
+#include "HostWindows.h"
 
 #include <cstdint>
 #include <exception>
@@ -69,6 +76,13 @@ public:
     HostResources& Resources() { return m_resources; }
     HostDocuments& Documents() { return m_documents; }
     HostViewer& Viewer() { return m_viewer; }
+    HostMenus& Menus() { return m_menus; }
+    HostProgress& Progress() { return m_progress; }
+    HostTools& Tools() { return m_tools; }
+    HostPageViews& PageViews() { return m_pageViews; }
+    HostDebugger& Debugger() { return m_debugger; }
+    HostWindows& Windows() { return m_windows; }
+    HostIdle& Idle() { return m_idle; }
 
 private:
     struct OwnFrame {
@@ -92,6 +106,13 @@ private:
     HostResources m_resources;
     HostDocuments m_documents;
     HostViewer m_viewer;
+    HostMenus m_menus;
+    HostProgress m_progress;
+    HostTools m_tools;
+    HostPageViews m_pageViews;
+    HostDebugger m_debugger;
+    HostWindows m_windows;
+    HostIdle m_idle;
 };
 
 // Raises a host error: calls the innermost frame's restore routine, or throws

@@ -2,7 +2,6 @@
 
 #include "HostErrors.h"
 #include "HostTableRegistry.h"
-#include "StandinHost.h"
 
 #include <array>
 #include <utility>
@@ -14,22 +13,12 @@ namespace {
 // that no index has.
 constexpr int kTableIndexes = kHostTablePDMetadata + 1;
 
-const char* TableNameOrUnknown(int tableIndex) {
-    const char* name = HostTableName(tableIndex);
-    return name ? name : "?";
-}
-
-[[noreturn]] void ReportUnavailable(int tableIndex, HostSelector selector, int32_t error) {
-    Host::Current().RecordUnavailableCall(TableNameOrUnknown(tableIndex), selector, error);
-    RaiseHostError(error);
-}
-
 // Called through an entry whose caller expects another signature: it takes no argument, reads
 // nothing and leaves by raising, so no result is ever read from it. Each table and selector has
 // an entry of its own, since the entry is all that tells them apart.
 template <int TableIndex, HostSelector Selector, int32_t Error>
 void Unavailable() {
-    ReportUnavailable(TableIndex, Selector, Error);
+    ReportUnavailableCall(TableIndex, Selector, Error);
 }
 
 using Entries = std::array<HostEntry, kTableCapacity>;

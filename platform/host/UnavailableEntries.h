@@ -4,6 +4,7 @@
 
 #include "HostTables.h"
 
+#include <cstdint>
 #include <string>
 
 namespace standin {
@@ -11,5 +12,9 @@ namespace standin {
 // A table whose name is not one of the host's table names is reported as "?".
 HostEntry PastVersionEntry(const std::string& table, HostSelector selector);
 HostEntry UnimplementedEntry(const std::string& table, HostSelector selector);
+
+// Records the call in the current host and raises the error. Kept out of the generated entries'
+// file so that changes to the host do not rebuild them.
+[[noreturn]] void ReportUnavailableCall(int tableIndex, HostSelector selector, int32_t error);
 
 } // namespace standin

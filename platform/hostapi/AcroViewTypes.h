@@ -144,3 +144,9 @@ struct AVWindowHandler {
     void* reserved64[3];
 #endif
 };
+
+// A colour for page-view drawing: a 16-bit colour space, then four 16.16 fixed components.
+struct PDColorValueRec {
+    int16_t space;
+    ASFixed value[4];
+};

@@ -12,3 +12,5 @@
 #include "MacResources.h"
 #include "MacTypes.h"
 #include "MacWindows.h"
+#include "MacDateTime.h"
+#include "MacFCBInfo.h"

@@ -264,6 +264,8 @@ OSStatus CreateText(const char* call, MacControlKind kind, WindowRef window, con
     OSStatus status = AddControl(call, window, bounds, kind, control, &made);
     if (made) {
         made->text = MacRomanOf(text);
+        // The caret starts after the text.
+        made->selectionStart = made->selectionEnd = static_cast<SInt16>(made->text.size());
         if (style) {
             made->hasFontStyle = true;
             made->fontStyle = *style;
@@ -450,12 +452,22 @@ ControlPartCode HandleControlKey(ControlRef control, SInt16, SInt16 charCode, Ev
                     std::string(1, static_cast<char>(charCode)) + "'");
     if (control->kind != MacControlKind::EditText)
         return kControlNoPart;
+    // Keys replace the selection; a backspace without one removes the character before the
+    // caret.
+    const auto length = static_cast<SInt16>(control->text.size());
+    size_t start = static_cast<size_t>(std::min(control->selectionStart, length));
+    size_t end = static_cast<size_t>(std::min(control->selectionEnd, length));
     if (charCode == 8 || charCode == 127) {
-        if (!control->text.empty())
-            control->text.pop_back();
+        if (start == end && start > 0)
+            --start;
+        control->text.erase(start, end - start);
     } else if (charCode >= 32) {
-        control->text += static_cast<char>(charCode);
+        control->text.replace(start, end - start, 1, static_cast<char>(charCode));
+        ++start;
+    } else {
+        return kControlEditTextPart;
     }
+    control->selectionStart = control->selectionEnd = static_cast<SInt16>(start);
     return kControlEditTextPart;
 }
 
@@ -483,3 +495,184 @@ ControlPartCode HandleControlClick(ControlRef control, Point point, EventModifie
     return Contains(control->bounds, point) ? PartOf(control)
                                             : static_cast<ControlPartCode>(kControlNoPart);
 }
+
+namespace {
+
+bool HoldsText(ControlRef control) {
+    return control->kind == MacControlKind::EditText || control->kind == MacControlKind::StaticText;
+}
+
+bool HoldsContent(ControlRef control) {
+    return control->kind == MacControlKind::Icon || control->kind == MacControlKind::Picture;
+}
+
+void SetSelection(ControlRef control, SInt32 start, SInt32 end) {
+    const auto length = static_cast<SInt32>(control->text.size());
+    start = std::min(std::max<SInt32>(start, 0), length);
+    end = std::min(std::max<SInt32>(end, 0), length);
+    control->selectionStart = static_cast<SInt16>(std::min(start, end));
+    control->selectionEnd = static_cast<SInt16>(std::max(start, end));
+}
+
+} // namespace
+
+OSErr ActivateControl(ControlRef control) {
+    if (!control)
+        return paramErr;
+    control->active = true;
+    for (ControlRef child : control->children)
+        ActivateControl(child);
+    return noErr;
+}
+
+OSErr DeactivateControl(ControlRef control) {
+    if (!control)
+        return paramErr;
+    control->active = false;
+    for (ControlRef child : control->children)
+        DeactivateControl(child);
+    return noErr;
+}
+
+Boolean IsControlActive(ControlRef control) {
+    return control && control->active;
+}
+
+void HideControl(ControlRef control) {
+    if (control)
+        control->visible = false;
+}
+
+void ShowControl(ControlRef control) {
+    if (control)
+        control->visible = true;
+}
+
+Boolean IsControlVisible(ControlRef control) {
+    return control && control->visible;
+}
+
+void HiliteControl(ControlRef control, ControlPartCode part) {
+    if (control)
+        control->hilite = part;
+}
+
+void Draw1Control(ControlRef control) {
+    if (control)
+        ++control->drawCount;
+}
+
+void IdleControls(WindowRef window) {
+    if (window)
+        ++window->idleCount;
+}
+
+OSErr ClearKeyboardFocus(WindowRef window) {
+    if (!window)
+        return static_cast<OSErr>(errInvalidWindowRef);
+    window->focus = nullptr;
+    Record("focus", nullptr);
+    return noErr;
+}
+
+void GetControlTitle(ControlRef control, Str255 title) {
+    title[0] = 0;
+    if (!control)
+        return;
+    const size_t length = std::min<size_t>(control->text.size(), 255);
+    title[0] = static_cast<unsigned char>(length);
+    std::copy(control->text.begin(), control->text.begin() + static_cast<long>(length), title + 1);
+}
+
+void SetControlTitle(ControlRef control, ConstStr255Param title) {
+    if (control && title)
+        control->text.assign(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+OSErr GetControlData(ControlRef control, ControlPartCode, ResType tag, Size bufferSize,
+                     void* buffer, Size* actualSize) {
+    OSStatus status = noErr;
+    if (Armed("GetControlData", &status))
+        return static_cast<OSErr>(status);
+    if (!control || bufferSize < 0)
+        return paramErr;
+    auto* bytes = static_cast<char*>(buffer);
+    if (tag == kControlEditTextTextTag && HoldsText(control)) {
+        const Size length = static_cast<Size>(control->text.size());
+        if (bytes)
+            std::copy_n(control->text.data(), std::min(length, bufferSize), bytes);
+        if (actualSize)
+            *actualSize = length;
+        return noErr;
+    }
+    if (tag == kControlEditTextSelectionTag && control->kind == MacControlKind::EditText) {
+        if (bufferSize < static_cast<Size>(sizeof(ControlEditTextSelectionRec)) || !bytes)
+            return paramErr;
+        const ControlEditTextSelectionRec selection{control->selectionStart, control->selectionEnd};
+        std::copy_n(reinterpret_cast<const char*>(&selection), sizeof selection, bytes);
+        if (actualSize)
+            *actualSize = sizeof selection;
+        return noErr;
+    }
+    if (tag == kControlIconContentTag && HoldsContent(control)) {
+        if (bufferSize < static_cast<Size>(sizeof(ControlButtonContentInfo)) || !bytes)
+            return paramErr;
+        ControlButtonContentInfo content{};
+        content.contentType = control->contentType;
+        if (control->contentType == kControlContentIconSuiteHandle)
+            content.u.iconSuite = control->iconSuite;
+        else
+            content.u.resID = control->contentResID;
+        std::copy_n(reinterpret_cast<const char*>(&content), sizeof content, bytes);
+        if (actualSize)
+            *actualSize = sizeof content;
+        return noErr;
+    }
+    return errDataNotSupported;
+}
+
+OSErr SetControlData(ControlRef control, ControlPartCode, ResType tag, Size size,
+                     const void* data) {
+    OSStatus status = noErr;
+    if (Armed("SetControlData", &status))
+        return static_cast<OSErr>(status);
+    if (!control || size < 0 || (!data && size > 0))
+        return paramErr;
+    const auto* bytes = static_cast<const char*>(data);
+    if (tag == kControlEditTextTextTag && HoldsText(control)) {
+        control->text.assign(bytes, static_cast<size_t>(size));
+        const auto length = static_cast<SInt32>(control->text.size());
+        SetSelection(control, length, length);
+        return noErr;
+    }
+    if (tag == kControlEditTextSelectionTag && control->kind == MacControlKind::EditText) {
+        if (size < static_cast<Size>(sizeof(ControlEditTextSelectionRec)))
+            return paramErr;
+        ControlEditTextSelectionRec selection{};
+        std::copy_n(bytes, sizeof selection, reinterpret_cast<char*>(&selection));
+        SetSelection(control, selection.selStart, selection.selEnd);
+        return noErr;
+    }
+    if (tag == kControlIconContentTag && HoldsContent(control)) {
+        if (size < static_cast<Size>(sizeof(ControlButtonContentInfo)))
+            return paramErr;
+        ControlButtonContentInfo content{};
+        std::copy_n(bytes, sizeof content, reinterpret_cast<char*>(&content));
+        control->contentType = content.contentType;
+        if (content.contentType == kControlContentIconSuiteHandle)
+            control->iconSuite = content.u.iconSuite;
+        else
+            control->contentResID = content.u.resID;
+        return noErr;
+    }
+    return errDataNotSupported;
+}
+
+namespace standin {
+
+MacControlState MacControlStateOf(ControlRef control) {
+    return {control->active,       control->visible,   control->hilite,   control->selectionStart,
+            control->selectionEnd, control->iconSuite, control->drawCount};
+}
+
+} // namespace standin

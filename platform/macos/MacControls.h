@@ -118,7 +118,56 @@ ControlRef FindControlUnderMouse(Point point, WindowRef window, ControlPartCode*
 ControlPartCode HandleControlClick(ControlRef control, Point point, EventModifiers modifiers,
                                    ControlActionUPP action);
 
+OSErr ActivateControl(ControlRef control);
+OSErr DeactivateControl(ControlRef control);
+Boolean IsControlActive(ControlRef control);
+void HideControl(ControlRef control);
+void ShowControl(ControlRef control);
+Boolean IsControlVisible(ControlRef control);
+void HiliteControl(ControlRef control, ControlPartCode part);
+void Draw1Control(ControlRef control);
+// Gives the edit fields of the window their idle time (the caret blinks).
+void IdleControls(WindowRef window);
+OSErr ClearKeyboardFocus(WindowRef window);
+
+void GetControlTitle(ControlRef control, Str255 title);
+void SetControlTitle(ControlRef control, ConstStr255Param title);
+
+// Control data by tag: 'text' of edit and static text fields (the text without terminator;
+// *actualSize is the whole length while at most bufferSize bytes are copied), 'sele' of edit
+// fields (a ControlEditTextSelectionRec, clamped to the text), 'cont' of icons and pictures (a
+// ControlButtonContentInfo). errDataNotSupported for any other tag or control.
+constexpr ResType kControlEditTextTextTag = 0x74657874;      // 'text'
+constexpr ResType kControlStaticTextTextTag = 0x74657874;    // 'text'
+constexpr ResType kControlEditTextSelectionTag = 0x73656C65; // 'sele'
+constexpr ResType kControlIconContentTag = 0x636F6E74;       // 'cont'
+constexpr ControlPartCode kControlEntireControl = 0;
+constexpr OSErr errDataNotSupported = -30583;
+constexpr OSErr errInvalidPartCode = -30588;
+
+struct ControlEditTextSelectionRec {
+    SInt16 selStart;
+    SInt16 selEnd;
+};
+
+OSErr GetControlData(ControlRef control, ControlPartCode part, ResType tag, Size bufferSize,
+                     void* buffer, Size* actualSize);
+OSErr SetControlData(ControlRef control, ControlPartCode part, ResType tag, Size size,
+                     const void* data);
+
 namespace standin {
+
+// Active, visible, highlight, selection, icon and redraw state of a control.
+struct MacControlState {
+    bool active;
+    bool visible;
+    ControlPartCode hilite;
+    SInt16 selectionStart;
+    SInt16 selectionEnd;
+    Handle iconSuite;
+    int drawCount; // Draw1Control calls
+};
+MacControlState MacControlStateOf(ControlRef control);
 
 enum class MacControlKind {
     Root,

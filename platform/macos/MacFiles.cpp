@@ -1168,4 +1168,9 @@ std::string MacHostPathOf(const FSSpec& spec) {
     return ItemOfSpec(spec, &item) == noErr ? item.host : std::string();
 }
 
+bool MacSpecOfHostPath(const std::string& hostPath, FSSpec* spec) {
+    Item item;
+    return ItemOfHostPath(hostPath, &item) && SpecOf(item, spec);
+}
+
 } // namespace standin

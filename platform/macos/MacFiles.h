@@ -50,6 +50,15 @@ struct FSSpec {
 };
 typedef FSSpec* FSSpecPtr;
 
+// Finder information of a file.
+struct FInfo {
+    OSType fdType;
+    OSType fdCreator;
+    UInt16 fdFlags;
+    Point fdLocation;
+    SInt16 fdFldr;
+};
+
 struct FSRef {
     UInt8 hidden[80];
 };
@@ -131,6 +140,9 @@ OSErr FSpDirCreate(const FSSpec* spec, ScriptCode scriptTag, SInt32* createdDirI
 OSErr FSpDelete(const FSSpec* spec);
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
 OSErr FSClose(SInt16 refNum);
+// The file's type and creator, from its AppleDouble companion "._<name>" (zero without one);
+// fnfErr for a missing file or a folder.
+OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info);
 OSErr PBGetCatInfoSync(CInfoPBPtr paramBlock);
 OSErr PBFlushFileSync(ParmBlkPtr paramBlock);
 
@@ -193,5 +205,10 @@ int MacOpenIterators();
 
 // The host path of the item an FSSpec names (empty when it cannot be resolved).
 std::string MacHostPathOf(const FSSpec& spec);
+// The FSSpec of a host path on a volume; false when it lies on none or has no Mac name.
+bool MacSpecOfHostPath(const std::string& hostPath, FSSpec* spec);
+
+// Writes the AppleDouble companion "._<name>" beside the host file with its type and creator.
+bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator);
 
 } // namespace standin

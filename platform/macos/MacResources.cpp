@@ -1,5 +1,7 @@
 #include "MacResources.h"
 
+#include "MacFCBInfo.h"
+
 #include "StandInFaults.h"
 
 #include <algorithm>
@@ -225,6 +227,9 @@ ResFileRefNum MacOpenResFileAtPath(const std::string& hostPath, SInt8 permission
     }
     file->refNum = state.nextRefNum++;
     state.current = file->refNum;
+    FSSpec spec;
+    if (MacSpecOfHostPath(hostPath, &spec))
+        MacRegisterOpenFile(file->refNum, spec);
     state.chain.push_back(std::move(file));
     SetError(noErr);
     return state.current;
@@ -309,6 +314,7 @@ void CloseResFile(ResFileRefNum refNum) {
             ForgetHandle(entry.handle);
     }
     state.chain.erase(state.chain.begin() + static_cast<std::ptrdiff_t>(index));
+    standin::MacForgetOpenFile(refNum);
     if (state.current == refNum)
         state.current = state.chain.empty() ? 0 : state.chain.back()->refNum;
     SetError(noErr);

@@ -26,8 +26,9 @@ constexpr SInt8 kHandlePurgeableBit = 0x40;
 constexpr SInt8 kHandleIsResourceBit = 0x20;
 
 // Opens the resource fork of the file (read permission only is offered); the file becomes the
-// current resource file. A file opened already gives its reference number again. -1 and
-// ResError on failure: fnfErr, mapReadErr for a damaged fork, permErr for a write permission.
+// current resource file and PBGetFCBInfoSync knows it. A file opened already gives its reference
+// number again. -1 and ResError on failure: fnfErr, mapReadErr for a damaged fork, permErr for a
+// write permission.
 ResFileRefNum FSpOpenResFile(const FSSpec* spec, SInt8 permission);
 void CloseResFile(ResFileRefNum refNum);
 ResFileRefNum CurResFile();

@@ -51,3 +51,5 @@ struct Rect {
     SInt16 bottom;
     SInt16 right;
 };
+
+typedef long Size;

@@ -28,6 +28,13 @@ struct OpaqueControlRef {
     ControlFontStyleRec fontStyle{};
     SInt16 contentType = 0;
     SInt16 contentResID = 0;
+    bool active = true;
+    bool visible = true;
+    ControlPartCode hilite = 0;
+    SInt16 selectionStart = 0;
+    SInt16 selectionEnd = 0;
+    Handle iconSuite = nullptr;
+    int drawCount = 0;
 };
 
 struct OpaqueWindowPtr {
@@ -42,6 +49,9 @@ struct OpaqueWindowPtr {
     OpaqueGrafPtr port{nullptr};
     ControlRef root = nullptr;
     ControlRef focus = nullptr;
+    bool hasInvalid = false;
+    Rect invalid{0, 0, 0, 0};
+    int idleCount = 0;
 };
 
 namespace standin {

@@ -3,6 +3,7 @@
 #include "MacWindowRecords.h"
 #include "StandInFaults.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -69,6 +70,59 @@ MacWindowInfo MacDescribeWindow(WindowRef window) {
 
 int MacWindowCount() {
     return static_cast<int>(Windows().size());
+}
+
+} // namespace standin
+
+void GetPort(GrafPtr* port) {
+    GDHandle device = nullptr;
+    GetGWorld(port, &device);
+}
+
+void SetPort(GrafPtr port) {
+    CGrafPtr current = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&current, &device);
+    SetGWorld(port, device);
+}
+
+Rect* GetPortBounds(CGrafPtr port, Rect* bounds) {
+    *bounds = Rect{0, 0, 0, 0};
+    if (port && port->window) {
+        const Rect& frame = port->window->bounds;
+        *bounds = Rect{0, 0, static_cast<SInt16>(frame.bottom - frame.top),
+                       static_cast<SInt16>(frame.right - frame.left)};
+    }
+    return bounds;
+}
+
+OSStatus InvalWindowRect(WindowRef window, const Rect* bounds) {
+    if (!window || !Windows().count(window))
+        return errInvalidWindowRef;
+    if (!bounds)
+        return paramErr;
+    if (!window->hasInvalid) {
+        window->invalid = *bounds;
+        window->hasInvalid = true;
+    } else {
+        Rect& area = window->invalid;
+        area.top = std::min(area.top, bounds->top);
+        area.left = std::min(area.left, bounds->left);
+        area.bottom = std::max(area.bottom, bounds->bottom);
+        area.right = std::max(area.right, bounds->right);
+    }
+    return noErr;
+}
+
+namespace standin {
+
+bool MacInvalidRect(WindowRef window, Rect* area) {
+    *area = window->invalid;
+    return window->hasInvalid;
+}
+
+int MacIdleCount(WindowRef window) {
+    return window->idleCount;
 }
 
 } // namespace standin

@@ -36,6 +36,14 @@ CGrafPtr GetWindowPort(WindowRef window);
 WindowRef GetWindowFromPort(CGrafPtr port);
 OSStatus SetThemeWindowBackground(WindowRef window, ThemeBrush brush, Boolean update);
 
+// The current port, as GetGWorld and SetGWorld keep it.
+void GetPort(GrafPtr* port);
+void SetPort(GrafPtr port);
+// The port's rectangle in its own coordinates: the window's content from 0, 0.
+Rect* GetPortBounds(CGrafPtr port, Rect* bounds);
+// Adds the rectangle (local coordinates) to the window's area that needs redrawing.
+OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);
+
 namespace standin {
 
 struct MacWindowInfo {
@@ -48,6 +56,11 @@ struct MacWindowInfo {
     ThemeBrush background;
     int drawCount; // DrawControls calls
 };
+
+// The area invalidated since the window was made; false when none.
+bool MacInvalidRect(WindowRef window, Rect* area);
+// IdleControls calls.
+int MacIdleCount(WindowRef window);
 
 MacWindowInfo MacDescribeWindow(WindowRef window);
 // The windows that exist now.

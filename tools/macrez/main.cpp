@@ -1,5 +1,7 @@
-// macrez SOURCE OUTPUT: compiles a text source of Mac resources into a file in the resource-fork
-// layout.
+// macrez [--finder-info TYPE CREATOR] SOURCE OUTPUT: compiles a text source of Mac resources into
+// a file in the resource-fork layout; with --finder-info it also gives the file that type and
+// creator (an AppleDouble companion "._OUTPUT").
+#include "MacRezFinderInfo.h"
 #include "MacRezFork.h"
 #include "MacRezSource.h"
 
@@ -7,12 +9,26 @@
 #include <iostream>
 #include <sstream>
 
+namespace {
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw macrez::SourceError("cannot write " + path);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: macrez SOURCE OUTPUT\n";
+    const bool withFinderInfo = argc == 6 && std::string(argv[1]) == "--finder-info";
+    if (argc != 3 && !withFinderInfo) {
+        std::cerr << "usage: macrez [--finder-info TYPE CREATOR] SOURCE OUTPUT\n";
         return 2;
     }
-    const std::string sourcePath = argv[1];
+    const std::string sourcePath = argv[argc - 2];
+    const std::string outputPath = argv[argc - 1];
     try {
         std::ifstream in(sourcePath, std::ios::binary);
         if (!in)
@@ -21,12 +37,12 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         size_t slash = sourcePath.find_last_of('/');
         std::string baseDir = slash == std::string::npos ? "." : sourcePath.substr(0, slash);
-        std::vector<uint8_t> fork = macrez::BuildFork(macrez::ParseSource(text.str(), baseDir));
-        std::ofstream out(argv[2], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(fork.data()),
-                  static_cast<std::streamsize>(fork.size()));
-        if (!out)
-            throw macrez::SourceError(std::string("cannot write ") + argv[2]);
+        WriteFile(outputPath, macrez::BuildFork(macrez::ParseSource(text.str(), baseDir)));
+        if (withFinderInfo) {
+            WriteFile(macrez::CompanionPath(outputPath),
+                      macrez::AppleDoubleFinderInfo(macrez::FourCharCode(argv[2]),
+                                                    macrez::FourCharCode(argv[3])));
+        }
     } catch (const std::exception& e) {
         std::cerr << "macrez: " << sourcePath << ": " << e.what() << "\n";
         return 1;

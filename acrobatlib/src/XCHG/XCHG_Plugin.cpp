@@ -2,6 +2,8 @@
 
 #include "XCHG_AVCalls.h"
 #include "XCHG_Globals.h"
+#include "XCHG_Locale.h"
+#include "XCHG_Report.h"
 
 #include "PDFL_CallbackBarrier.h"
 #include "PDFL_CorCalls.h"
@@ -160,6 +162,8 @@ ASBool XCHG_Plugin::PrivateImportReplaceAndRegister() {
 
 ASBool XCHG_Plugin::PrivateInitialize() {
     PDFL_ExceptionInitialize();
+    XCHG_InstallErrorCallbacks();
+    gLocale.Initialize();
     const int32_t required = GetRequiredAcrobatVersion();
     if (required > GetCurrentAcrobatVersion()) {
         const GLIB_String name = PluginFileName(kVersionAlertNameBuffer);

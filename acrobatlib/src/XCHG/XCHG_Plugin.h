@@ -38,6 +38,10 @@ public:
     int32_t GetCurrentAcrobatVersion() const;
     // The plug-in's file name as the host gives it (Windows: without a final ".api").
     GLIB_String GetPluginFileNameBase() const;
+    // The device-independent path of the folder that holds the plug-in (Mac: its resource file,
+    // Windows: its module), ending in "/". Throws GLIB_DerivedException<Tag_XCHG_Exception> when
+    // the plug-in's file cannot be found or its path does not fit.
+    GLIB_String GetPluginPath() const;
 
     ASBool PrivateImportReplaceAndRegister();
     ASBool PrivateInitialize();

@@ -4,13 +4,22 @@
 #include "XCHG_Plugin.h"
 
 #include "XCHG_AVCalls.h"
+#include "XCHG_Globals.h"
+
+#include "PDFL_ASCalls.h"
+#include "PDFL_CorCalls.h"
+
+#include "GLIB_DerivedException.h"
 
 #include "Carbon.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
+
+constexpr uint32_t kFileNotFoundCode = 1158002;
 
 template <typename... Args>
 void NoteAlert(const char* format, Args... args) {
@@ -44,6 +53,35 @@ ASBool XCHG_Plugin::IsOSSupported() const {
     }
     NoteAlert("The plugin %s requires Appearance manager to be present.", GetName());
     return false;
+}
+
+// The folder of the plug-in's resource file.
+GLIB_String XCHG_Plugin::GetPluginPath() const {
+    FCBPBRec block{};
+    block.ioRefNum = gResFile;
+    OSErr error = PBGetFCBInfoSync(&block);
+    FSSpec folder{};
+    if (error == noErr) {
+        const unsigned char noName[1] = {0};
+        error = FSMakeFSSpec(block.ioFCBVRefNum, block.ioFCBParID, noName, &folder);
+    }
+    if (error != noErr) {
+        const std::string message =
+            "XCHG_Plugin::GetPluginPath: the folder of the plug-in's resource file " +
+            std::to_string(gResFile) + " is unknown (error " + std::to_string(error) + ")";
+        throw GLIB_DerivedException<Tag_XCHG_Exception>(kFileNotFoundCode, message.c_str(),
+                                                        __FILE__, __LINE__);
+    }
+    ASFileSysRec* fileSystem = PDFL_ASGetDefaultFileSys();
+    ASPathNameRec* path =
+        PDFL_ASFileSysCreatePathName(fileSystem, PDFL_ASAtomFromString("FSSpec"), &folder, nullptr);
+    char* diText = PDFL_ASFileSysDIPathFromPath(fileSystem, path, nullptr);
+    GLIB_String diPath = diText ? diText : "";
+    PDFL_ASfree(diText);
+    if (!diPath.empty() && diPath.back() != '/') {
+        diPath += '/';
+    }
+    return diPath;
 }
 
 #endif

@@ -1,6 +1,9 @@
 #include "HostTestSupport.h"
 
 #include "AcroViewFunctions.h"
+#include "HostPageViews.h"
+#include "SamplePdf.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -140,26 +143,44 @@ TEST(AcroViewFunctions, OlderAndNewerSelectorsOfAnOperationAreBothServedAndRecor
     for (HostTableVersion version : {0x20002u, 0x40000u, 0x50000u, 0x60000u, 0x70000u}) {
         EXPECT_NE(host.Table(kHostTableAcroView, version), nullptr) << std::hex << version;
     }
+    TemporaryFolder folder;
+    const std::string path = folder.File("one.pdf");
+    SamplePdf().Write(path);
+    AVPageViewObj* pageView = AV<kSelAVDocGetPageView>(host.PageViews().OpenFile(path));
+    AVWindowHandler handler{};
+#if GEOMETRY_FLAVOUR_WIN
+    handler.size = 64;
+#else
+    handler.size = 76;
+#endif
+    host.ClearCalls();
+
     AVRect16 narrow{1, 2, 3, 4};
     AVRect32 wide{5, 6, 7, 8};
-    auto* pageView = reinterpret_cast<AVPageViewObj*>(0x40);
     AV<kSelOlderAVPageViewGetAperture>(pageView, &narrow);
     AV<kSelNewerAVPageViewGetAperture>(pageView, &wide);
-    auto* window = reinterpret_cast<AVWindow*>(0x80);
-    EXPECT_EQ(AV<kSelOlderAVWindowNewFromPlatformThing>(
-                  int32_t{1}, uint32_t{2}, static_cast<AVWindowHandler*>(nullptr),
-                  host.Resources().Extension(), static_cast<void*>(window)),
-              nullptr);
+    EXPECT_EQ(wide.left, narrow.left);
+    EXPECT_EQ(wide.top, narrow.top);
+    EXPECT_EQ(wide.right, narrow.right);
+    EXPECT_EQ(wide.bottom, narrow.bottom);
+    EXPECT_GT(wide.right, wide.left);
+    int platformThing = 0;
+    AVWindow* window = AV<kSelOlderAVWindowNewFromPlatformThing>(
+        int32_t{1}, uint32_t{2}, &handler, host.Resources().Extension(),
+        static_cast<void*>(&platformThing));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(host.Windows().Live(window).platformThing, &platformThing);
     EXPECT_EQ(AV<kSelAVWindowIsVisible>(window), 0);
 
     ASSERT_EQ(host.Calls().size(), 4u);
     EXPECT_EQ(host.Calls()[0].selector, 108);
-    EXPECT_EQ(host.Calls()[0].words,
-              (std::vector<uint64_t>{0x40, reinterpret_cast<uintptr_t>(&narrow)}));
+    EXPECT_EQ(host.Calls()[0].words, (std::vector<uint64_t>{reinterpret_cast<uintptr_t>(pageView),
+                                                            reinterpret_cast<uintptr_t>(&narrow)}));
     EXPECT_EQ(host.Calls()[1].selector, 406);
     EXPECT_EQ(host.Calls()[2].selector, 183);
     EXPECT_EQ(host.Calls()[3].table, "AcroView");
     EXPECT_EQ(host.Calls()[3].selector, 189);
+    AV<kSelAVWindowDestroy>(window);
 }
 
 } // namespace

@@ -1,22 +1,44 @@
-// The viewer command: loads a plug-in module in the stand-in viewer, starts it, quits and
-// unloads it, printing what happened.
-//   viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE] MODULE
+// The viewer command: loads a plug-in module in the stand-in viewer and starts it, opens a PDF
+// file, plays a script of user actions, saves the front document, quits and unloads, printing
+// what happened.
+//   viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE] [--debugger-window]
+//          [--open PDF] [--script FILE] [--save PDF] MODULE
+// The script is read and checked completely before anything is loaded: a bad line is reported
+// with its number and nothing happens.
 #include "PluginLoader.h"
 #include "StandinHost.h"
+#include "ViewerScriptPlayer.h"
+#include "ViewerSession.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE] MODULE\n"
-                 "  the version is 4.0 to 8.0 (default 8.0)\n");
+                 "usage: viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE]\n"
+                 "              [--debugger-window] [--open PDF] [--script FILE] [--save PDF]\n"
+                 "              MODULE\n"
+                 "  the version is 4.0 to 8.0 (default 8.0); --debugger-window offers the\n"
+                 "  debugger-window table, so that the plug-in writes Debug.log in the current\n"
+                 "  directory; --open opens the PDF before the script runs, --save writes the\n"
+                 "  front document after it\n");
     return 2;
 }
+
+struct Options {
+    standin::ViewerSettings settings;
+    std::string modulePath;
+    std::string openPath;
+    std::string scriptPath;
+    std::string savePath;
+};
 
 bool ParseVersion(const std::string& text, standin::ViewerSettings& settings) {
     const size_t point = text.find('.');
@@ -33,23 +55,84 @@ bool ParseVersion(const std::string& text, standin::ViewerSettings& settings) {
     return true;
 }
 
-int Run(const std::string& modulePath, const standin::ViewerSettings& settings) {
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--version" && hasValue) {
+            if (!ParseVersion(argv[++i], options.settings)) {
+                return false;
+            }
+        } else if (argument == "--cannot-edit") {
+            options.settings.canEdit = false;
+        } else if (argument == "--language" && hasValue) {
+            options.settings.language = argv[++i];
+        } else if (argument == "--debugger-window") {
+            options.settings.debuggerWindow = true;
+        } else if (argument == "--open" && hasValue && options.openPath.empty()) {
+            options.openPath = argv[++i];
+        } else if (argument == "--script" && hasValue && options.scriptPath.empty()) {
+            options.scriptPath = argv[++i];
+        } else if (argument == "--save" && hasValue && options.savePath.empty()) {
+            options.savePath = argv[++i];
+        } else if (options.modulePath.empty() && argument.rfind("--", 0) != 0) {
+            options.modulePath = argument;
+        } else {
+            return false;
+        }
+    }
+    return !options.modulePath.empty();
+}
+
+// Plays the actions on the started plug-in; false, with the reason printed, when one failed.
+bool PlayActions(standin::Host& host, const Options& options,
+                 const std::vector<standin::ScriptCommand>& commands) {
+    standin::ViewerSession session(host, options.modulePath);
+    try {
+        if (!options.openPath.empty()) {
+            try {
+                session.OpenDocument(options.openPath);
+            } catch (const standin::ViewerActionFailure& failure) {
+                throw standin::ViewerScriptError("--open", 0, failure.what());
+            }
+        }
+        standin::PlayViewerScript(commands, options.scriptPath, session, std::cout);
+        if (!options.savePath.empty()) {
+            try {
+                session.SaveFrontDocument(options.savePath);
+            } catch (const standin::ViewerActionFailure& failure) {
+                throw standin::ViewerScriptError("--save", 0, failure.what());
+            }
+        }
+    } catch (const standin::ViewerScriptError& error) {
+        std::cout.flush();
+        std::fprintf(stderr, "viewer: %s\n", error.what());
+        return false;
+    }
+    return true;
+}
+
+int Run(const Options& options, const std::vector<standin::ScriptCommand>& commands) {
     standin::Host host;
-    standin::ApplyViewerSettings(host, settings);
+    standin::ApplyViewerSettings(host, options.settings);
+    host.Progress().SetPrinting(true);
     bool ok = false;
     {
         standin::PluginLoader loader(host);
-        if (loader.Open(modulePath, settings)) {
+        if (loader.Open(options.modulePath, options.settings)) {
             const bool started = loader.Start();
+            bool played = true;
             if (started) {
                 loader.SendDidInitialize();
+                played = PlayActions(host, options, commands);
             }
             loader.SendWillQuit();
             const bool unloaded = loader.Close();
-            ok = started && unloaded;
+            ok = started && played && unloaded;
         } else {
             loader.Close();
         }
+        std::cout.flush();
         for (const std::string& event : loader.Events()) {
             std::printf("%s\n", event.c_str());
         }
@@ -63,29 +146,29 @@ int Run(const std::string& modulePath, const standin::ViewerSettings& settings) 
 } // namespace
 
 int main(int argc, char** argv) {
-    standin::ViewerSettings settings;
-    std::string modulePath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--version" && i + 1 < argc) {
-            if (!ParseVersion(argv[++i], settings)) {
-                return Usage();
-            }
-        } else if (argument == "--cannot-edit") {
-            settings.canEdit = false;
-        } else if (argument == "--language" && i + 1 < argc) {
-            settings.language = argv[++i];
-        } else if (modulePath.empty() && argument.rfind("--", 0) != 0) {
-            modulePath = argument;
-        } else {
-            return Usage();
-        }
-    }
-    if (modulePath.empty()) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
         return Usage();
     }
+    std::vector<standin::ScriptCommand> commands;
+    if (!options.scriptPath.empty()) {
+        std::ifstream file(options.scriptPath, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "viewer: cannot read the script %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        try {
+            commands = standin::ParseViewerScript(text.str(), options.scriptPath,
+                                                  options.openPath.empty() ? 0 : 1);
+        } catch (const standin::ViewerScriptError& error) {
+            std::fprintf(stderr, "viewer: %s\n", error.what());
+            return 2;
+        }
+    }
     try {
-        return Run(modulePath, settings);
+        return Run(options, commands);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "viewer: %s\n", e.what());
         return 1;

@@ -379,3 +379,40 @@ TEST_F(MacFilesTest, ATestCanMakeAChosenCallFail) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MacFilesTest, FinderInfoComesFromTheAppleDoubleCompanion) {
+    Make("Typed", "data");
+    Make("Plain", "data");
+    Make("Damaged", "data");
+    Make("._Damaged", std::string("\0\5\x16\7\0\2\0\0", 8) + std::string(18, '\0') + "\0\1");
+    Make("Folder/inside");
+    ASSERT_TRUE(standin::MacSetFinderInfo((root / "Typed").string(), 0x4C414E47, 0x4341524F));
+    const struct {
+        const char* path;
+        OSErr error;
+        OSType type;
+        OSType creator;
+    } cases[] = {
+        {"Disk:Typed", noErr, 0x4C414E47, 0x4341524F},
+        {"Disk:Plain", noErr, 0, 0},
+        // one entry announced, none there
+        {"Disk:Damaged", noErr, 0, 0},
+        {"Disk:Folder", fnfErr, 0, 0},
+        {"Disk:Missing", fnfErr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        FSSpec spec;
+        FSMakeFSSpec(0, 0, Pascal(c.path).data(), &spec);
+        FInfo info{1, 1, 1, {1, 1}, 1};
+        ASSERT_EQ(FSpGetFInfo(&spec, &info), c.error) << c.path;
+        if (c.error == noErr) {
+            EXPECT_EQ(info.fdType, c.type) << c.path;
+            EXPECT_EQ(info.fdCreator, c.creator) << c.path;
+            EXPECT_EQ(info.fdFlags, 0) << c.path;
+        }
+    }
+}
+
+} // namespace

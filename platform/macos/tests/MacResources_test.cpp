@@ -225,6 +225,27 @@ TEST_F(MacResourcesTest, OpensTheFileAnFSSpecNames) {
     EXPECT_EQ(Open(path), refNum) << "the same file";
 }
 
+TEST_F(MacResourcesTest, AnOpenResourceFileIsKnownByItsReferenceNumber) {
+    const std::string path = Write("known.rsrc", {{kString, 1, Pascal("x")}});
+    standin::MacSetVolumes({{"Test Disk", m_folder}});
+    const ResFileRefNum refNum = Open(path);
+    ASSERT_NE(refNum, -1);
+    Str255 name{};
+    FCBPBRec block{};
+    block.ioRefNum = refNum;
+    block.ioNamePtr = name;
+    EXPECT_EQ(PBGetFCBInfoSync(&block), noErr);
+    EXPECT_EQ(block.ioFCBVRefNum, -1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "known.rsrc");
+    FSSpec folder{};
+    const unsigned char noName[1] = {0};
+    ASSERT_EQ(FSMakeFSSpec(block.ioFCBVRefNum, block.ioFCBParID, noName, &folder), noErr);
+    EXPECT_EQ(standin::MacHostPathOf(folder), m_folder);
+    Close(refNum);
+    standin::MacResetVolumes();
+    EXPECT_EQ(PBGetFCBInfoSync(&block), rfNumErr);
+}
+
 TEST_F(MacResourcesTest, ClosingAFileFreesItsResources) {
     const ResFileRefNum refNum = Open(Write("a.rsrc", {{kString, 1, Pascal("x")}}));
     ASSERT_NE(Get1Resource(kString, 1), nullptr);

@@ -8,6 +8,8 @@
 
 #include "AcroViewFunctions.h"
 #include "HostErrors.h"
+#include "SamplePdf.h"
+#include "TemporaryFolder.h"
 
 #include <stdexcept>
 #include <string>
@@ -122,11 +124,16 @@ TEST_F(XCHG_AVTest, DeviceRectanglesAndCoordinatesHaveTheFlavoursWidth) {
 }
 
 TEST_F(XCHG_AVTest, OpeningADocumentPassesTheNullTitleOn) {
-    auto* document = Fake<PDDoc*>(0x1000);
-    EXPECT_EQ(XCHG_AVDocOpenFromPDDoc(document, nullptr), nullptr);
+    standin::TemporaryFolder folder;
+    const std::string path = folder.File("one.pdf");
+    standin::SamplePdf().Write(path);
+    PDDoc* document = host.Documents().Open(path, false).AsPDDoc();
+    AVDoc* shown = XCHG_AVDocOpenFromPDDoc(document, nullptr);
+    EXPECT_NE(shown, nullptr);
     ASSERT_EQ(host.Calls().size(), 1u);
     EXPECT_EQ(host.Calls()[0].selector, At(45, 486));
-    EXPECT_EQ(host.Calls()[0].words, (std::vector<uint64_t>{0x1000, 0}));
+    EXPECT_EQ(host.Calls()[0].words,
+              (std::vector<uint64_t>{reinterpret_cast<uintptr_t>(document), 0}));
 }
 
 #if GEOMETRY_FLAVOUR_WIN

@@ -61,113 +61,8 @@ struct NamedRow {
     HostSelector selector;
     const char* name;
     std::function<std::vector<uint64_t>()> call;
+    std::function<void(standin::HostTableRegistry&)> makeInert;
 };
-
-std::vector<NamedRow> NamedRows() {
-    return {
-        {4, "XCHG_AVAlert", Call(&XCHG_AVAlert)}, {5, "XCHG_AVAlertNote", Call(&XCHG_AVAlertNote)},
-            {7, "XCHG_AVAppGetVersion", Call(&XCHG_AVAppGetVersion)},
-            {8, "XCHG_AVAppGetLanguage", Call(&XCHG_AVAppGetLanguage)},
-            {12, "XCHG_AVAppGetActiveDoc", Call(&XCHG_AVAppGetActiveDoc)},
-            {14, "XCHG_AVAppEnumDocs", Call(&XCHG_AVAppEnumDocs)},
-            {15, "XCHG_AVAppGetDocProgressMonitor", Call(&XCHG_AVAppGetDocProgressMonitor)},
-            {16, "XCHG_AVAppGetMenubar", Call(&XCHG_AVAppGetMenubar)},
-            {17, "XCHG_AVAppGetToolBar", Call(&XCHG_AVAppGetToolBar)},
-            {18, "XCHG_AVAppGetActiveTool", Call(&XCHG_AVAppGetActiveTool)},
-            {20, "XCHG_AVAppGetDefaultTool", Call(&XCHG_AVAppGetDefaultTool)},
-            {21, "XCHG_AVAppSetActiveTool", Call(&XCHG_AVAppSetActiveTool)},
-            {At(24, 443), "XCHG_AVAppRegisterTool", Call(&XCHG_AVAppRegisterTool)},
-            {39, "XCHG_AVAppRegisterIdleProc", Call(&XCHG_AVAppRegisterIdleProc)},
-            {40, "XCHG_AVAppUnregisterIdleProc", Call(&XCHG_AVAppUnregisterIdleProc)},
-            {41, "XCHG_AVAppRegisterNotification", Call(&XCHG_AVAppRegisterNotification)},
-            {42, "XCHG_AVAppUnregisterNotification", Call(&XCHG_AVAppUnregisterNotification)},
-            {At(45, 486), "XCHG_AVDocOpenFromPDDoc", Call(&XCHG_AVDocOpenFromPDDoc)},
-            {48, "XCHG_AVDocGetPDDoc", Call(&XCHG_AVDocGetPDDoc)},
-            {49, "XCHG_AVDocGetPageView", Call(&XCHG_AVDocGetPageView)},
-            {50, "XCHG_AVDocGetAVWindow", Call(&XCHG_AVDocGetAVWindow)},
-            {71, "XCHG_AVMenubarAcquireMenuByName", Call(&XCHG_AVMenubarAcquireMenuByName)},
-            {74, "XCHG_AVMenubarAcquireMenuItemByName", Call(&XCHG_AVMenubarAcquireMenuItemByName)},
-            {78, "XCHG_AVMenuNew", Call(&XCHG_AVMenuNew)},
-            {80, "XCHG_AVMenuRelease", Call(&XCHG_AVMenuRelease)},
-            {84, "XCHG_AVMenuGetNumMenuItems", Call(&XCHG_AVMenuGetNumMenuItems)},
-            {86, "XCHG_AVMenuGetMenuItemIndex", Call(&XCHG_AVMenuGetMenuItemIndex)},
-            {89, "XCHG_AVMenuAddMenuItem", Call(&XCHG_AVMenuAddMenuItem)},
-            {90, "XCHG_AVMenuItemNew", Call(&XCHG_AVMenuItemNew)},
-            {92, "XCHG_AVMenuItemRelease", Call(&XCHG_AVMenuItemRelease)},
-            {93, "XCHG_AVMenuItemRemove", Call(&XCHG_AVMenuItemRemove)},
-            {95, "XCHG_AVMenuItemGetTitle", Call(&XCHG_AVMenuItemGetTitle)},
-            {99, "XCHG_AVMenuItemSetExecuteProc", Call(&XCHG_AVMenuItemSetExecuteProc)},
-            {100, "XCHG_AVMenuItemSetComputeEnabledProc",
-             Call(&XCHG_AVMenuItemSetComputeEnabledProc)},
-            {101, "XCHG_AVMenuItemSetComputeMarkedProc",
-             Call(&XCHG_AVMenuItemSetComputeMarkedProc)},
-            {102, "XCHG_AVMenuItemAcquireSubmenu", Call(&XCHG_AVMenuItemAcquireSubmenu)},
-            {107, "XCHG_AVPageViewGetAVDoc", Call(&XCHG_AVPageViewGetAVDoc)},
-            {At(108, 406), "XCHG_AVPageViewGetAperture", Call(&XCHG_AVPageViewGetAperture)},
-            {109, "XCHG_AVPageViewGetPage", Call(&XCHG_AVPageViewGetPage)},
-            {114, "XCHG_AVPageViewSetColor", Call(&XCHG_AVPageViewSetColor)},
-            {115, "XCHG_AVPageViewBeginOperation", Call(&XCHG_AVPageViewBeginOperation)},
-            {116, "XCHG_AVPageViewEndOperation", Call(&XCHG_AVPageViewEndOperation)},
-            {At(126, 408), "XCHG_AVPageViewInvalidateRect", Call(&XCHG_AVPageViewInvalidateRect)},
-            {127, "XCHG_AVPageViewDrawNow", Call(&XCHG_AVPageViewDrawNow)},
-            {At(129, 438), "XCHG_AVPageViewInvertRectOutline",
-             Call(&XCHG_AVPageViewInvertRectOutline)},
-            {At(130, 410), "XCHG_AVPageViewDrawRectOutline", Call(&XCHG_AVPageViewDrawRectOutline)},
-            {At(132, 423), "XCHG_AVPageViewGetMousePosition",
-             Call(&XCHG_AVPageViewGetMousePosition)},
-            {At(135, 397), "XCHG_AVAppRegisterForPageViewDrawing",
-             Call(&XCHG_AVAppRegisterForPageViewDrawing)},
-            {136, "XCHG_AVAppUnregisterForPageViewDrawing",
-             Call(&XCHG_AVAppUnregisterForPageViewDrawing)},
-            {At(154, 413), "XCHG_AVPageViewRectToDevice", Call(&XCHG_AVPageViewRectToDevice)},
-            {At(155, 414), "XCHG_AVPageViewDeviceRectToPage",
-             Call(&XCHG_AVPageViewDeviceRectToPage)},
-            {156, "XCHG_AVSysGetModifiers", Call(&XCHG_AVSysGetModifiers)},
-            {157, "XCHG_AVSysMouseIsStillDown", Call(&XCHG_AVSysMouseIsStillDown)},
-            {159, "XCHG_AVSysGetStandardCursor", Call(&XCHG_AVSysGetStandardCursor)},
-            {160, "XCHG_AVSysSetCursor", Call(&XCHG_AVSysSetCursor)},
-            {163, "XCHG_AVToolBarGetButtonByName", Call(&XCHG_AVToolBarGetButtonByName)},
-            {165, "XCHG_AVToolBarAddButton", Call(&XCHG_AVToolBarAddButton)},
-            {167, "XCHG_AVToolBarIsRoomFor", Call(&XCHG_AVToolBarIsRoomFor)},
-            {169, "XCHG_AVToolButtonNew", Call(&XCHG_AVToolButtonNew)},
-            {170, "XCHG_AVToolButtonDestroy", Call(&XCHG_AVToolButtonDestroy)},
-            {173, "XCHG_AVToolButtonGetName", Call(&XCHG_AVToolButtonGetName)},
-            {175, "XCHG_AVToolButtonSetExecuteProc", Call(&XCHG_AVToolButtonSetExecuteProc)},
-            {176, "XCHG_AVToolButtonSetComputeEnabledProc",
-             Call(&XCHG_AVToolButtonSetComputeEnabledProc)},
-            {177, "XCHG_AVToolButtonSetComputeMarkedProc",
-             Call(&XCHG_AVToolButtonSetComputeMarkedProc)},
-            {181, "XCHG_AVToolIsPersistent", Call(&XCHG_AVToolIsPersistent)},
-            {At(183, 445), "XCHG_AVWindowNewFromPlatformThing",
-             Call(&XCHG_AVWindowNewFromPlatformThing)},
-            {184, "XCHG_AVWindowDestroy", Call(&XCHG_AVWindowDestroy)},
-            {187, "XCHG_AVWindowShow", Call(&XCHG_AVWindowShow)},
-            {188, "XCHG_AVWindowHide", Call(&XCHG_AVWindowHide)},
-            {189, "XCHG_AVWindowIsVisible", Call(&XCHG_AVWindowIsVisible)},
-            {190, "XCHG_AVWindowGetPlatformThing", Call(&XCHG_AVWindowGetPlatformThing)},
-            {191, "XCHG_AVWindowGetOwnerData", Call(&XCHG_AVWindowGetOwnerData)},
-            {192, "XCHG_AVWindowSetOwnerData", Call(&XCHG_AVWindowSetOwnerData)},
-            {At(197, 448), "XCHG_AVWindowGetInterior", Call(&XCHG_AVWindowGetInterior)},
-            {201, "XCHG_AVWindowSetWantsKey", Call(&XCHG_AVWindowSetWantsKey)},
-            {202, "XCHG_AVWindowIsKey", Call(&XCHG_AVWindowIsKey)},
-            {203, "XCHG_AVWindowBecomeKey", Call(&XCHG_AVWindowBecomeKey)},
-            {204, "XCHG_AVWindowResignKey", Call(&XCHG_AVWindowResignKey)},
-            {214, "XCHG_AVToolButtonSetHelpText", Call(&XCHG_AVToolButtonSetHelpText)},
-            {245, "XCHG_AVPageViewGetLayoutMode", Call(&XCHG_AVPageViewGetLayoutMode)},
-            {275, "XCHG_AVToolBarNewFlyout", Call(&XCHG_AVToolBarNewFlyout)},
-            {276, "XCHG_AVToolButtonSetFlyout", Call(&XCHG_AVToolButtonSetFlyout)},
-            {348, "XCHG_AVToolBarNew", Call(&XCHG_AVToolBarNew)},
-            {At(349, 534), "XCHG_AVAppRegisterToolBarPosition",
-             Call(&XCHG_AVAppRegisterToolBarPosition)},
-            {383, "XCHG_AVAppGetToolBarByName", Call(&XCHG_AVAppGetToolBarByName)},
-#if GEOMETRY_FLAVOUR_MAC
-            {446, "XCHG_AVWindowGetFrame", Call(&XCHG_AVWindowGetFrame)},
-#endif
-#if GEOMETRY_FLAVOUR_MAC
-            {447, "XCHG_AVWindowSetFrame", Call(&XCHG_AVWindowSetFrame)},
-#endif
-    };
-}
 
 // Records without acting, in place of the stand-in's bodies that read or write through their
 // arguments.
@@ -183,12 +78,118 @@ struct Inert<Result (*)(Args...)> {
     }
 };
 
-template <HostSelector... Selectors>
-void MakeInert(standin::HostTableRegistry& tables) {
-    (standin::InstallHostFunction<
-         kHostTableAcroView, Selectors,
-         &Inert<typename HostFunction<kHostTableAcroView, Selectors>::Proc>::Call>(tables),
-     ...);
+// A row whose selector answers through a recording entry that does not act, so that the
+// made-up arguments never reach the stand-in's real bodies.
+template <HostSelector Selector, typename Result, typename... Params>
+NamedRow Row(const char* name, Result (*wrapper)(Params...)) {
+    return {Selector, name, Call(wrapper), [](standin::HostTableRegistry& tables) {
+                standin::InstallHostFunction<
+                    kHostTableAcroView, Selector,
+                    &Inert<typename HostFunction<kHostTableAcroView, Selector>::Proc>::Call>(
+                    tables);
+            }};
+}
+
+std::vector<NamedRow> NamedRows() {
+    return {
+        Row<4>("XCHG_AVAlert", &XCHG_AVAlert), Row<5>("XCHG_AVAlertNote", &XCHG_AVAlertNote),
+            Row<7>("XCHG_AVAppGetVersion", &XCHG_AVAppGetVersion),
+            Row<8>("XCHG_AVAppGetLanguage", &XCHG_AVAppGetLanguage),
+            Row<12>("XCHG_AVAppGetActiveDoc", &XCHG_AVAppGetActiveDoc),
+            Row<14>("XCHG_AVAppEnumDocs", &XCHG_AVAppEnumDocs),
+            Row<15>("XCHG_AVAppGetDocProgressMonitor", &XCHG_AVAppGetDocProgressMonitor),
+            Row<16>("XCHG_AVAppGetMenubar", &XCHG_AVAppGetMenubar),
+            Row<17>("XCHG_AVAppGetToolBar", &XCHG_AVAppGetToolBar),
+            Row<18>("XCHG_AVAppGetActiveTool", &XCHG_AVAppGetActiveTool),
+            Row<20>("XCHG_AVAppGetDefaultTool", &XCHG_AVAppGetDefaultTool),
+            Row<21>("XCHG_AVAppSetActiveTool", &XCHG_AVAppSetActiveTool),
+            Row<At(24, 443)>("XCHG_AVAppRegisterTool", &XCHG_AVAppRegisterTool),
+            Row<39>("XCHG_AVAppRegisterIdleProc", &XCHG_AVAppRegisterIdleProc),
+            Row<40>("XCHG_AVAppUnregisterIdleProc", &XCHG_AVAppUnregisterIdleProc),
+            Row<41>("XCHG_AVAppRegisterNotification", &XCHG_AVAppRegisterNotification),
+            Row<42>("XCHG_AVAppUnregisterNotification", &XCHG_AVAppUnregisterNotification),
+            Row<At(45, 486)>("XCHG_AVDocOpenFromPDDoc", &XCHG_AVDocOpenFromPDDoc),
+            Row<48>("XCHG_AVDocGetPDDoc", &XCHG_AVDocGetPDDoc),
+            Row<49>("XCHG_AVDocGetPageView", &XCHG_AVDocGetPageView),
+            Row<50>("XCHG_AVDocGetAVWindow", &XCHG_AVDocGetAVWindow),
+            Row<71>("XCHG_AVMenubarAcquireMenuByName", &XCHG_AVMenubarAcquireMenuByName),
+            Row<74>("XCHG_AVMenubarAcquireMenuItemByName", &XCHG_AVMenubarAcquireMenuItemByName),
+            Row<78>("XCHG_AVMenuNew", &XCHG_AVMenuNew),
+            Row<80>("XCHG_AVMenuRelease", &XCHG_AVMenuRelease),
+            Row<84>("XCHG_AVMenuGetNumMenuItems", &XCHG_AVMenuGetNumMenuItems),
+            Row<86>("XCHG_AVMenuGetMenuItemIndex", &XCHG_AVMenuGetMenuItemIndex),
+            Row<89>("XCHG_AVMenuAddMenuItem", &XCHG_AVMenuAddMenuItem),
+            Row<90>("XCHG_AVMenuItemNew", &XCHG_AVMenuItemNew),
+            Row<92>("XCHG_AVMenuItemRelease", &XCHG_AVMenuItemRelease),
+            Row<93>("XCHG_AVMenuItemRemove", &XCHG_AVMenuItemRemove),
+            Row<95>("XCHG_AVMenuItemGetTitle", &XCHG_AVMenuItemGetTitle),
+            Row<99>("XCHG_AVMenuItemSetExecuteProc", &XCHG_AVMenuItemSetExecuteProc),
+            Row<100>("XCHG_AVMenuItemSetComputeEnabledProc", &XCHG_AVMenuItemSetComputeEnabledProc),
+            Row<101>("XCHG_AVMenuItemSetComputeMarkedProc", &XCHG_AVMenuItemSetComputeMarkedProc),
+            Row<102>("XCHG_AVMenuItemAcquireSubmenu", &XCHG_AVMenuItemAcquireSubmenu),
+            Row<107>("XCHG_AVPageViewGetAVDoc", &XCHG_AVPageViewGetAVDoc),
+            Row<At(108, 406)>("XCHG_AVPageViewGetAperture", &XCHG_AVPageViewGetAperture),
+            Row<109>("XCHG_AVPageViewGetPage", &XCHG_AVPageViewGetPage),
+            Row<114>("XCHG_AVPageViewSetColor", &XCHG_AVPageViewSetColor),
+            Row<115>("XCHG_AVPageViewBeginOperation", &XCHG_AVPageViewBeginOperation),
+            Row<116>("XCHG_AVPageViewEndOperation", &XCHG_AVPageViewEndOperation),
+            Row<At(126, 408)>("XCHG_AVPageViewInvalidateRect", &XCHG_AVPageViewInvalidateRect),
+            Row<127>("XCHG_AVPageViewDrawNow", &XCHG_AVPageViewDrawNow),
+            Row<At(129, 438)>("XCHG_AVPageViewInvertRectOutline",
+                              &XCHG_AVPageViewInvertRectOutline),
+            Row<At(130, 410)>("XCHG_AVPageViewDrawRectOutline", &XCHG_AVPageViewDrawRectOutline),
+            Row<At(132, 423)>("XCHG_AVPageViewGetMousePosition", &XCHG_AVPageViewGetMousePosition),
+            Row<At(135, 397)>("XCHG_AVAppRegisterForPageViewDrawing",
+                              &XCHG_AVAppRegisterForPageViewDrawing),
+            Row<136>("XCHG_AVAppUnregisterForPageViewDrawing",
+                     &XCHG_AVAppUnregisterForPageViewDrawing),
+            Row<At(154, 413)>("XCHG_AVPageViewRectToDevice", &XCHG_AVPageViewRectToDevice),
+            Row<At(155, 414)>("XCHG_AVPageViewDeviceRectToPage", &XCHG_AVPageViewDeviceRectToPage),
+            Row<156>("XCHG_AVSysGetModifiers", &XCHG_AVSysGetModifiers),
+            Row<157>("XCHG_AVSysMouseIsStillDown", &XCHG_AVSysMouseIsStillDown),
+            Row<159>("XCHG_AVSysGetStandardCursor", &XCHG_AVSysGetStandardCursor),
+            Row<160>("XCHG_AVSysSetCursor", &XCHG_AVSysSetCursor),
+            Row<163>("XCHG_AVToolBarGetButtonByName", &XCHG_AVToolBarGetButtonByName),
+            Row<165>("XCHG_AVToolBarAddButton", &XCHG_AVToolBarAddButton),
+            Row<167>("XCHG_AVToolBarIsRoomFor", &XCHG_AVToolBarIsRoomFor),
+            Row<169>("XCHG_AVToolButtonNew", &XCHG_AVToolButtonNew),
+            Row<170>("XCHG_AVToolButtonDestroy", &XCHG_AVToolButtonDestroy),
+            Row<173>("XCHG_AVToolButtonGetName", &XCHG_AVToolButtonGetName),
+            Row<175>("XCHG_AVToolButtonSetExecuteProc", &XCHG_AVToolButtonSetExecuteProc),
+            Row<176>("XCHG_AVToolButtonSetComputeEnabledProc",
+                     &XCHG_AVToolButtonSetComputeEnabledProc),
+            Row<177>("XCHG_AVToolButtonSetComputeMarkedProc",
+                     &XCHG_AVToolButtonSetComputeMarkedProc),
+            Row<181>("XCHG_AVToolIsPersistent", &XCHG_AVToolIsPersistent),
+            Row<At(183, 445)>("XCHG_AVWindowNewFromPlatformThing",
+                              &XCHG_AVWindowNewFromPlatformThing),
+            Row<184>("XCHG_AVWindowDestroy", &XCHG_AVWindowDestroy),
+            Row<187>("XCHG_AVWindowShow", &XCHG_AVWindowShow),
+            Row<188>("XCHG_AVWindowHide", &XCHG_AVWindowHide),
+            Row<189>("XCHG_AVWindowIsVisible", &XCHG_AVWindowIsVisible),
+            Row<190>("XCHG_AVWindowGetPlatformThing", &XCHG_AVWindowGetPlatformThing),
+            Row<191>("XCHG_AVWindowGetOwnerData", &XCHG_AVWindowGetOwnerData),
+            Row<192>("XCHG_AVWindowSetOwnerData", &XCHG_AVWindowSetOwnerData),
+            Row<At(197, 448)>("XCHG_AVWindowGetInterior", &XCHG_AVWindowGetInterior),
+            Row<201>("XCHG_AVWindowSetWantsKey", &XCHG_AVWindowSetWantsKey),
+            Row<202>("XCHG_AVWindowIsKey", &XCHG_AVWindowIsKey),
+            Row<203>("XCHG_AVWindowBecomeKey", &XCHG_AVWindowBecomeKey),
+            Row<204>("XCHG_AVWindowResignKey", &XCHG_AVWindowResignKey),
+            Row<214>("XCHG_AVToolButtonSetHelpText", &XCHG_AVToolButtonSetHelpText),
+            Row<245>("XCHG_AVPageViewGetLayoutMode", &XCHG_AVPageViewGetLayoutMode),
+            Row<275>("XCHG_AVToolBarNewFlyout", &XCHG_AVToolBarNewFlyout),
+            Row<276>("XCHG_AVToolButtonSetFlyout", &XCHG_AVToolButtonSetFlyout),
+            Row<348>("XCHG_AVToolBarNew", &XCHG_AVToolBarNew),
+            Row<At(349, 534)>("XCHG_AVAppRegisterToolBarPosition",
+                              &XCHG_AVAppRegisterToolBarPosition),
+            Row<383>("XCHG_AVAppGetToolBarByName", &XCHG_AVAppGetToolBarByName),
+#if GEOMETRY_FLAVOUR_MAC
+            Row<446>("XCHG_AVWindowGetFrame", &XCHG_AVWindowGetFrame),
+#endif
+#if GEOMETRY_FLAVOUR_MAC
+            Row<447>("XCHG_AVWindowSetFrame", &XCHG_AVWindowSetFrame),
+#endif
+    };
 }
 
 void NeverCalledHandler(int32_t, const char*, int) {
@@ -198,8 +199,9 @@ void NeverCalledHandler(int32_t, const char*, int) {
 class XCHG_AVSelectorTest : public XCHG_AVTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(XCHG_AVSelectorTest, EveryNamedWrapperCallsItsSelectorWithTheCallersWords) {
-    MakeInert<kSelAVAlert, kSelAVAlertNote, kSelAVAppGetVersion, kSelAVAppGetLanguage,
-              kSelAVAppRegisterNotification, kSelAVAppUnregisterNotification>(host.Tables());
+    for (const NamedRow& row : NamedRows()) {
+        row.makeInert(host.Tables());
+    }
     const bool guarded = GetParam();
     if (guarded) {
         PDFL_InstallExceptionHandler(&NeverCalledHandler);

@@ -3,6 +3,7 @@
 #include "PluginLoader.h"
 #include "StandinHost.h"
 
+#include "AcroViewFunctions.h"
 #include "HostFunctions.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,15 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
     return joined;
 }
 
+// How often each call was made from the given position on.
+std::map<std::string, int> Counted(const std::vector<std::string>& calls, size_t from) {
+    std::map<std::string, int> counted;
+    for (size_t i = from; i < calls.size(); ++i) {
+        ++counted[calls[i]];
+    }
+    return counted;
+}
+
 } // namespace
 
 TEST(XCHG_ModuleLifecycle, LoadsStartsAndUnloadsWithTheExpectedHostCalls) {
@@ -92,7 +102,7 @@ TEST(XCHG_ModuleLifecycle, LoadsStartsAndUnloadsWithTheExpectedHostCalls) {
     for (int i = 0; i < tablesBound; ++i) {
         setUp.insert(setUp.end(), {"Core:5", "Core:10"});
     }
-    const std::vector<std::string> expected = Joined({
+    const std::vector<std::string> startUp = Joined({
         setUp,
         {"Core:8"}, // the hand-shake callback
         {"Core:5"},
@@ -101,9 +111,38 @@ TEST(XCHG_ModuleLifecycle, LoadsStartsAndUnloadsWithTheExpectedHostCalls) {
         {"AcroView:41", "AcroView:41"},             // did initialise, will quit
         {"AcroSupport:5", "AcroSupport:5"},         // the out-of-memory texts
         {"AcroView:7"},                             // host version
-        {"AcroView:42", "AcroView:42"},             // unload unregisters both
     });
-    EXPECT_EQ(CallList(host), expected);
+    const std::vector<std::string> calls = CallList(host);
+    ASSERT_GE(calls.size(), startUp.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + startUp.size()), startUp);
+
+    // After start-up the plug-in builds its tools, buttons, menu items and drawing procedures;
+    // by the end of unloading it has given back every one of them.
+    const std::map<std::string, int> made = Counted(calls, startUp.size());
+    const auto count = [&made](HostSelector selector, const char* table = "AcroView") {
+        const auto found = made.find(std::string(table) + ":" + std::to_string(selector));
+        return found == made.end() ? 0 : found->second;
+    };
+    const struct {
+        const char* what;
+        int made;
+        int released;
+    } pairs[] = {
+        {"callbacks", count(kSelASCallbackCreateWithExtensionID, "Core"),
+         count(kSelASCallbackDestroy, "Core")},
+        {"tool buttons", count(kSelAVToolButtonNew), count(kSelAVToolButtonDestroy)},
+        {"menu items", count(kSelAVMenuItemNew), count(kSelAVMenuItemRemove)},
+        {"drawing procedures",
+         count(kSelOlderAVAppRegisterForPageViewDrawing) +
+             count(kSelNewerAVAppRegisterForPageViewDrawing),
+         count(kSelAVAppUnregisterForPageViewDrawing)},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_GT(pair.made, 0) << pair.what;
+        EXPECT_EQ(pair.made, pair.released) << pair.what;
+    }
+    EXPECT_EQ(count(kSelOlderAVAppRegisterTool) + count(kSelNewerAVAppRegisterTool), 2);
+    EXPECT_EQ(count(kSelAVAppUnregisterNotification), 2) << "unload unregisters both";
     EXPECT_TRUE(host.Viewer().Alerts().empty());
     EXPECT_TRUE(host.Viewer().Notifications().empty());
     EXPECT_TRUE(host.ProtocolFaults().empty());

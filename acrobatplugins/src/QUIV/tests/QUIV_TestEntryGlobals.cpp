@@ -1,19 +1,9 @@
-// What the plug-in's entry provides at load and these tests stand in for: the bound host tables
-// and the restore routine of the guarded wrappers' frames.
-#include "HostTableGlobals.h"
+// What the plug-in's entry provides at load and these tests stand in for: the restore routine of
+// the guarded wrappers' frames. The bound host tables are the framework's globals, which each
+// fixture sets.
 #include "PDFL_HostFrames.h"
 
 #include <csetjmp>
-
-ASExtension* gExtensionID = nullptr;
-HFT gCoreHFT = nullptr;
-HostTableVersion gCoreVersion = 0;
-HFT gAcroSupportHFT = nullptr;
-HostTableVersion gAcroSupportVersion = 0;
-HFT gCosHFT = nullptr;
-HostTableVersion gCosVersion = 0;
-HFT gPDModelHFT = nullptr;
-HostTableVersion gPDModelVersion = 0;
 
 extern "C" void RestorePlugInFrame(void* frame) {
     std::longjmp(*static_cast<std::jmp_buf*>(frame), 1);

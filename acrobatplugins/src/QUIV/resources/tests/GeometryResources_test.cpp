@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -135,8 +138,13 @@ protected:
     UMAC_DialogWindow m_dialog;
 };
 
+// Strings only the Mac flavour has.
+const StringCase kMacStrings[] = {{1111, "Zivezari Zoviza"}};
+
 TEST_F(GeometryResources, EveryStringHasItsText) {
-    for (const StringCase& c : kStrings) {
+    std::vector<StringCase> strings(std::begin(kStrings), std::end(kStrings));
+    strings.insert(strings.end(), std::begin(kMacStrings), std::end(kMacStrings));
+    for (const StringCase& c : strings) {
         Handle h = Get1Resource(kString, static_cast<ResID>(c.id));
         ASSERT_NE(h, nullptr) << c.id;
         EXPECT_EQ(GetHandleSize(h), 1 + static_cast<SInt32>(std::string(c.text).size())) << c.id;
@@ -280,6 +288,21 @@ TEST(GeometryTestLocale, HoldsOnlyItsTranslatedStrings) {
     }
     EXPECT_EQ(Get1Resource(kString, 1011), nullptr);
     CloseResFile(file);
+}
+
+TEST(GeometryTestLocale, IsALocaleFileByTypeAndCreator) {
+    std::string macPath = std::string("Macintosh HD") + GEOMETRY_TEST_LOCALE_FILE;
+    std::replace(macPath.begin(), macPath.end(), '/', ':');
+    ASSERT_LT(macPath.size(), 256u);
+    Str255 name;
+    name[0] = static_cast<unsigned char>(macPath.size());
+    std::memcpy(name + 1, macPath.data(), macPath.size());
+    FSSpec spec;
+    ASSERT_EQ(FSMakeFSSpec(0, 0, name, &spec), noErr) << macPath;
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, 0x4C414E47u);    // 'LANG'
+    EXPECT_EQ(info.fdCreator, 0x4341524Fu); // 'CARO'
 }
 
 #else // the Windows flavour

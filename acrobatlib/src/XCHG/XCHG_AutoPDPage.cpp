@@ -1,0 +1,18 @@
+#include "XCHG_AutoPDPage.h"
+
+#include "PDFL_PDCalls.h"
+
+XCHG_AutoPDPage::~XCHG_AutoPDPage() {
+    if (m_page) {
+        PDFL_PDPageRelease(m_page);
+        m_page = nullptr;
+    }
+}
+
+XCHG_AutoPDPage& XCHG_AutoPDPage::operator=(PDPage* page) {
+    if (m_page) {
+        PDFL_PDPageRelease(m_page);
+    }
+    m_page = page;
+    return *this;
+}

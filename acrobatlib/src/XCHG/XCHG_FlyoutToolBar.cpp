@@ -1,0 +1,23 @@
+#include "XCHG_FlyoutToolBar.h"
+
+#include "XCHG_AVCalls.h"
+
+XCHG_FlyoutToolBar::XCHG_FlyoutToolBar() : m_flyout(nullptr) {}
+
+XCHG_FlyoutToolBar::~XCHG_FlyoutToolBar() {
+    Destroy();
+}
+
+void XCHG_FlyoutToolBar::Create() {
+    Destroy();
+    m_flyout = XCHG_AVToolBarNewFlyout();
+}
+
+void XCHG_FlyoutToolBar::Destroy() {}
+
+void XCHG_FlyoutToolBar::AddAnchorButton(const XCHG_AVToolButtonObj& button) {
+    if (!m_flyout || !button.GetAVToolButton()) {
+        return;
+    }
+    XCHG_AVToolButtonSetFlyout(button.GetAVToolButton(), m_flyout);
+}

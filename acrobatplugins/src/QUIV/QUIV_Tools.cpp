@@ -1,0 +1,501 @@
+#include "QUIV_Tools.h"
+
+#include "QUIV_Utils.h"
+
+#include "XCHG_AVCalls.h"
+#include "XCHG_AutoPDPage.h"
+#include "XCHG_Utils.h"
+
+#include "PDFL_CorCalls.h"
+#include "PDFL_PDCalls.h"
+
+namespace {
+
+// Guide lines reach this far beyond the visible area.
+constexpr int32_t kGuideOverhang = 2;
+constexpr int32_t kStandardCursor = 0;
+
+enum Side { kTop = 0, kLeft = 1, kBottom = 2, kRight = 3 };
+
+Side Opposite(Side side) {
+    return static_cast<Side>((side + 2) % 4);
+}
+
+// For rotations 0, 90, 180 and 270: the side of the page that each side of the device rectangle
+// shows.
+constexpr Side kPageSideShown[4][4] = {
+    {kTop, kLeft, kBottom, kRight},
+    {kLeft, kBottom, kRight, kTop},
+    {kBottom, kRight, kTop, kLeft},
+    {kRight, kTop, kLeft, kBottom},
+};
+
+AVRect MakeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return AVRect{static_cast<AVDevCoord>(left), static_cast<AVDevCoord>(top),
+                  static_cast<AVDevCoord>(right), static_cast<AVDevCoord>(bottom)};
+}
+
+int32_t SideOf(const AVRect& rect, Side side) {
+    switch (side) {
+    case kTop:
+        return rect.top;
+    case kLeft:
+        return rect.left;
+    case kBottom:
+        return rect.bottom;
+    default:
+        return rect.right;
+    }
+}
+
+ASFixed& SideOf(ASFixedRect& rect, Side side) {
+    switch (side) {
+    case kTop:
+        return rect.top;
+    case kLeft:
+        return rect.left;
+    case kBottom:
+        return rect.bottom;
+    default:
+        return rect.right;
+    }
+}
+
+bool SameRect(const ASFixedRect& a, const ASFixedRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+int16_t CursorIdFor(int32_t hit) {
+    switch (hit) {
+    case XCHG_HitTop | XCHG_HitLeft:
+    case XCHG_HitBottom | XCHG_HitRight:
+        return 1001;
+    case XCHG_HitBottom | XCHG_HitLeft:
+    case XCHG_HitTop | XCHG_HitRight:
+        return 1002;
+    case XCHG_HitLeft:
+    case XCHG_HitRight:
+        return 1003;
+    case XCHG_HitTop:
+    case XCHG_HitBottom:
+        return 1004;
+    case XCHG_HitInside:
+        return 1005;
+    default:
+        return 0;
+    }
+}
+
+// The two guide rectangles of a drag: H carries the horizontal guide lines, V the vertical ones.
+void InvertGuides(AVPageViewObj* pageView, int32_t hit, const AVRect& horizontal,
+                  const AVRect& vertical) {
+    if (hit & (XCHG_HitTop | XCHG_HitBottom)) {
+        XCHG_AVPageViewInvertRectOutline(pageView, &horizontal);
+    }
+    if (hit & (XCHG_HitLeft | XCHG_HitRight)) {
+        XCHG_AVPageViewInvertRectOutline(pageView, &vertical);
+    }
+}
+
+// The device rectangle's edges that the guides moved.
+void TakeMovedEdges(int32_t hit, const AVRect& horizontal, const AVRect& vertical, AVRect* device) {
+    if (hit & XCHG_HitTop) {
+        device->top = horizontal.top;
+    }
+    if (hit & XCHG_HitLeft) {
+        device->left = vertical.left;
+    }
+    if (hit & XCHG_HitBottom) {
+        device->bottom = horizontal.bottom;
+    }
+    if (hit & XCHG_HitRight) {
+        device->right = vertical.right;
+    }
+}
+
+void InvalidateStrip(AVPageViewObj* pageView, AVRect strip) {
+    XCHG_AVPageViewInvalidateRect(pageView, &strip);
+}
+
+} // namespace
+
+QUIV_RectTool::QUIV_RectTool() : m_box{}, m_fullColor{}, m_halfColor{} {}
+
+QUIV_RectTool::~QUIV_RectTool() = default;
+
+void QUIV_RectTool::Activate(uint16_t /*persistent*/) {
+    DrawInActiveView();
+}
+
+void QUIV_RectTool::Deactivate() {
+    DrawInActiveView();
+}
+
+ASBool QUIV_RectTool::ComputeEnabled() const {
+    return true;
+}
+
+ASBool QUIV_RectTool::IsPersistent() const {
+    return true;
+}
+
+void QUIV_RectTool::Initialize() {
+    XCHG_LoadColor(GetColorId(), &m_fullColor);
+    m_halfColor.space = m_fullColor.space;
+    for (int i = 0; i < 4; ++i) {
+        m_halfColor.value[i] = m_fullColor.value[i] / 2;
+    }
+}
+
+void QUIV_RectTool::DrawInActiveView() {
+    AVDoc* document = XCHG_AVAppGetActiveDoc();
+    if (!document) {
+        return;
+    }
+    AVPageViewObj* pageView = XCHG_AVDocGetPageView(document);
+    if (pageView) {
+        Draw(pageView);
+    }
+}
+
+bool QUIV_RectTool::ReloadBox(AVPageViewObj* pageView) {
+    if (!pageView) {
+        return false;
+    }
+    PDPage* shown = XCHG_AVPageViewGetPage(pageView);
+    if (!shown) {
+        return false;
+    }
+    XCHG_AutoPDPage page;
+    page = PDFL_PDDocAcquirePage(PDFL_PDPageGetDoc(shown), PDFL_PDPageGetNumber(shown));
+    if (!page.Get()) {
+        return false;
+    }
+    LoadRect(page, &m_box);
+    return true;
+}
+
+AVRect QUIV_RectTool::BoxToDevice(AVPageViewObj* pageView, const ASFixedRect& box) {
+    ASFixedRect pageRect = box;
+    AVRect device{};
+    XCHG_AVPageViewRectToDevice(pageView, &pageRect, &device);
+    return device;
+}
+
+void QUIV_RectTool::Draw(AVPageViewObj* pageView) {
+    if (!ReloadBox(pageView)) {
+        return;
+    }
+    AVRect aperture{};
+    XCHG_AVPageViewGetAperture(pageView, &aperture);
+    const AVRect device = BoxToDevice(pageView, m_box);
+
+    XCHG_AVPageViewSetColor(pageView, &m_halfColor);
+    const AVRect vertical = MakeRect(device.left, aperture.top - kGuideOverhang, device.right,
+                                     aperture.bottom + kGuideOverhang);
+    XCHG_AVPageViewDrawRectOutline(pageView, &vertical, 1, nullptr, 0);
+    const AVRect horizontal = MakeRect(aperture.left - kGuideOverhang, device.top,
+                                       aperture.right + kGuideOverhang, device.bottom);
+    XCHG_AVPageViewDrawRectOutline(pageView, &horizontal, 1, nullptr, 0);
+
+    if (IsActive()) {
+        XCHG_AVPageViewSetColor(pageView, &m_fullColor);
+        XCHG_AVPageViewDrawRectOutline(pageView, &device, 1, nullptr, 0);
+    }
+}
+
+void QUIV_RectTool::Invalidate(AVPageViewObj* pageView) {
+    if (!ReloadBox(pageView)) {
+        return;
+    }
+    AVRect aperture{};
+    XCHG_AVPageViewGetAperture(pageView, &aperture);
+    const AVRect device = BoxToDevice(pageView, m_box);
+    InvalidateStrip(pageView,
+                    MakeRect(device.left, aperture.top - 1, device.left + 1, aperture.bottom + 1));
+    InvalidateStrip(
+        pageView, MakeRect(device.right - 1, aperture.top - 1, device.right, aperture.bottom + 1));
+    InvalidateStrip(pageView,
+                    MakeRect(aperture.left - 1, device.top, aperture.right + 1, device.top + 1));
+    InvalidateStrip(pageView, MakeRect(aperture.left - 1, device.bottom - 1, aperture.right + 1,
+                                       device.bottom));
+}
+
+ASBool QUIV_RectTool::AdjustCursor(AVPageViewObj* pageView, int32_t x, int32_t y) {
+    if (!IsActive() || !ReloadBox(pageView)) {
+        return false;
+    }
+    const AVRect device = BoxToDevice(pageView, m_box);
+    const int32_t hit =
+        XCHG_HitTest(static_cast<AVDevCoord>(x), static_cast<AVDevCoord>(y), device);
+    const int16_t cursorId = CursorIdFor(hit);
+    AVCursor* cursor = cursorId != 0 ? XCHG_LoadCursor(cursorId) : nullptr;
+    if (!cursor) {
+        cursor = XCHG_AVSysGetStandardCursor(kStandardCursor);
+    }
+    XCHG_AVSysSetCursor(cursor);
+    return true;
+}
+
+ASBool QUIV_RectTool::DoClick(AVPageViewObj* pageView, int32_t x, int32_t y, int16_t /*flags*/,
+                              int16_t /*clickCount*/) {
+    // The drag starts from the box of the page clicked, whichever view drew last.
+    if (!IsActive() || !ReloadBox(pageView)) {
+        return false;
+    }
+    XCHG_AVPageViewBeginOperation(pageView);
+
+    const AVRect start = BoxToDevice(pageView, m_box);
+    const int32_t hit = XCHG_HitTest(static_cast<AVDevCoord>(x), static_cast<AVDevCoord>(y), start);
+
+    AVRect aperture{};
+    XCHG_AVPageViewGetAperture(pageView, &aperture);
+    const AVRect widened =
+        MakeRect(aperture.left - kGuideOverhang, aperture.top - kGuideOverhang,
+                 aperture.right + kGuideOverhang, aperture.bottom + kGuideOverhang);
+    AVRect horizontal = widened;
+    AVRect vertical = widened;
+    if (hit & XCHG_HitTop) {
+        horizontal.top = start.top;
+    }
+    if (hit & XCHG_HitLeft) {
+        vertical.left = start.left;
+    }
+    if (hit & XCHG_HitBottom) {
+        horizontal.bottom = start.bottom;
+    }
+    if (hit & XCHG_HitRight) {
+        vertical.right = start.right;
+    }
+
+    AVRect device = start;
+    const ASFixedRect startBox = m_box;
+    ASFixedRect pageBox = startBox;
+
+    InvertGuides(pageView, hit, horizontal, vertical);
+    int32_t lastX = x;
+    int32_t lastY = y;
+    while (XCHG_AVSysMouseIsStillDown()) {
+        AVDevCoord mouseX = 0;
+        AVDevCoord mouseY = 0;
+        XCHG_AVPageViewGetMousePosition(pageView, &mouseX, &mouseY);
+        const int32_t dx = mouseX - lastX;
+        const int32_t dy = mouseY - lastY;
+        if (dx == 0 && dy == 0) {
+            continue;
+        }
+        lastX = mouseX;
+        lastY = mouseY;
+        InvertGuides(pageView, hit, horizontal, vertical);
+        if (hit & XCHG_HitTop) {
+            horizontal.top = static_cast<AVDevCoord>(horizontal.top + dy);
+        }
+        if (hit & XCHG_HitLeft) {
+            vertical.left = static_cast<AVDevCoord>(vertical.left + dx);
+        }
+        if (hit & XCHG_HitBottom) {
+            horizontal.bottom = static_cast<AVDevCoord>(horizontal.bottom + dy);
+        }
+        if (hit & XCHG_HitRight) {
+            vertical.right = static_cast<AVDevCoord>(vertical.right + dx);
+        }
+        TakeMovedEdges(hit, horizontal, vertical, &device);
+        InvertGuides(pageView, hit, horizontal, vertical);
+        TransformDeviceRectToPage(pageView, device, &pageBox, start, startBox);
+        NotifyGeometryListeners(pageBox);
+    }
+
+    InvertGuides(pageView, hit, horizontal, vertical);
+    TakeMovedEdges(hit, horizontal, vertical, &device);
+    TransformDeviceRectToPage(pageView, device, &pageBox, start, startBox);
+    SetRect(pageBox, pageView);
+    XCHG_AVPageViewEndOperation(pageView);
+    return true;
+}
+
+ASFixedRect* QUIV_RectTool::TransformDeviceRectToPage(AVPageViewObj* pageView, const AVRect& device,
+                                                      ASFixedRect* page, const AVRect& startDevice,
+                                                      const ASFixedRect& startPage) {
+    XCHG_AVPageViewDeviceRectToPage(pageView, &device, page);
+
+    AVRect sorted = device;
+    if (sorted.top > sorted.bottom) {
+        sorted.top = device.bottom;
+        sorted.bottom = device.top;
+    }
+    if (sorted.left > sorted.right) {
+        sorted.left = device.right;
+        sorted.right = device.left;
+    }
+
+    int rotationIndex = 0;
+    switch (PDFL_PDPageGetRotate(XCHG_AVPageViewGetPage(pageView))) {
+    case 0:
+        rotationIndex = 0;
+        break;
+    case 90:
+        rotationIndex = 1;
+        break;
+    case 180:
+        rotationIndex = 2;
+        break;
+    case 270:
+        rotationIndex = 3;
+        break;
+    default:
+        return page;
+    }
+    const Side(&shown)[4] = kPageSideShown[rotationIndex];
+    ASFixedRect start = startPage;
+    for (Side side : {kTop, kLeft, kBottom, kRight}) {
+        // Unrotated, each coordinate is compared with the start's top (left) edge first.
+        Side first = side;
+        if (rotationIndex == 0) {
+            first = (side == kTop || side == kBottom) ? kTop : kLeft;
+        }
+        const Side second = Opposite(first);
+        const int32_t edge = SideOf(sorted, side);
+        if (edge == SideOf(startDevice, first)) {
+            SideOf(*page, shown[side]) = SideOf(start, shown[first]);
+        } else if (edge == SideOf(startDevice, second)) {
+            SideOf(*page, shown[side]) = SideOf(start, shown[second]);
+        }
+    }
+    return page;
+}
+
+void QUIV_RectTool::SetRect(const ASFixedRect& box, AVPageViewObj* pageView) {
+    const ASFixedRect newBox = box;
+    // The old box is the one of the page in this view, whichever view drew last.
+    if (!ReloadBox(pageView)) {
+        return;
+    }
+    const AVRect newDevice = BoxToDevice(pageView, newBox);
+    const AVRect oldDevice = BoxToDevice(pageView, m_box);
+    if (SameRect(newBox, m_box)) {
+        return;
+    }
+    QUIV_SetTimeStamp(XCHG_AVDocGetPDDoc(XCHG_AVPageViewGetAVDoc(pageView)));
+    NotifyGeometryListeners(newBox);
+    StoreRect(XCHG_AVPageViewGetPage(pageView), newBox);
+    Draw(pageView);
+
+    AVRect aperture{};
+    XCHG_AVPageViewGetAperture(pageView, &aperture);
+    const int32_t left = aperture.left - kGuideOverhang;
+    const int32_t right = aperture.right + kGuideOverhang;
+    const int32_t top = aperture.top - kGuideOverhang;
+    const int32_t bottom = aperture.bottom + kGuideOverhang;
+    if (newDevice.top != oldDevice.top) {
+        InvalidateStrip(pageView, MakeRect(left, oldDevice.top, right, oldDevice.top + 1));
+        XCHG_AVPageViewDrawNow(pageView);
+    }
+    if (newDevice.left != oldDevice.left) {
+        InvalidateStrip(pageView, MakeRect(oldDevice.left, top, oldDevice.left + 1, bottom));
+        XCHG_AVPageViewDrawNow(pageView);
+    }
+    if (newDevice.bottom != oldDevice.bottom) {
+        InvalidateStrip(pageView, MakeRect(left, oldDevice.bottom - 1, right, oldDevice.bottom));
+        XCHG_AVPageViewDrawNow(pageView);
+    }
+    if (newDevice.right != oldDevice.right) {
+        InvalidateStrip(pageView, MakeRect(oldDevice.right - 1, top, oldDevice.right, bottom));
+        XCHG_AVPageViewDrawNow(pageView);
+    }
+    Draw(pageView);
+}
+
+void QUIV_RectTool::AddGeometryListener(QUIV_GeometryListener& listener) {
+    m_listeners.push_back(&listener);
+}
+
+void QUIV_RectTool::NotifyGeometryListeners(const ASFixedRect& box) {
+    for (QUIV_GeometryListener* listener : m_listeners) {
+        listener->SetBox(box, GetBoxType());
+    }
+}
+
+ASAtom QUIV_MediaBoxTool::GetType() const {
+    return PDFL_ASAtomFromString("TALV:QUIV_MediaBoxTool");
+}
+int16_t QUIV_MediaBoxTool::GetColorId() const {
+    return 1002;
+}
+QUIV_BoxType QUIV_MediaBoxTool::GetBoxType() const {
+    return QUIV_MediaBoxType;
+}
+ASBool QUIV_MediaBoxTool::LoadRect(PDPage* page, ASFixedRect* box) {
+    return QUIV_GetMediaBox(page, box);
+}
+void QUIV_MediaBoxTool::StoreRect(PDPage* page, const ASFixedRect& box) {
+    QUIV_SetVisibleMediaBox(page, box);
+}
+
+ASAtom QUIV_CropBoxTool::GetType() const {
+    return PDFL_ASAtomFromString("TALV:QUIV_CropBoxTool");
+}
+int16_t QUIV_CropBoxTool::GetColorId() const {
+    return 1001;
+}
+QUIV_BoxType QUIV_CropBoxTool::GetBoxType() const {
+    return QUIV_CropBoxType;
+}
+ASBool QUIV_CropBoxTool::LoadRect(PDPage* page, ASFixedRect* box) {
+    return QUIV_GetCropBox(page, box);
+}
+void QUIV_CropBoxTool::StoreRect(PDPage* page, const ASFixedRect& box) {
+    QUIV_SetVisibleCropBox(page, box);
+}
+
+ASAtom QUIV_TrimBoxTool::GetType() const {
+    return PDFL_ASAtomFromString("TALV:QUIV_TrimBoxTool");
+}
+int16_t QUIV_TrimBoxTool::GetColorId() const {
+    return 1003;
+}
+QUIV_BoxType QUIV_TrimBoxTool::GetBoxType() const {
+    return QUIV_TrimBoxType;
+}
+ASBool QUIV_TrimBoxTool::LoadRect(PDPage* page, ASFixedRect* box) {
+    return QUIV_GetTrimBox(page, box);
+}
+void QUIV_TrimBoxTool::StoreRect(PDPage* page, const ASFixedRect& box) {
+    XCHG_AutoPDPage acquired;
+    acquired = PDFL_PDDocAcquirePage(PDFL_PDPageGetDoc(page), PDFL_PDPageGetNumber(page));
+    if (!static_cast<PDPage*>(acquired)) {
+        return;
+    }
+    QUIV_SetTrimBox(acquired, box);
+}
+
+ASAtom QUIV_ArtBoxTool::GetType() const {
+    return PDFL_ASAtomFromString("TALV:QUIV_ArtBoxTool");
+}
+int16_t QUIV_ArtBoxTool::GetColorId() const {
+    return 1004;
+}
+QUIV_BoxType QUIV_ArtBoxTool::GetBoxType() const {
+    return QUIV_ArtBoxType;
+}
+ASBool QUIV_ArtBoxTool::LoadRect(PDPage* page, ASFixedRect* box) {
+    return QUIV_GetArtBox(page, box);
+}
+void QUIV_ArtBoxTool::StoreRect(PDPage* page, const ASFixedRect& box) {
+    QUIV_SetArtBox(page, box);
+}
+
+ASAtom QUIV_BleedBoxTool::GetType() const {
+    return PDFL_ASAtomFromString("TALV:QUIV_BleedBoxTool");
+}
+int16_t QUIV_BleedBoxTool::GetColorId() const {
+    return 1005;
+}
+QUIV_BoxType QUIV_BleedBoxTool::GetBoxType() const {
+    return QUIV_BleedBoxType;
+}
+ASBool QUIV_BleedBoxTool::LoadRect(PDPage* page, ASFixedRect* box) {
+    return QUIV_GetBleedBox(page, box);
+}
+void QUIV_BleedBoxTool::StoreRect(PDPage* page, const ASFixedRect& box) {
+    QUIV_SetBleedBox(page, box);
+}

@@ -1,0 +1,273 @@
+#include "QUIV_DialogsFixture.h"
+
+#include "StandInFaults.h"
+
+#include "HostFunctions.h"
+#include "HostWindows.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+const char kLetterTree[] = "/MediaBox [0 0 612 792]";
+
+#if GEOMETRY_FLAVOUR_WIN
+const char kSeparator[] = "\n";
+#else
+const char kSeparator[] = "\r";
+#endif
+
+double Points(ASFixed value) {
+    return value / 65536.0;
+}
+
+standin::SamplePdf Pages(int count, const std::string& entries = "") {
+    return standin::SamplePdf{kLetterTree, std::vector<std::string>(count, entries), ""};
+}
+
+TEST_F(QUIV_DialogsTest, TheTrimToolShowsItsDialogOnTheTrimBoxOfThePageInView) {
+    PDDoc* document = Open(Pages(1, "/TrimBox [36 36 576 756]"));
+    Show(document);
+    Activate(QUIV_Plugin::sm_trimTool);
+    ASSERT_TRUE(Visible(Trim()));
+    EXPECT_EQ(Field(Trim(), 1), "540.00");
+    EXPECT_EQ(Field(Trim(), 2), "720.00");
+    EXPECT_EQ(Field(Trim(), 3), "-36.00");
+    EXPECT_EQ(Field(Trim(), 4), "-36.00");
+}
+
+struct TypedBox {
+    int layout;
+    int unit;
+    const char* fields[4];
+    double left, bottom, right, top; // points
+};
+
+// Field 1 to 4: width, height, X offset, Y offset; or right, top, left, bottom.
+const TypedBox kTypedBoxes[] = {
+    {0, 0, {"500", "700", "-10", "-20"}, 10, 20, 510, 720},
+    {0, 1, {"7.5", "10", "-0.5", "-0.5"}, 36, 36, 576, 756},
+    {0, 3, {"100", "50", "-10", "0"}, 28.346457, 0, 311.81103, 141.73228},
+    {1, 0, {"600", "780", "12", "12.5"}, 12, 12.5, 600, 780},
+    {1, 2, {"21", "29.7", "1", "1.5"}, 28.346457, 42.519685, 595.27559, 841.88976},
+    {1, 3, {"210", "297", "0", "0"}, 0, 0, 595.27559, 841.88976},
+};
+
+TEST_F(QUIV_DialogsTest, AppliesTypedNumbersInEachUnitAndLayoutToThePageInView) {
+    for (const TypedBox& typed : kTypedBoxes) {
+        SCOPED_TRACE(std::string("layout ") + std::to_string(typed.layout) + " unit " +
+                     std::to_string(typed.unit));
+        PDDoc* document = Open(Pages(1));
+        Show(document);
+        Activate(QUIV_Plugin::sm_geomTool);
+        Pick(Geometry(), QUIV_ItemLayoutList, typed.layout);
+        Pick(Geometry(), QUIV_ItemUnitList, typed.unit);
+        for (int field = 1; field <= 4; ++field) {
+            Type(Geometry(), field, typed.fields[field - 1]);
+        }
+        ASSERT_EQ(Apply(Geometry(), QUIV_EditDialog::QUIV_ApplyToThisPage).kind,
+                  standin::PluginCallOutcome::kReturned);
+        const ASFixedRect box = Read(document, 0, "TrimBox");
+        EXPECT_NEAR(Points(box.left), typed.left, 0.001);
+        EXPECT_NEAR(Points(box.bottom), typed.bottom, 0.001);
+        EXPECT_NEAR(Points(box.right), typed.right, 0.001);
+        EXPECT_NEAR(Points(box.top), typed.top, 0.001);
+        EXPECT_TRUE(Stamped(document));
+        Pick(Geometry(), QUIV_ItemUnitList, 0);
+        Pick(Geometry(), QUIV_ItemLayoutList, 0);
+    }
+}
+
+TEST_F(QUIV_DialogsTest, TypingTheXOffsetMovesTheLeftEdgeToItsNegative) {
+    PDDoc* document = Open(Pages(1, "/TrimBox [36 36 576 756]"));
+    Show(document);
+    Activate(QUIV_Plugin::sm_trimTool);
+    Type(Trim(), 3, "10");
+    Apply(Trim(), QUIV_EditDialog::QUIV_ApplyToThisPage);
+    EXPECT_EQ(Read(document, 0, "TrimBox"), PdfRect(Pt(-10), Pt(36), Pt(530), Pt(756)));
+}
+
+TEST_F(QUIV_DialogsTest, ApplyWithoutEditsNeverMovesTheBox) {
+    // Values that no unit shows exactly, and whose width and height differ from the shown ones
+    // by more than the tolerance once the rounded offsets are added back.
+    const char kAwkwardBox[] = "/TrimBox [10.004 20.004 500.0085 700.0085]";
+    for (int layout = 0; layout < 2; ++layout) {
+        for (int unit = 0; unit < 4; ++unit) {
+            SCOPED_TRACE("layout " + std::to_string(layout) + " unit " + std::to_string(unit));
+            PDDoc* document = Open(Pages(1, kAwkwardBox));
+            Show(document);
+            Activate(QUIV_Plugin::sm_geomTool);
+            const ASFixedRect before = Read(document, 0, "TrimBox");
+            Pick(Geometry(), QUIV_ItemLayoutList, layout);
+            Pick(Geometry(), QUIV_ItemUnitList, unit);
+            Apply(Geometry(), QUIV_EditDialog::QUIV_ApplyToThisPage);
+            EXPECT_EQ(Read(document, 0, "TrimBox"), before);
+            EXPECT_FALSE(Stamped(document));
+            Pick(Geometry(), QUIV_ItemUnitList, 0);
+            Pick(Geometry(), QUIV_ItemLayoutList, 0);
+        }
+    }
+}
+
+struct Region {
+    int pages;
+    int current;
+    QUIV_EditDialog::QUIV_ApplyToType applyTo;
+    std::vector<int> written;
+    int32_t duration; // the page range from its first index to its end, whatever the step
+    std::vector<int32_t> progress;
+};
+
+TEST_F(QUIV_DialogsTest, AppliesToThisAllEvenOrOddPagesWithTheProgressMonitor) {
+    const Region kRegions[] = {
+        {5, 2, QUIV_EditDialog::QUIV_ApplyToThisPage, {2}, 1, {1}},
+        {5, 2, QUIV_EditDialog::QUIV_ApplyToAllPages, {0, 1, 2, 3, 4}, 5, {1, 2, 3, 4, 5}},
+        {5, 2, QUIV_EditDialog::QUIV_ApplyToEvenPages, {1, 3}, 4, {1, 3}},
+        {5, 2, QUIV_EditDialog::QUIV_ApplyToOddPages, {0, 2, 4}, 5, {1, 3, 5}},
+        {1, 0, QUIV_EditDialog::QUIV_ApplyToEvenPages, {}, 0, {}},
+    };
+    for (const Region& region : kRegions) {
+        SCOPED_TRACE(std::to_string(region.pages) + " pages, region " +
+                     std::to_string(region.applyTo));
+        PDDoc* document = Open(Pages(region.pages));
+        Show(document, region.current);
+        Activate(QUIV_Plugin::sm_trimTool);
+        Type(Trim(), 1, "100");
+        const size_t operations = m_host.Progress().Operations().size();
+        Apply(Trim(), region.applyTo);
+        std::vector<int> written;
+        for (int page = 0; page < region.pages; ++page) {
+            if (Has(document, page, "TrimBox")) {
+                written.push_back(page);
+                EXPECT_EQ(Read(document, page, "TrimBox"), PdfRect(0, 0, Pt(100), Pt(792)));
+            }
+        }
+        EXPECT_EQ(written, region.written);
+        ASSERT_EQ(m_host.Progress().Operations().size(), operations + 1);
+        const standin::ProgressOperation& progress = m_host.Progress().Operations().back();
+        EXPECT_EQ(progress.duration, region.duration);
+        EXPECT_EQ(progress.values, region.progress);
+        EXPECT_TRUE(progress.ended);
+    }
+}
+
+TEST_F(QUIV_DialogsTest, InvalidFieldsAreNamedInOneAlertAndNothingIsWritten) {
+    struct Case {
+        std::vector<std::pair<int, const char*>> typed;
+        std::string alert;
+    };
+    const Case kCases[] = {
+        {{{1, "abc"}, {3, "1.2.3"}},
+         std::string("The following fields do not contain valid numbers:") + kSeparator +
+             kSeparator + "Width" + kSeparator + "X Offset" + kSeparator},
+        {{{4, ""}},
+         std::string("The following field does not contain a valid number:") + kSeparator +
+             kSeparator + "Y Offset" + kSeparator},
+    };
+    for (const Case& c : kCases) {
+        PDDoc* document = Open(Pages(1));
+        Show(document);
+        Activate(QUIV_Plugin::sm_trimTool);
+        for (const auto& typed : c.typed) {
+            Type(Trim(), typed.first, typed.second);
+        }
+        m_host.Viewer().ClearAlerts();
+        Apply(Trim(), QUIV_EditDialog::QUIV_ApplyToAllPages);
+        ASSERT_EQ(m_host.Viewer().Alerts().size(), 1u);
+        EXPECT_EQ(m_host.Viewer().Alerts()[0].text, c.alert);
+        EXPECT_THAT(m_host.Viewer().Alerts()[0].buttons, ElementsAre("OK"));
+        EXPECT_FALSE(Has(document, 0, "TrimBox"));
+        EXPECT_FALSE(Stamped(document));
+    }
+}
+
+TEST_F(QUIV_DialogsTest, AListWithNoEntryPickedChangesNothing) {
+    PDDoc* document = Open(Pages(1, "/TrimBox [36 36 576 756]"));
+    Show(document);
+    Activate(QUIV_Plugin::sm_geomTool);
+    for (int16_t list :
+         {QUIV_ItemUnitList, QUIV_ItemBoxList, QUIV_ItemLayoutList, QUIV_ItemApplyToList}) {
+        PickNothing(Geometry(), list);
+    }
+    EXPECT_EQ(Field(Geometry(), 1), "540.00");
+    EXPECT_EQ(Geometry()->GetBoxType(), QUIV_TrimBoxType);
+    Type(Geometry(), 1, "100");
+    InPlugin([&] { Geometry()->DoAction(QUIV_ItemApply, 0); });
+    EXPECT_EQ(Read(document, 0, "TrimBox"), PdfRect(Pt(36), Pt(36), Pt(136), Pt(756)));
+}
+
+TEST_F(QUIV_DialogsTest, AFailureInTheMiddleOfApplyLeavesTheDialogUsable) {
+    PDDoc* document = Open(Pages(3));
+    Show(document);
+    Activate(QUIV_Plugin::sm_trimTool);
+    Type(Trim(), 1, "100");
+    m_host.FailNextCall(kHostTablePDModel, kSelPDDocAcquirePage, 0x40000001);
+    const standin::PluginCallOutcome failed = Apply(Trim(), QUIV_EditDialog::QUIV_ApplyToAllPages);
+    EXPECT_EQ(failed.kind, standin::PluginCallOutcome::kHostError);
+    EXPECT_TRUE(m_host.Progress().Operations().back().ended);
+
+    // The fields may show the page again (the Mac reloads them when the dialog becomes key).
+    Type(Trim(), 1, "100");
+    ASSERT_EQ(Apply(Trim(), QUIV_EditDialog::QUIV_ApplyToAllPages).kind,
+              standin::PluginCallOutcome::kReturned);
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(Read(document, page, "TrimBox"), PdfRect(0, 0, Pt(100), Pt(792)));
+    }
+}
+
+TEST_F(QUIV_DialogsTest, APageTurnInAnotherDocumentNeverReachesTheFrontDocument) {
+    PDDoc* other = Open(Pages(2, "/TrimBox [100 100 200 200]"));
+    AVPageViewObj* otherView = Show(other);
+    PDDoc* front = Open(Pages(1, "/TrimBox [36 36 576 756]"));
+    Show(front);
+    Activate(QUIV_Plugin::sm_trimTool);
+    m_host.PageViews().GoToPage(otherView, 1);
+    EXPECT_EQ(Field(Trim(), 1), "540.00");
+    Apply(Trim(), QUIV_EditDialog::QUIV_ApplyToThisPage);
+    EXPECT_EQ(Read(front, 0, "TrimBox"), PdfRect(Pt(36), Pt(36), Pt(576), Pt(756)));
+    EXPECT_FALSE(Stamped(front));
+}
+
+TEST_F(QUIV_DialogsTest, PageTurnsReloadTheFieldsAndContinuousLayoutHidesTheDialog) {
+    PDDoc* document = Open(standin::SamplePdf{
+        kLetterTree, {"/TrimBox [36 36 576 756]", "/TrimBox [0 0 300 400]"}, ""});
+    AVPageViewObj* view = Show(document);
+    Activate(QUIV_Plugin::sm_trimTool);
+    m_host.PageViews().GoToPage(view, 1);
+    EXPECT_EQ(Field(Trim(), 1), "300.00");
+    m_host.PageViews().SetLayout(view, standin::kLayoutContinuous);
+    EXPECT_FALSE(Visible(Trim()));
+    m_host.PageViews().SetLayout(view, standin::kLayoutSinglePage);
+    EXPECT_FALSE(Visible(Trim()));
+}
+
+TEST_F(QUIV_DialogsTest, AMissingDialogResourceIsReportedOnceNotOnEveryRedraw) {
+#if GEOMETRY_FLAVOUR_WIN
+    standin::FailCalls("FindResourceA", 1813, 1000);
+#else
+    standin::FailCalls("Get1Resource", -192, 1000);
+    standin::FailCalls("GetResource", -192, 1000);
+#endif
+    PDDoc* document = Open(Pages(1));
+    AVPageViewObj* view = Show(document);
+    // Each dialog tried once on the first redraw (Windows tells the host of each attempt).
+    const size_t alerts = m_host.Viewer().Alerts().size();
+    const size_t attempts = m_host.Windows().DialogsCreated().size();
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        m_host.PageViews().Redraw(view);
+    }
+    standin::ClearFaults();
+    EXPECT_FALSE(Geometry()->IsAlive());
+#if GEOMETRY_FLAVOUR_MAC
+    EXPECT_GE(alerts, 1u);
+#endif
+    EXPECT_EQ(m_host.Viewer().Alerts().size(), alerts);
+    EXPECT_EQ(m_host.Windows().DialogsCreated().size(), attempts);
+}
+
+} // namespace

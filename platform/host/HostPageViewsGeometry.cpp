@@ -1,0 +1,149 @@
+#include "HostPageViewsGeometry.h"
+
+#include "HostDocument.h"
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace standin {
+namespace {
+
+constexpr int kMaxTreeDepth = 64;
+
+// US Letter, for a page without a usable media box.
+constexpr double kDefaultMediaBox[4] = {0, 0, 612, 792};
+
+QPDFObjectHandle Inherited(QPDFObjectHandle node, const std::string& key) {
+    for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
+        if (node.hasKey(key)) {
+            return node.getKey(key);
+        }
+        node = node.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+QPDFObjectHandle PageObject(const AVPageViewObj& view) {
+    return view.page->document->PageObject(view.page->number);
+}
+
+// The media box as left, bottom, right, top, normalised.
+void MediaBox(const AVPageViewObj& view, double box[4]) {
+    std::copy(kDefaultMediaBox, kDefaultMediaBox + 4, box);
+    QPDFObjectHandle array = Inherited(PageObject(view), "/MediaBox");
+    if (!array.isArray() || array.getArrayNItems() != 4) {
+        return;
+    }
+    double numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        QPDFObjectHandle item = array.getArrayItem(i);
+        if (!item.isNumber()) {
+            return;
+        }
+        numbers[i] = item.getNumericValue();
+    }
+    box[0] = std::min(numbers[0], numbers[2]);
+    box[1] = std::min(numbers[1], numbers[3]);
+    box[2] = std::max(numbers[0], numbers[2]);
+    box[3] = std::max(numbers[1], numbers[3]);
+}
+
+double FixedToDouble(ASFixed value) {
+    return value / 65536.0;
+}
+
+ASFixed DoubleToFixed(double value) {
+    const double scaled = std::floor(value * 65536.0 + 0.5);
+    return static_cast<ASFixed>(std::clamp(scaled, -2147483648.0, 2147483647.0));
+}
+
+int32_t RoundToDevice(double value) {
+    return static_cast<int32_t>(std::clamp(std::floor(value + 0.5), -2147483648.0, 2147483647.0));
+}
+
+struct Point {
+    double x;
+    double y;
+};
+
+// Page space to device space, before rounding.
+Point ToDevice(const AVPageViewObj& view, const double box[4], int rotation, Point page) {
+    const double left = box[0], bottom = box[1], right = box[2], top = box[3];
+    Point unscaled{};
+    switch (rotation) {
+    case 90:
+        unscaled = {page.y - bottom, page.x - left};
+        break;
+    case 180:
+        unscaled = {right - page.x, page.y - bottom};
+        break;
+    case 270:
+        unscaled = {top - page.y, right - page.x};
+        break;
+    default:
+        unscaled = {page.x - left, top - page.y};
+        break;
+    }
+    return {view.originX + unscaled.x * view.zoom, view.originY + unscaled.y * view.zoom};
+}
+
+Point ToPage(const AVPageViewObj& view, const double box[4], int rotation, Point device) {
+    const double left = box[0], bottom = box[1], right = box[2], top = box[3];
+    const double u = (device.x - view.originX) / view.zoom;
+    const double v = (device.y - view.originY) / view.zoom;
+    switch (rotation) {
+    case 90:
+        return {left + v, bottom + u};
+    case 180:
+        return {right - u, bottom + v};
+    case 270:
+        return {right - v, top - u};
+    default:
+        return {left + u, top - v};
+    }
+}
+
+} // namespace
+
+int PageRotation(const AVPageViewObj& view) {
+    QPDFObjectHandle rotate = Inherited(PageObject(view), "/Rotate");
+    if (!rotate.isInteger()) {
+        return 0;
+    }
+    const long long degrees = ((rotate.getIntValue() % 360) + 360) % 360;
+    return static_cast<int>(degrees - degrees % 90);
+}
+
+ASFixedRect PageMediaBox(const AVPageViewObj& view) {
+    double box[4];
+    MediaBox(view, box);
+    return ASFixedRect{DoubleToFixed(box[0]), DoubleToFixed(box[3]), DoubleToFixed(box[2]),
+                       DoubleToFixed(box[1])};
+}
+
+DeviceRect PageRectToDevice(const AVPageViewObj& view, const ASFixedRect& rect) {
+    double box[4];
+    MediaBox(view, box);
+    const int rotation = PageRotation(view);
+    const Point a =
+        ToDevice(view, box, rotation, {FixedToDouble(rect.left), FixedToDouble(rect.top)});
+    const Point b =
+        ToDevice(view, box, rotation, {FixedToDouble(rect.right), FixedToDouble(rect.bottom)});
+    return DeviceRect{RoundToDevice(std::min(a.x, b.x)), RoundToDevice(std::min(a.y, b.y)),
+                      RoundToDevice(std::max(a.x, b.x)), RoundToDevice(std::max(a.y, b.y))};
+}
+
+ASFixedRect DeviceRectToPage(const AVPageViewObj& view, const DeviceRect& rect) {
+    double box[4];
+    MediaBox(view, box);
+    const int rotation = PageRotation(view);
+    const Point a = ToPage(view, box, rotation, {double(rect.left), double(rect.top)});
+    const Point b = ToPage(view, box, rotation, {double(rect.right), double(rect.bottom)});
+    return ASFixedRect{DoubleToFixed(std::min(a.x, b.x)), DoubleToFixed(std::max(a.y, b.y)),
+                       DoubleToFixed(std::max(a.x, b.x)), DoubleToFixed(std::min(a.y, b.y))};
+}
+
+} // namespace standin

@@ -1,0 +1,34 @@
+// The plug-in module's own resources, which the viewer opens in the operating system stand-in
+// and hands over in the start record: beside the module, under its name, with ".rsrc" (Mac
+// resource file) or ".res" (Windows resource module) in place of its extension.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+class ModuleResources {
+public:
+    ModuleResources() = default;
+    ~ModuleResources() { Close(); }
+    ModuleResources(const ModuleResources&) = delete;
+    ModuleResources& operator=(const ModuleResources&) = delete;
+
+    // False when the module has no resource file beside it or it cannot be read.
+    bool Open(const std::string& modulePath);
+    void Close();
+
+    // The Mac start record's resource file (0 when none is open).
+    int16_t ResFile() const { return m_resFile; }
+    // The Windows start record's module handle (null when none is open).
+    void* Module() const { return m_module; }
+
+    static std::string PathFor(const std::string& modulePath);
+
+private:
+    int16_t m_resFile = 0;
+    void* m_module = nullptr;
+};
+
+} // namespace standin

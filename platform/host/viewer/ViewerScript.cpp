@@ -1,0 +1,314 @@
+#include "ViewerScript.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace standin {
+namespace {
+
+constexpr long kLargestNumber = 1000000;
+
+// A table of the words that one argument accepts, with what each stands for.
+template <typename Value>
+struct Choice {
+    const char* word;
+    Value value;
+};
+
+const Choice<ScriptLayout> kLayouts[] = {{"single", ScriptLayout::kSinglePage},
+                                         {"continuous", ScriptLayout::kContinuous},
+                                         {"facing", ScriptLayout::kFacing}};
+const Choice<ScriptBox> kBoxes[] = {{"media", ScriptBox::kMedia},
+                                    {"crop", ScriptBox::kCrop},
+                                    {"trim", ScriptBox::kTrim},
+                                    {"art", ScriptBox::kArt},
+                                    {"bleed", ScriptBox::kBleed}};
+const Choice<int> kUnits[] = {{"points", 0}, {"inches", 1}, {"centimeters", 2}, {"millimeters", 3}};
+const Choice<int> kFieldLayouts[] = {{"offsets", 0}, {"coordinates", 1}};
+const Choice<int> kRegions[] = {{"this", 0}, {"all", 1}, {"even", 2}, {"odd", 3}};
+const Choice<int> kOffsetFields[] = {{"width", 1}, {"height", 2}, {"x-offset", 3}, {"y-offset", 4}};
+const Choice<int> kCoordinateFields[] = {{"right", 1}, {"top", 2}, {"left", 3}, {"bottom", 4}};
+const Choice<ScriptHandle> kHandles[] = {{"left", ScriptHandle::kLeft},
+                                         {"right", ScriptHandle::kRight},
+                                         {"top", ScriptHandle::kTop},
+                                         {"bottom", ScriptHandle::kBottom},
+                                         {"top-left", ScriptHandle::kTopLeft},
+                                         {"top-right", ScriptHandle::kTopRight},
+                                         {"bottom-left", ScriptHandle::kBottomLeft},
+                                         {"bottom-right", ScriptHandle::kBottomRight},
+                                         {"inside", ScriptHandle::kInside}};
+
+const char kCommandList[] =
+    "open, front, layout, page, button, menu, geometry, trim, drag, save, print, quit";
+
+struct LineError {
+    std::string message;
+};
+
+[[noreturn]] void Reject(const std::string& message) {
+    throw LineError{message};
+}
+
+// Words separated by blanks; a word in double quotes may hold blanks or be empty.
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        const char c = line[at];
+        if (c == ' ' || c == '\t') {
+            ++at;
+        } else if (c == '"') {
+            const size_t close = line.find('"', at + 1);
+            if (close == std::string::npos) {
+                Reject("a quoted word has no closing quote");
+            }
+            words.push_back(line.substr(at + 1, close - at - 1));
+            at = close + 1;
+            if (at < line.size() && line[at] != ' ' && line[at] != '\t') {
+                Reject("a quoted word must be followed by a blank");
+            }
+        } else {
+            const size_t end = line.find_first_of(" \t", at);
+            words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+            at = end == std::string::npos ? line.size() : end;
+        }
+    }
+    return words;
+}
+
+template <typename Value, size_t N>
+std::string ListWords(const Choice<Value> (&choices)[N]) {
+    std::string list;
+    for (size_t i = 0; i < N; ++i) {
+        if (i > 0) {
+            list += i + 1 == N ? " or " : ", ";
+        }
+        list += choices[i].word;
+    }
+    return list;
+}
+
+template <typename Value, size_t N>
+Value Pick(const std::string& what, const std::string& word, const Choice<Value> (&choices)[N]) {
+    for (const Choice<Value>& choice : choices) {
+        if (word == choice.word) {
+            return choice.value;
+        }
+    }
+    Reject(what + " is " + ListWords(choices) + ", not \"" + word + "\"");
+}
+
+// A whole number within the script's range, without sign unless `signedNumber`.
+long Number(const std::string& what, const std::string& word, bool signedNumber) {
+    size_t digitsFrom = signedNumber && !word.empty() && word[0] == '-' ? 1 : 0;
+    const bool digitsOnly = word.size() > digitsFrom && word.size() - digitsFrom <= 7 &&
+                            word.find_first_not_of("0123456789", digitsFrom) == std::string::npos;
+    const long value = digitsOnly ? std::strtol(word.c_str(), nullptr, 10) : 0;
+    if (!digitsOnly || value > kLargestNumber || value < -kLargestNumber) {
+        Reject(what + " must be a whole number" + (signedNumber ? "" : " from 1") + ", not \"" +
+               word + "\"");
+    }
+    return value;
+}
+
+long PositiveNumber(const std::string& what, const std::string& word) {
+    const long value = Number(what, word, false);
+    if (value < 1) {
+        Reject(what + " must be a whole number from 1, not \"" + word + "\"");
+    }
+    return value;
+}
+
+class Parser {
+public:
+    explicit Parser(int documentsOpen) : m_documents(documentsOpen) {}
+
+    ScriptAction ParseLine(const std::vector<std::string>& words) {
+        const std::string& command = words[0];
+        if (m_quitSeen) {
+            Reject("nothing may follow \"quit\"");
+        }
+        if (command == "open") {
+            Expect(words, 2, "\"open\" takes the PDF file's path");
+            ++m_documents;
+            return OpenCommand{words[1]};
+        }
+        if (command == "front") {
+            Expect(words, 2, "\"front\" takes the number of an open document");
+            const long document = PositiveNumber("the document number", words[1]);
+            if (document > m_documents) {
+                Reject("document " + words[1] + " is not open here (" +
+                       std::to_string(m_documents) + " open)");
+            }
+            return FrontCommand{static_cast<int>(document - 1)};
+        }
+        if (command == "layout") {
+            Expect(words, 2, "\"layout\" takes one of " + ListWords(kLayouts));
+            NeedDocument(command);
+            return LayoutCommand{Pick("the layout", words[1], kLayouts)};
+        }
+        if (command == "page") {
+            Expect(words, 2, "\"page\" takes a page number");
+            NeedDocument(command);
+            return PageCommand{static_cast<int>(PositiveNumber("the page", words[1]) - 1)};
+        }
+        if (command == "button" || command == "menu") {
+            Expect(words, 2,
+                   "\"" + command + "\" takes the host name of the " +
+                       (command == "button" ? "tool button" : "menu item"));
+            if (command == "button") {
+                return ButtonCommand{words[1]};
+            }
+            return MenuCommand{words[1]};
+        }
+        if (command == "geometry" || command == "trim") {
+            return ParseDialogLine(
+                command == "geometry" ? ScriptDialog::kGeometry : ScriptDialog::kTrim, words);
+        }
+        if (command == "drag") {
+            Expect(words, 5,
+                   "\"drag\" takes a box, where to grab it and the move right and down"
+                   " in device units, e.g. \"drag trim left 10 0\"");
+            NeedDocument(command);
+            return DragCommand{Pick("the box", words[1], kBoxes),
+                               Pick("the grip", words[2], kHandles),
+                               static_cast<int>(Number("the move right", words[3], true)),
+                               static_cast<int>(Number("the move down", words[4], true))};
+        }
+        if (command == "save") {
+            Expect(words, 2, "\"save\" takes the path to write the front document to");
+            NeedDocument(command);
+            return SaveCommand{words[1]};
+        }
+        if (command == "print") {
+            Expect(words, 2, "\"print\" takes \"boxes\"");
+            if (words[1] != "boxes") {
+                Reject("\"print\" takes \"boxes\", not \"" + words[1] + "\"");
+            }
+            NeedDocument(command);
+            return PrintBoxesCommand{};
+        }
+        if (command == "quit") {
+            Expect(words, 1, "\"quit\" takes nothing");
+            m_quitSeen = true;
+            return QuitCommand{};
+        }
+        Reject("unknown command \"" + command + "\"; the commands are " + kCommandList);
+    }
+
+private:
+    ScriptAction ParseDialogLine(ScriptDialog dialog, const std::vector<std::string>& words) {
+        const std::string name = words[0];
+        if (words.size() < 2) {
+            Reject("\"" + name +
+                   "\" takes what to do in its dialog: box, unit, fields, type,"
+                   " apply, close or print");
+        }
+        const std::string& verb = words[1];
+        const std::string command = name + " " + verb;
+        const bool geometry = dialog == ScriptDialog::kGeometry;
+        if (verb == "box" || verb == "fields") {
+            if (!geometry) {
+                Reject("the trim dialog has no " +
+                       std::string(verb == "box" ? "box list" : "field layout list"));
+            }
+            if (verb == "box") {
+                Expect(words, 3, "\"" + command + "\" takes one of " + ListWords(kBoxes));
+                return PickCommand{dialog, ScriptList::kBox,
+                                   static_cast<int>(Pick("the box", words[2], kBoxes))};
+            }
+            Expect(words, 3, "\"" + command + "\" takes one of " + ListWords(kFieldLayouts));
+            m_geometryCoordinates = Pick("the field layout", words[2], kFieldLayouts) == 1;
+            return PickCommand{dialog, ScriptList::kFieldLayout, m_geometryCoordinates ? 1 : 0};
+        }
+        if (verb == "unit") {
+            Expect(words, 3, "\"" + command + "\" takes one of " + ListWords(kUnits));
+            return PickCommand{dialog, ScriptList::kUnit, Pick("the unit", words[2], kUnits)};
+        }
+        if (verb == "type") {
+            Expect(words, 4,
+                   "\"" + command +
+                       "\" takes a field and the text to type (in"
+                       " quotes when it holds blanks or is empty)");
+            const bool coordinates = geometry && m_geometryCoordinates;
+            const int field = coordinates ? Pick("while the dialog shows coordinates, the field",
+                                                 words[2], kCoordinateFields)
+                                          : Pick("while the dialog shows offsets, the field",
+                                                 words[2], kOffsetFields);
+            return TypeCommand{dialog, field, words[3]};
+        }
+        if (verb == "apply") {
+            Expect(words, 3, "\"" + command + "\" takes the pages: " + ListWords(kRegions));
+            return ApplyCommand{dialog, Pick("the pages", words[2], kRegions)};
+        }
+        if (verb == "close" || verb == "print") {
+            Expect(words, 2, "\"" + command + "\" takes nothing");
+            if (verb == "close") {
+                return CloseCommand{dialog};
+            }
+            return PrintDialogCommand{dialog};
+        }
+        Reject("unknown dialog action \"" + verb + "\"; \"" + name +
+               "\" takes box, unit, fields, type, apply, close or print");
+    }
+
+    static void Expect(const std::vector<std::string>& words, size_t count,
+                       const std::string& usage) {
+        if (words.size() != count) {
+            Reject(usage);
+        }
+    }
+
+    void NeedDocument(const std::string& command) const {
+        if (m_documents == 0) {
+            Reject("\"" + command + "\" needs an open document; none is open here");
+        }
+    }
+
+    int m_documents;
+    bool m_geometryCoordinates = false;
+    bool m_quitSeen = false;
+};
+
+} // namespace
+
+ViewerScriptError::ViewerScriptError(const std::string& source, int line,
+                                     const std::string& message)
+    : std::runtime_error(source + ":" + std::to_string(line) + ": " + message), m_line(line) {}
+
+std::vector<ScriptCommand> ParseViewerScript(const std::string& text, const std::string& source,
+                                             int documentsOpen) {
+    std::vector<ScriptCommand> commands;
+    Parser parser(documentsOpen);
+    int lineNumber = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        ++lineNumber;
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        try {
+            std::vector<std::string> words = SplitWords(line);
+            commands.push_back(ScriptCommand{lineNumber, parser.ParseLine(words)});
+        } catch (const LineError& error) {
+            throw ViewerScriptError(source, lineNumber, error.message);
+        }
+    }
+    return commands;
+}
+
+const char* ScriptDialogName(ScriptDialog dialog) {
+    return dialog == ScriptDialog::kGeometry ? "geometry" : "trim";
+}
+
+} // namespace standin

@@ -1,0 +1,316 @@
+#include "ViewerSession.h"
+
+#include "HostErrors.h"
+#include "HostWindows.h"
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace standin {
+namespace {
+
+// Item numbers of the dialogs: Mac items, Windows control identifiers.
+struct DialogItems {
+    int apply;
+    int field1;
+    int region;
+    int unit;
+    int box;
+    int fieldLayout;
+};
+#if GEOMETRY_FLAVOUR_WIN
+constexpr DialogItems kItems{1001, 1002, 1007, 1008, 1006, 1009};
+#else
+constexpr DialogItems kItems{1, 2, 6, 7, 13, 14};
+#endif
+
+const char* DialogTitle(ScriptDialog dialog) {
+    return dialog == ScriptDialog::kGeometry ? "Page Geometry" : "Trim Box";
+}
+
+int ListItem(ScriptList list) {
+    switch (list) {
+    case ScriptList::kBox:
+        return kItems.box;
+    case ScriptList::kUnit:
+        return kItems.unit;
+    case ScriptList::kFieldLayout:
+        return kItems.fieldLayout;
+    default:
+        return kItems.region;
+    }
+}
+
+using Box = std::array<double, 4>; // left, bottom, right, top
+
+const char* const kBoxNames[] = {"MediaBox", "CropBox", "TrimBox", "ArtBox", "BleedBox"};
+
+bool ReadRect(QPDFObjectHandle dictionary, const char* key, Box* box) {
+    QPDFObjectHandle value = dictionary.getKey(std::string("/") + key);
+    if (!value.isArray() || value.getArrayNItems() != 4) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        QPDFObjectHandle number = value.getArrayItem(i);
+        if (!number.isNumber()) {
+            return false;
+        }
+        (*box)[static_cast<size_t>(i)] = number.getNumericValue();
+    }
+    return true;
+}
+
+bool ReadInheritedRect(QPDFObjectHandle node, const char* key, Box* box) {
+    for (int depth = 0; depth < 64 && node.isDictionary(); ++depth) {
+        if (ReadRect(node, key, box)) {
+            return true;
+        }
+        node = node.getKey("/Parent");
+    }
+    return false;
+}
+
+// The page's boxes as the plug-in reads them: the media and crop boxes inherited, the trim box
+// also from its private copy, the others falling back to the crop box.
+std::array<Box, 5> PageBoxes(QPDFObjectHandle page) {
+    std::array<Box, 5> boxes{};
+    if (!ReadInheritedRect(page, "MediaBox", &boxes[0])) {
+        boxes[0] = Box{0, 0, 612, 792};
+    }
+    if (!ReadInheritedRect(page, "CropBox", &boxes[1])) {
+        boxes[1] = boxes[0];
+    }
+    if (!ReadRect(page, "TrimBox", &boxes[2]) && !ReadRect(page, "TALV_TrimBox", &boxes[2])) {
+        boxes[2] = boxes[1];
+    }
+    if (!ReadRect(page, "ArtBox", &boxes[3])) {
+        boxes[3] = boxes[1];
+    }
+    if (!ReadRect(page, "BleedBox", &boxes[4])) {
+        boxes[4] = boxes[1];
+    }
+    return boxes;
+}
+
+std::string Number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    std::string number = text;
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.') {
+        number.pop_back();
+    }
+    return number == "-0" ? "0" : number;
+}
+
+ASFixed ToFixed(double value) {
+    return static_cast<ASFixed>(std::lround(value * 65536.0));
+}
+
+// Where the grip lies on the device rectangle of the box.
+MousePoint GripPoint(const DeviceRect& rect, ScriptHandle handle) {
+    const int32_t middleX = (rect.left + rect.right) / 2;
+    const int32_t middleY = (rect.top + rect.bottom) / 2;
+    switch (handle) {
+    case ScriptHandle::kLeft:
+        return {rect.left, middleY};
+    case ScriptHandle::kRight:
+        return {rect.right, middleY};
+    case ScriptHandle::kTop:
+        return {middleX, rect.top};
+    case ScriptHandle::kBottom:
+        return {middleX, rect.bottom};
+    case ScriptHandle::kTopLeft:
+        return {rect.left, rect.top};
+    case ScriptHandle::kTopRight:
+        return {rect.right, rect.top};
+    case ScriptHandle::kBottomLeft:
+        return {rect.left, rect.bottom};
+    case ScriptHandle::kBottomRight:
+        return {rect.right, rect.bottom};
+    default:
+        return {middleX, middleY};
+    }
+}
+
+// Runs a step of the viewer that may throw its own HostError, as a failed action.
+template <typename Step>
+auto Viewer(const std::string& action, Step step) {
+    try {
+        return step();
+    } catch (const HostError& e) {
+        throw ViewerActionFailure(action + ": " + e.what());
+    }
+}
+
+} // namespace
+
+void RequireReturned(const PluginCallOutcome& outcome, const std::string& action) {
+    if (outcome.kind == PluginCallOutcome::kHostError) {
+        throw ViewerActionFailure(action + ": the plug-in raised host error " +
+                                  std::to_string(outcome.error));
+    }
+    if (outcome.kind == PluginCallOutcome::kException) {
+        throw ViewerActionFailure(action + ": the plug-in let an exception out");
+    }
+}
+
+ViewerSession::ViewerSession(Host& host, const std::string& modulePath)
+    : m_host(host), m_input(modulePath) {}
+
+AVDoc* ViewerSession::FrontDocument() const {
+    AVDoc* document = m_host.PageViews().Docs().Active();
+    if (!document) {
+        throw ViewerActionFailure("no document is open");
+    }
+    return document;
+}
+
+AVWindow* ViewerSession::ShownDialog(ScriptDialog dialog) const {
+    AVWindow* window = m_input.Find(m_host, DialogTitle(dialog));
+    if (!window || !window->visible) {
+        throw ViewerActionFailure(std::string("the \"") + DialogTitle(dialog) +
+                                  "\" dialog is not shown");
+    }
+    return window;
+}
+
+void ViewerSession::OpenDocument(const std::string& path) {
+    PluginCallOutcome outcome;
+    AVDoc* document =
+        Viewer("cannot open " + path, [&] { return m_host.PageViews().OpenFile(path, &outcome); });
+    m_documents.push_back(document);
+    RequireReturned(outcome, "opening " + path);
+}
+
+void ViewerSession::BringDocumentToFront(int document) {
+    if (document < 0 || document >= static_cast<int>(m_documents.size())) {
+        throw ViewerActionFailure("document " + std::to_string(document + 1) + " is not open");
+    }
+    RequireReturned(m_host.PageViews().BringToFront(m_documents[static_cast<size_t>(document)]),
+                    "bringing the document to the front");
+}
+
+void ViewerSession::SetLayout(ScriptLayout layout) {
+    AVDoc* document = FrontDocument();
+    RequireReturned(Viewer("cannot change the layout",
+                           [&] {
+                               return m_host.PageViews().SetLayout(&document->pageView,
+                                                                   static_cast<int16_t>(layout));
+                           }),
+                    "changing the layout");
+}
+
+void ViewerSession::TurnToPage(int page) {
+    AVDoc* document = FrontDocument();
+    RequireReturned(Viewer("cannot turn to page " + std::to_string(page + 1),
+                           [&] { return m_host.PageViews().GoToPage(&document->pageView, page); }),
+                    "turning the page");
+}
+
+void ViewerSession::PressToolButton(const std::string& name) {
+    AVToolButtonObj* button = m_host.Tools().Bars().FindButton(name);
+    if (!button) {
+        throw ViewerActionFailure("there is no tool button \"" + name + "\"");
+    }
+    ToolButtonClick click;
+    RequireReturned(m_host.Tools().Bars().Click(button, &click), "pressing " + name);
+    if (!click.enabled) {
+        throw ViewerActionFailure("the tool button \"" + name + "\" is disabled");
+    }
+}
+
+void ViewerSession::ChooseMenuItem(const std::string& name) {
+    const MenuChoice choice = m_host.Menus().Choose(name);
+    if (!choice.found) {
+        throw ViewerActionFailure("there is no menu item \"" + name + "\"");
+    }
+    if (choice.hostError != 0 || choice.exception) {
+        throw ViewerActionFailure("choosing " + name + ": the plug-in failed");
+    }
+    if (!choice.enabled) {
+        throw ViewerActionFailure("the menu item \"" + name + "\" is disabled");
+    }
+}
+
+void ViewerSession::PickListEntry(ScriptDialog dialog, ScriptList list, int entry) {
+    AVWindow* window = ShownDialog(dialog);
+    RequireReturned(m_input.PickEntry(m_host, window, ListItem(list), entry), "picking an entry");
+}
+
+void ViewerSession::TypeIntoField(ScriptDialog dialog, int field, const std::string& text) {
+    AVWindow* window = ShownDialog(dialog);
+    RequireReturned(m_input.TypeText(m_host, window, kItems.field1 + field - 1, text), "typing");
+}
+
+void ViewerSession::PressApply(ScriptDialog dialog) {
+    AVWindow* window = ShownDialog(dialog);
+    RequireReturned(m_input.Click(m_host, window, kItems.apply), "pressing Apply");
+}
+
+void ViewerSession::CloseDialog(ScriptDialog dialog) {
+    AVWindow* window = ShownDialog(dialog);
+    RequireReturned(m_host.Windows().Close(window, false), "closing the dialog");
+}
+
+void ViewerSession::PrintDialog(ScriptDialog dialog, std::ostream& out) {
+    AVWindow* window = m_input.Find(m_host, DialogTitle(dialog));
+    out << DialogTitle(dialog) << " dialog: ";
+    if (!window) {
+        out << "not made\n";
+        return;
+    }
+    out << (window->visible ? "shown" : "hidden") << ", fields";
+    for (int field = 0; field < 4; ++field) {
+        out << " \"" << m_input.ItemText(window, kItems.field1 + field) << "\"";
+    }
+    out << "\n";
+}
+
+void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
+    AVDoc* document = FrontDocument();
+    AVPageViewObj& view = document->pageView;
+    HostDocument& pdf = m_host.Documents().Of(document->pdDoc);
+    const Box shown = PageBoxes(pdf.PageObject(view.page->number))[static_cast<size_t>(box)];
+    const ASFixedRect rect{ToFixed(shown[0]), ToFixed(shown[3]), ToFixed(shown[2]),
+                           ToFixed(shown[1])};
+    const MousePoint from = GripPoint(PageRectToDevice(view, rect), handle);
+    const MousePoint to{from.x + dx, from.y + dy};
+
+    HostMouse& mouse = m_host.PageViews().Mouse();
+    mouse.Press(from);
+    mouse.MoveTo(to);
+    mouse.Release();
+    bool handled = false;
+    RequireReturned(m_host.Tools().Click(&view, static_cast<AVDevCoord>(from.x),
+                                         static_cast<AVDevCoord>(from.y), 0, 1, &handled),
+                    "dragging");
+    if (!handled) {
+        throw ViewerActionFailure("the active tool took no drag here");
+    }
+}
+
+void ViewerSession::SaveFrontDocument(const std::string& path) {
+    AVDoc* document = FrontDocument();
+    Viewer("cannot save " + path, [&] { m_host.Documents().Of(document->pdDoc).Save(path); });
+}
+
+void ViewerSession::PrintBoxes(std::ostream& out) {
+    HostDocument& pdf = m_host.Documents().Of(FrontDocument()->pdDoc);
+    for (int page = 0; page < pdf.PageCount(); ++page) {
+        const std::array<Box, 5> boxes = PageBoxes(pdf.PageObject(page));
+        out << "page " << page + 1 << ":";
+        for (size_t which = 0; which < boxes.size(); ++which) {
+            out << " " << kBoxNames[which] << " [" << Number(boxes[which][0]) << " "
+                << Number(boxes[which][1]) << " " << Number(boxes[which][2]) << " "
+                << Number(boxes[which][3]) << "]";
+        }
+        out << "\n";
+    }
+}
+
+} // namespace standin

@@ -1,0 +1,187 @@
+#include "ViewerScript.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <type_traits>
+
+namespace standin {
+namespace {
+
+using ::testing::HasSubstr;
+
+// One command in a short text form, so that tables can state what a line means.
+std::string Describe(const ScriptAction& action) {
+    std::ostringstream text;
+    std::visit(
+        [&](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, OpenCommand>) {
+                text << "open[" << c.path << "]";
+            } else if constexpr (std::is_same_v<C, FrontCommand>) {
+                text << "front " << c.document;
+            } else if constexpr (std::is_same_v<C, LayoutCommand>) {
+                text << "layout " << static_cast<int>(c.layout);
+            } else if constexpr (std::is_same_v<C, PageCommand>) {
+                text << "page " << c.page;
+            } else if constexpr (std::is_same_v<C, ButtonCommand>) {
+                text << "button " << c.name;
+            } else if constexpr (std::is_same_v<C, MenuCommand>) {
+                text << "menu " << c.name;
+            } else if constexpr (std::is_same_v<C, PickCommand>) {
+                text << ScriptDialogName(c.dialog) << " list " << static_cast<int>(c.list)
+                     << " entry " << c.entry;
+            } else if constexpr (std::is_same_v<C, TypeCommand>) {
+                text << ScriptDialogName(c.dialog) << " field " << c.field << " [" << c.text << "]";
+            } else if constexpr (std::is_same_v<C, ApplyCommand>) {
+                text << ScriptDialogName(c.dialog) << " apply " << c.region;
+            } else if constexpr (std::is_same_v<C, CloseCommand>) {
+                text << ScriptDialogName(c.dialog) << " close";
+            } else if constexpr (std::is_same_v<C, PrintDialogCommand>) {
+                text << ScriptDialogName(c.dialog) << " print";
+            } else if constexpr (std::is_same_v<C, DragCommand>) {
+                text << "drag box " << static_cast<int>(c.box) << " handle "
+                     << static_cast<int>(c.handle) << " by " << c.dx << "," << c.dy;
+            } else if constexpr (std::is_same_v<C, SaveCommand>) {
+                text << "save[" << c.path << "]";
+            } else if constexpr (std::is_same_v<C, PrintBoxesCommand>) {
+                text << "print boxes";
+            } else {
+                text << "quit";
+            }
+        },
+        action);
+    return text.str();
+}
+
+struct GoodLine {
+    const char* line;
+    const char* meaning;
+};
+
+// Each line is played after "open a.pdf", so commands that need a document have one.
+const GoodLine kGoodLines[] = {
+    {"open \"my file.pdf\"", "open[my file.pdf]"},
+    {"front 1", "front 0"},
+    {"layout single", "layout 1"},
+    {"layout continuous", "layout 2"},
+    {"layout facing", "layout 3"},
+    {"page 3", "page 2"},
+    {"button TALV:QUIV_TrimToolButton", "button TALV:QUIV_TrimToolButton"},
+    {"menu TALV:QUIV_GeometryToolButton", "menu TALV:QUIV_GeometryToolButton"},
+    {"geometry box art", "geometry list 0 entry 3"},
+    {"geometry unit millimeters", "geometry list 1 entry 3"},
+    {"trim unit inches", "trim list 1 entry 1"},
+    {"geometry fields coordinates", "geometry list 2 entry 1"},
+    {"trim type width 210", "trim field 1 [210]"},
+    {"geometry type y-offset -12.5", "geometry field 4 [-12.5]"},
+    {"trim type x-offset \"\"", "trim field 3 []"},
+    {"trim type height \"  12 \"", "trim field 2 [  12 ]"},
+    {"geometry apply odd", "geometry apply 3"},
+    {"trim apply this", "trim apply 0"},
+    {"trim close", "trim close"},
+    {"geometry print", "geometry print"},
+    {"drag trim bottom-right -5 7", "drag box 2 handle 7 by -5,7"},
+    {"drag media inside 0 0", "drag box 0 handle 8 by 0,0"},
+    {"\t save out.pdf  ", "save[out.pdf]"},
+    {"print boxes", "print boxes"},
+    {"quit", "quit"},
+};
+
+TEST(ViewerScriptParse, EachCommandMeansItsAction) {
+    for (const GoodLine& good : kGoodLines) {
+        SCOPED_TRACE(good.line);
+        const std::vector<ScriptCommand> commands =
+            ParseViewerScript(std::string("open a.pdf\n") + good.line + "\n", "s", 0);
+        ASSERT_EQ(commands.size(), 2u);
+        EXPECT_EQ(commands[1].line, 2);
+        EXPECT_EQ(Describe(commands[1].action), good.meaning);
+    }
+}
+
+TEST(ViewerScriptParse, SkipsBlankAndCommentLinesButCountsThem) {
+    const std::vector<ScriptCommand> commands =
+        ParseViewerScript("# a comment\r\n\n   \n  # indented comment\nopen a.pdf\r\nquit", "s", 0);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].line, 5);
+    EXPECT_EQ(Describe(commands[0].action), "open[a.pdf]");
+    EXPECT_EQ(commands[1].line, 6);
+}
+
+TEST(ViewerScriptParse, GeometryFieldNamesFollowTheLayoutChosenEarlier) {
+    const std::vector<ScriptCommand> commands = ParseViewerScript("geometry type width 1\n"
+                                                                  "geometry fields coordinates\n"
+                                                                  "geometry type left 2\n"
+                                                                  "trim type width 3\n"
+                                                                  "geometry fields offsets\n"
+                                                                  "geometry type x-offset 4\n",
+                                                                  "s", 0);
+    ASSERT_EQ(commands.size(), 6u);
+    EXPECT_EQ(Describe(commands[2].action), "geometry field 3 [2]");
+    EXPECT_EQ(Describe(commands[3].action), "trim field 1 [3]");
+    EXPECT_EQ(Describe(commands[5].action), "geometry field 3 [4]");
+}
+
+struct BadScript {
+    const char* script;
+    int line;
+    const char* message;
+};
+
+const BadScript kBadScripts[] = {
+    {"open a.pdf\nfly away\n", 2, "unknown command \"fly\"; the commands are open, front"},
+    {"page 2\n", 1, "\"page\" needs an open document; none is open here"},
+    {"open a.pdf\npage 0\n", 2, "the page must be a whole number from 1, not \"0\""},
+    {"open a.pdf\npage two\n", 2, "the page must be a whole number from 1, not \"two\""},
+    {"open a.pdf\npage 1 2\n", 2, "\"page\" takes a page number"},
+    {"open a.pdf\nlayout spread\n", 2,
+     "the layout is single, continuous or facing, not \"spread\""},
+    {"open a.pdf\nfront 2\n", 2, "document 2 is not open here (1 open)"},
+    {"open\n", 1, "\"open\" takes the PDF file's path"},
+    {"open \"a.pdf\n", 1, "a quoted word has no closing quote"},
+    {"open \"a\"b\n", 1, "a quoted word must be followed by a blank"},
+    {"trim box art\n", 1, "the trim dialog has no box list"},
+    {"trim fields coordinates\n", 1, "the trim dialog has no field layout list"},
+    {"geometry box paper\n", 1, "the box is media, crop, trim, art or bleed, not \"paper\""},
+    {"geometry unit furlongs\n", 1,
+     "the unit is points, inches, centimeters or millimeters, not \"furlongs\""},
+    {"geometry type left 5\n", 1,
+     "while the dialog shows offsets, the field is width, height, x-offset or y-offset, not "
+     "\"left\""},
+    {"geometry fields coordinates\ngeometry type width 5\n", 2,
+     "while the dialog shows coordinates, the field is right, top, left or bottom"},
+    {"trim type width 1 2\n", 1, "\"trim type\" takes a field and the text to type"},
+    {"trim apply some\n", 1, "the pages is this, all, even or odd, not \"some\""},
+    {"trim\n", 1, "\"trim\" takes what to do in its dialog"},
+    {"trim wiggle\n", 1, "unknown dialog action \"wiggle\""},
+    {"open a.pdf\ndrag trim left 10\n", 2, "\"drag\" takes a box, where to grab it"},
+    {"open a.pdf\ndrag trim middle 1 1\n", 2, "the grip is left, right, top, bottom"},
+    {"open a.pdf\ndrag trim left 1.5 1\n", 2, "the move right must be a whole number, not"},
+    {"open a.pdf\ndrag trim left 1 99999999\n", 2, "the move down must be a whole number"},
+    {"open a.pdf\nprint pages\n", 2, "\"print\" takes \"boxes\", not \"pages\""},
+    {"quit now\n", 1, "\"quit\" takes nothing"},
+    {"quit\nopen a.pdf\n", 2, "nothing may follow \"quit\""},
+};
+
+TEST(ViewerScriptParse, RejectsTheFirstBadLineWithItsNumberAndWhy) {
+    for (const BadScript& bad : kBadScripts) {
+        SCOPED_TRACE(bad.script);
+        try {
+            ParseViewerScript(bad.script, "job.script", 0);
+            ADD_FAILURE() << "accepted";
+        } catch (const ViewerScriptError& error) {
+            EXPECT_EQ(error.Line(), bad.line);
+            EXPECT_THAT(error.what(),
+                        HasSubstr("job.script:" + std::to_string(bad.line) + ": " + bad.message));
+        }
+    }
+}
+
+TEST(ViewerScriptParse, DocumentsOpenedOnTheCommandLineCount) {
+    EXPECT_EQ(ParseViewerScript("page 2\nfront 1\n", "s", 1).size(), 2u);
+    EXPECT_THROW(ParseViewerScript("front 2\n", "s", 1), ViewerScriptError);
+}
+
+} // namespace
+} // namespace standin

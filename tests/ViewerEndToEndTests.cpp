@@ -1,0 +1,248 @@
+// The viewer command with the plug-in module, scripts and the shipped sample PDF; the saved files
+// are read back with poppler's pdfinfo and qpdf.
+#include "ExternalTool.h"
+#include "TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using standin::RunExternalTool;
+using standin::ShellQuoted;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string kSample = std::string(GEOMETRY_SAMPLES) + "/boxes.pdf";
+
+struct ViewerRun {
+    int exitCode;
+    std::string output;
+};
+
+class ViewerEndToEnd : public ::testing::Test {
+protected:
+    // Runs the viewer with the script (written into the folder) and the options.
+    ViewerRun Viewer(const std::string& script, const std::string& options) {
+        const std::string scriptPath = m_folder.File("job.script");
+        std::ofstream(scriptPath) << script;
+        const standin::ExternalToolResult result =
+            RunExternalTool(ShellQuoted(VIEWER_PROGRAM) + " " + options + " --script " +
+                            ShellQuoted(scriptPath) + " " + ShellQuoted(GEOMETRY_MODULE));
+        return ViewerRun{result.exitCode, result.output};
+    }
+
+    std::string Copy(const std::string& name) {
+        const std::string path = m_folder.File(name);
+        std::ifstream in(kSample, std::ios::binary);
+        std::ofstream(path, std::ios::binary) << in.rdbuf();
+        return path;
+    }
+
+    // The boxes that pdfinfo reads: "page TrimBox" -> left, bottom, right, top.
+    static std::map<std::string, std::array<double, 4>> Boxes(const std::string& path) {
+        const standin::ExternalToolResult result =
+            RunExternalTool("pdfinfo -box -f 1 -l 99 " + ShellQuoted(path));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        std::map<std::string, std::array<double, 4>> boxes;
+        std::istringstream lines(result.output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            int page = 0;
+            char name[16] = "";
+            std::array<double, 4> box{};
+            if (std::sscanf(line.c_str(), "Page %d %15[A-Za-z]: %lf %lf %lf %lf", &page, name,
+                            &box[0], &box[1], &box[2], &box[3]) == 6) {
+                boxes[std::to_string(page) + " " + name] = box;
+            }
+        }
+        return boxes;
+    }
+
+    // The file uncompressed as qpdf writes it for people to read.
+    static std::string Readable(const std::string& path) {
+        const standin::ExternalToolResult result =
+            RunExternalTool("qpdf --qdf --object-streams=disable " + ShellQuoted(path) + " -");
+        EXPECT_EQ(result.exitCode, 0);
+        return result.output;
+    }
+
+    standin::TemporaryFolder m_folder;
+};
+
+TEST_F(ViewerEndToEnd, ABadLineIsReportedWithItsNumberAndNothingRuns) {
+    const std::string saved = m_folder.File("out.pdf");
+    const ViewerRun run =
+        Viewer("layout single\nbutton TALV:QUIV_TrimToolButton\ntrim apply most\n",
+               "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output,
+                HasSubstr("job.script:3: the pages is this, all, even or odd, not \"most\""));
+    EXPECT_THAT(run.output, Not(HasSubstr("opened")));
+    EXPECT_FALSE(std::ifstream(saved).good());
+}
+
+TEST_F(ViewerEndToEnd, DraggingTheTrimBoxEdgeWritesTheBoxItsCopyAndTheStamp) {
+    const std::string saved = m_folder.File("out.pdf");
+    const ViewerRun run =
+        Viewer("button TALV:QUIV_TrimToolButton\ndrag trim right 10 0\n",
+               "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto boxes = Boxes(saved);
+    EXPECT_THAT(boxes.at("1 TrimBox"), ::testing::ElementsAre(36, 36, 586, 756));
+    EXPECT_THAT(boxes.at("2 TrimBox"), ::testing::ElementsAre(0, 0, 612, 792));
+    const std::string readable = Readable(saved);
+    EXPECT_THAT(readable, HasSubstr("/TALV_TrimBox"));
+    EXPECT_THAT(readable, HasSubstr("/TALV_Tools"));
+    EXPECT_THAT(readable, HasSubstr("/ModDate (D:"));
+}
+
+TEST_F(ViewerEndToEnd, TheSecondDocumentBecomesFrontAndTheFirstCanComeBack) {
+    const std::string first = Copy("first.pdf");
+    const std::string second = Copy("second.pdf");
+    const ViewerRun run = Viewer("open " + first + "\nopen " + second +
+                                     "\nbutton TALV:QUIV_TrimToolButton\ndrag trim top 0 -4\n"
+                                     "save " +
+                                     second +
+                                     "\nfront 1\n"
+                                     "drag trim bottom 0 6\nsave " +
+                                     first + "\n",
+                                 "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(Boxes(second).at("1 TrimBox"), ::testing::ElementsAre(36, 36, 576, 760));
+    EXPECT_THAT(Boxes(first).at("1 TrimBox"), ::testing::ElementsAre(36, 30, 576, 756));
+}
+
+TEST_F(ViewerEndToEnd, OutsideSinglePageLayoutTheToolsTakeNoClicksAndTheButtonsAreDisabled) {
+    const struct {
+        const char* script;
+        const char* failure;
+    } kCases[] = {
+        // The menu item reaches the tool whatever the layout.
+        {"layout continuous\nmenu TALV_QUIV_Geometry:TALV:QUIV_TrimToolButton\n"
+         "drag trim right 10 0\n",
+         "job.script:3: the active tool took no drag here"},
+        {"layout continuous\nbutton TALV:QUIV_TrimToolButton\n",
+         "job.script:2: the tool button \"TALV:QUIV_TrimToolButton\" is disabled"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        const ViewerRun run = Viewer(c.script, "--open " + ShellQuoted(kSample));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.output, HasSubstr(c.failure));
+    }
+}
+
+TEST_F(ViewerEndToEnd, ButtonsAndMenuItemsArePlacedByViewerGeneration) {
+    const char kNoButton[] = "there is no tool button";
+    const char kNoMenuItem[] = "there is no menu item";
+    const struct {
+        const char* options;
+        const char* buttonFailure; // null when the button works
+        const char* menuFailure;   // null when the menu item works
+    } kCases[] = {
+        {"--version 5.0", nullptr, kNoMenuItem},
+        {"--version 6.0", nullptr, nullptr},
+        {"--version 7.0", nullptr, nullptr},
+        {"--version 7.0 --cannot-edit", kNoButton, kNoMenuItem},
+    };
+    for (const auto& c : kCases) {
+        for (const char* line : {"button TALV:QUIV_GeomToolButton\n",
+                                 "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n"}) {
+            const char* failure = line[0] == 'b' ? c.buttonFailure : c.menuFailure;
+            SCOPED_TRACE(std::string(c.options) + ": " + line);
+            const ViewerRun run =
+                Viewer(line, std::string(c.options) + " --open " + ShellQuoted(kSample));
+            if (failure) {
+                EXPECT_EQ(run.exitCode, 1);
+                EXPECT_THAT(run.output, HasSubstr(failure));
+            } else {
+                EXPECT_EQ(run.exitCode, 0) << run.output;
+            }
+        }
+    }
+}
+
+TEST_F(ViewerEndToEnd, AViewerThatCannotEditShowsOneNoteAndNoTools) {
+    const ViewerRun run =
+        Viewer("button TALV:QUIV_TrimToolButton\n", "--cannot-edit --open " + ShellQuoted(kSample));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("there is no tool button"));
+    const size_t first = run.output.find("viewer note");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("viewer note", first + 1), std::string::npos);
+}
+
+TEST_F(ViewerEndToEnd, TypedNumbersAreAppliedToTheChosenPagesInEachUnitAndLayout) {
+    const struct {
+        const char* dialogLines;
+        const char* region;
+        std::vector<int> pages; // 1-based pages whose TrimBox becomes the typed one
+    } kCases[] = {
+        {"trim unit inches\ntrim type width 7\ntrim type height 9\n"
+         "trim type x-offset -0.5\ntrim type y-offset -1\n",
+         "all",
+         {1, 2, 3, 4}},
+        {"geometry fields coordinates\ngeometry unit millimeters\n"
+         "geometry type left 12.7\ngeometry type bottom 25.4\n"
+         "geometry type right 190.5\ngeometry type top 254\n",
+         "even",
+         {2, 4}},
+        {"geometry unit centimeters\ngeometry type width 17.78\ngeometry type height 22.86\n"
+         "geometry type x-offset -1.27\ngeometry type y-offset -2.54\n",
+         "odd",
+         {1, 3}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.dialogLines);
+        const bool geometry = c.dialogLines[0] == 'g';
+        const std::string saved = m_folder.File("typed.pdf");
+        const std::string dialog = geometry ? "geometry" : "trim";
+        const std::string open = geometry ? "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n"
+                                          : "button TALV:QUIV_TrimToolButton\n";
+        const ViewerRun run =
+            Viewer("page 2\n" + open + c.dialogLines + dialog + " apply " + c.region + "\n",
+                   "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("viewer progress ends"));
+        const auto after = Boxes(saved);
+        const auto before = Boxes(kSample);
+        for (int page = 1; page <= 4; ++page) {
+            const std::string key = std::to_string(page) + " TrimBox";
+            const bool typed = std::find(c.pages.begin(), c.pages.end(), page) != c.pages.end();
+            const std::array<double, 4> expected =
+                typed ? std::array<double, 4>{36, 72, 540, 720} : before.at(key);
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(after.at(key)[i], expected[i], 0.01) << key << " " << i;
+            }
+        }
+    }
+}
+
+TEST_F(ViewerEndToEnd, InvalidFieldsGiveTheAlertAndWriteNothing) {
+    const std::string saved = m_folder.File("invalid.pdf");
+    const ViewerRun run =
+        Viewer("button TALV:QUIV_TrimToolButton\ntrim type width 1,5\n"
+               "trim type y-offset \"\"\ntrim apply all\n",
+               "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("The following fields do not contain valid numbers:"));
+    EXPECT_THAT(Readable(saved), Not(HasSubstr("/TALV_Tools")));
+    const auto before = Boxes(kSample);
+    const auto after = Boxes(saved);
+    for (int page = 1; page <= 4; ++page) {
+        EXPECT_EQ(after.at(std::to_string(page) + " TrimBox"),
+                  before.at(std::to_string(page) + " TrimBox"));
+    }
+}
+
+} // namespace
