@@ -13,9 +13,10 @@
 namespace standin {
 namespace {
 
+// Never destroyed: static objects ask about their windows while the process exits.
 std::map<HWND, std::unique_ptr<WinWindowRecord>>& Windows() {
-    static std::map<HWND, std::unique_ptr<WinWindowRecord>> windows;
-    return windows;
+    static auto* windows = new std::map<HWND, std::unique_ptr<WinWindowRecord>>;
+    return *windows;
 }
 
 HWND g_focus = nullptr;
