@@ -107,7 +107,7 @@ ASPathNameRec* CreatePathName(ASFileSysRec* fileSystem, ASAtom type, const void*
     if (std::strcmp(typeName, "FSSpec") == 0) {
         const std::string hostPath = MacHostPathOf(*static_cast<const FSSpec*>(data));
         if (hostPath.empty()) {
-            throw HostError(kHostErrorBadArgument, "the file specification names no file");
+            throw HostError(kHostErrorBadArgument, "the FSSpec names no file");
         }
         return Resources().NewPath(hostPath);
     }
