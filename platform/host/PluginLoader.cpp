@@ -49,6 +49,10 @@ void ApplyViewerSettings(Host& host, const ViewerSettings& settings) {
     } else {
         host.Debugger().Withdraw(host.Tables());
     }
+    host.Tools().Bars().SetRoom(settings.toolBarRoom);
+    if (!settings.toolsMenu) {
+        host.Menus().RemoveHostMenu("Tools");
+    }
 }
 
 PluginLoader::PluginLoader(Host& host) : m_host(host) {}
