@@ -246,3 +246,46 @@ TEST_F(ViewerEndToEnd, PrintToolAndDialogLabelsFollowTheUser) {
 }
 
 } // namespace
+
+namespace {
+
+// A copy of the module with its resources in a folder of its own.
+std::string CopyModule(const std::string& folder) {
+    const std::filesystem::path module = GEOMETRY_MODULE;
+    std::filesystem::path resources = module;
+    resources.replace_extension(
+        module.filename().string().find("Mac") != std::string::npos ? ".rsrc" : ".res");
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(module, folder + "/" + module.filename().string());
+    std::filesystem::copy_file(resources, folder + "/" + resources.filename().string());
+    return module.filename().string();
+}
+
+TEST_F(ViewerEndToEnd, ThePluginFindsItsHelpDocumentBesideTheModule) {
+    const std::string folder = m_folder.File("plug-ins");
+    const std::string module = CopyModule(folder);
+    const char kHelp[] = "menu TALV_QUIV_Geometry:ExtensionHelpTALV_QUIV_Geometry\n";
+
+    const ViewerRun missing =
+        Viewer(kHelp, "", "cd " + ShellQuoted(folder) + " && ", "./" + module);
+    ASSERT_EQ(missing.exitCode, 0) << missing.output;
+#if GEOMETRY_FLAVOUR_WIN
+    EXPECT_THAT(missing.output, HasSubstr("Unable to find the help file:\n\nP:\\Help\\ENU\\"
+                                          "Geometry.pdf"));
+#else
+    EXPECT_THAT(missing.output, HasSubstr(":plug-ins:Help:ENU:Geometry.pdf"));
+#endif
+
+    std::filesystem::create_directories(folder + "/Help/ENU");
+    standin::SamplePdf help;
+    help.pageEntries = {"/TrimBox [1 2 3 4]"};
+    help.Write(folder + "/Help/ENU/Geometry.pdf");
+    // The help document comes to the front.
+    const ViewerRun found =
+        Viewer(std::string(kHelp) + "print boxes\n", "--open " + ShellQuoted(standin_test::kSample),
+               "cd " + ShellQuoted(folder) + " && ", "./" + module);
+    ASSERT_EQ(found.exitCode, 0) << found.output;
+    EXPECT_THAT(found.output, HasSubstr("TrimBox [1 2 3 4]"));
+}
+
+} // namespace

@@ -70,7 +70,7 @@ bool PluginLoader::Open(const std::string& modulePath, const ViewerSettings& set
         return Fail("cannot open " + modulePath + ": " + (error ? error : "unknown error"));
     }
     Note("opened " + FileName(modulePath));
-    m_host.Resources().Extension()->fileName = FileName(modulePath);
+    m_host.Resources().Extension()->fileName = ModuleResources::FileNameFor(modulePath);
     if (!m_resources.Open(modulePath)) {
         Note("no resources at " + ModuleResources::PathFor(modulePath));
     }
