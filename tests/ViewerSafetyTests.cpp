@@ -89,6 +89,10 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_THAT(run.output, HasSubstr(c.message));
     }
+    const standin::ExternalToolResult script = RunExternalTool(
+        ShellQuoted(VIEWER_PROGRAM) + " --script /dev/null " + ShellQuoted(GEOMETRY_MODULE));
+    EXPECT_EQ(script.exitCode, 2);
+    EXPECT_THAT(script.output, HasSubstr("the script /dev/null is not a regular file"));
 }
 
 TEST_F(ViewerEndToEnd, ARepairableFileOpensWithAWarning) {

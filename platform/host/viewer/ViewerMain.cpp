@@ -166,6 +166,13 @@ int main(int argc, char** argv) {
     }
     std::vector<standin::ScriptCommand> commands;
     if (!options.scriptPath.empty()) {
+        std::error_code error;
+        const auto status = std::filesystem::status(options.scriptPath, error);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            std::fprintf(stderr, "viewer: the script %s is not a regular file\n",
+                         options.scriptPath.c_str());
+            return 2;
+        }
         std::ifstream file(options.scriptPath, std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "viewer: cannot read the script %s\n", options.scriptPath.c_str());
