@@ -131,7 +131,7 @@ TEST_F(ViewerEndToEnd, AnUnreadablePageIsReportedWhenUsedAndNotOverwritten) {
     const ViewerRun apply =
         Viewer(kApplyTrimToAll, "--open " + ShellQuoted(damaged) + " --save " + ShellQuoted(saved));
     EXPECT_EQ(apply.exitCode, 1);
-    EXPECT_THAT(apply.output, HasSubstr("The file is damaged"));
+    EXPECT_THAT(apply.output, HasSubstr("pressing Apply: the plug-in raised host error"));
     EXPECT_FALSE(std::filesystem::exists(saved));
 
     const ViewerRun boxes = Viewer("print boxes\n", "--open " + ShellQuoted(damaged));
@@ -153,9 +153,14 @@ TEST_F(ViewerEndToEnd, ADocumentThatForbidsChangesIsNotChanged) {
         const ViewerRun run =
             Viewer(script, "--open " + ShellQuoted(locked) + " --save " + ShellQuoted(saved));
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_THAT(run.output, HasSubstr("The document's security does not allow this change."));
+        EXPECT_THAT(run.output, HasSubstr("the plug-in raised host error"));
         EXPECT_FALSE(std::filesystem::exists(saved));
     }
+    // The drag names the host's error in both flavours; the Windows dialog raises its own.
+    EXPECT_THAT(Viewer("button TALV:QUIV_TrimToolButton\ndrag trim left 5 0\n",
+                       "--open " + ShellQuoted(locked))
+                    .output,
+                HasSubstr("The document's security does not allow this change."));
     // Saving the unchanged document keeps its protection.
     ASSERT_EQ(
         Viewer("print boxes\n", "--open " + ShellQuoted(locked) + " --save " + ShellQuoted(saved))

@@ -18,30 +18,37 @@ std::string Replaced(std::string text, char from, char to) {
     return text;
 }
 
+// "X:" followed by the end or a separator.
+bool OnDrive(const std::string& platformPath) {
+    return platformPath.size() >= 2 && platformPath[1] == ':' &&
+           (platformPath.size() == 2 || platformPath[2] == '\\');
+}
+
 } // namespace
 
 std::string DIPathOfPlatformPath(const std::string& platformPath) {
-    if (platformPath.size() >= 2 && platformPath[1] == ':') {
-        return "/" + platformPath.substr(0, 1) + Replaced(platformPath.substr(2), '\\', '/');
+    if (!OnDrive(platformPath)) {
+        return platformPath;
     }
-    if (platformPath.rfind("\\\\", 0) == 0) {
-        return Replaced(platformPath.substr(1), '\\', '/');
-    }
-    return Replaced(platformPath, '\\', '/');
+    return "/" + platformPath.substr(0, 1) + Replaced(platformPath.substr(2), '\\', '/');
 }
 
 std::string HostPathOfDIPath(const std::string& diPath) {
-    if (diPath.size() < 2 || diPath[0] != '/') {
-        return std::string();
+    const bool drive =
+        diPath.size() >= 2 && diPath[0] == '/' && (diPath.size() == 2 || diPath[2] == '/');
+    if (!drive) {
+        return diPath;
     }
-    const size_t end = diPath.find('/', 1);
-    const std::string first = diPath.substr(1, end == std::string::npos ? end : end - 1);
-    const std::string rest =
-        end == std::string::npos ? "\\" : Replaced(diPath.substr(end), '/', '\\');
-    return HostPathOfPlatformPath(first.size() == 1 ? first + ":" + rest : "\\\\" + first + rest);
+    const std::string mapped =
+        HostPathOfPlatformPath(diPath.substr(1, 1) + ":" +
+                               (diPath.size() == 2 ? "\\" : Replaced(diPath.substr(2), '/', '\\')));
+    return mapped.empty() ? diPath : mapped;
 }
 
 std::string HostPathOfPlatformPath(const std::string& platformPath) {
+    if (!OnDrive(platformPath)) {
+        return platformPath;
+    }
     const int length = MultiByteToWideChar(CP_ACP, 0, platformPath.c_str(), -1, nullptr, 0);
     if (length <= 0) {
         return std::string();
