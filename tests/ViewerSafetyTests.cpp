@@ -53,6 +53,29 @@ TEST_F(ViewerEndToEnd, ASaveThatFillsTheDiskFailsAndKeepsTheOldFile) {
     EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"job.script", "kept.pdf"}));
 }
 
+TEST_F(ViewerEndToEnd, ASaveOnAFullTmpfsFailsAndKeepsTheOldFile) {
+    // A tmpfs of one page in a mount namespace of its own, where the machine allows one: the old
+    // file fills it.
+    const std::string disk = m_folder.File("disk");
+    std::filesystem::create_directory(disk);
+    std::ofstream(m_folder.File("job.script")) << kApplyTrimToAll;
+    const std::string document = disk + "/doc.pdf";
+    const std::string inside =
+        "mount -t tmpfs -o size=4k tmpfs " + ShellQuoted(disk) + " || exit 77; cp " +
+        ShellQuoted(kSample) + " " + ShellQuoted(document) + "; " + ShellQuoted(VIEWER_PROGRAM) +
+        " --open " + ShellQuoted(document) + " --save " + ShellQuoted(document) + " --script " +
+        ShellQuoted(m_folder.File("job.script")) + " " + ShellQuoted(GEOMETRY_MODULE) +
+        "; echo \"viewer exit $?\"; cmp " + ShellQuoted(kSample) + " " + ShellQuoted(document) +
+        " && echo unchanged; ls -A " + ShellQuoted(disk);
+    const standin::ExternalToolResult run =
+        RunExternalTool("unshare -m sh -c " + ShellQuoted(inside) + " 2>&1");
+    if (run.output.find("viewer exit") == std::string::npos) {
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << run.output;
+    }
+    EXPECT_THAT(run.output, HasSubstr("No space left on device"));
+    EXPECT_THAT(run.output, HasSubstr("viewer exit 1\nunchanged\ndoc.pdf\n"));
+}
+
 TEST_F(ViewerEndToEnd, ASaveThroughALinkRewritesItsTargetWithItsPermissions) {
     const std::string target = Copy("real.pdf");
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
