@@ -22,7 +22,8 @@ namespace {
 constexpr uint8_t kDesk = 0xC0; // the grey around the page
 constexpr int32_t kLargestSide = 16384;
 
-double Points(ASFixed value) {
+// A 16.16 fixed number.
+double Real(ASFixed value) {
     return value / 65536.0;
 }
 
@@ -100,10 +101,10 @@ uint8_t Channel(double value) {
 }
 
 Rgb ColourOf(const PDColorValueRec& color) {
-    const double c0 = Points(color.value[0]);
-    const double c1 = Points(color.value[1]);
-    const double c2 = Points(color.value[2]);
-    const double c3 = Points(color.value[3]);
+    const double c0 = Real(color.value[0]);
+    const double c1 = Real(color.value[1]);
+    const double c2 = Real(color.value[2]);
+    const double c3 = Real(color.value[3]);
     switch (color.space) {
     case 1:
         return {Channel(c0), Channel(c1), Channel(c2)};
@@ -133,7 +134,7 @@ std::string PageAsShown(const AVPageViewObj& view) {
     const ASFixedRect box = PageMediaBox(view);
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     for (ASFixed value : {box.left, box.bottom, box.right, box.top}) {
-        array.appendItem(QPDFObjectHandle::newReal(Points(value), 4));
+        array.appendItem(QPDFObjectHandle::newReal(Real(value), 4));
     }
     page.replaceKey("/MediaBox", array);
     page.replaceKey("/CropBox", array.shallowCopy());
@@ -153,11 +154,14 @@ void DrawPage(const AVPageViewObj& view, Canvas* canvas) {
         throw HostError(kHostErrorDamagedFile, "the page cannot be rendered");
     }
     std::unique_ptr<poppler::page> page(pdf->create_page(view.page->number));
+    if (!page) {
+        throw HostError(kHostErrorDamagedFile, "the page cannot be rendered");
+    }
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_rgb24);
     const double dpi = 72.0 * view.zoom;
     const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
-    if (!page || !image.is_valid()) {
+    if (!image.is_valid()) {
         throw HostError(kHostErrorDamagedFile, "the page cannot be rendered");
     }
     for (int y = 0; y < image.height(); ++y) {
