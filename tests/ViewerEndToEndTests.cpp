@@ -1,17 +1,12 @@
 // The viewer command with the plug-in module, scripts and the shipped sample PDF; the saved files
 // are read back with poppler's pdfinfo and qpdf.
-#include "ExternalTool.h"
-#include "TemporaryFolder.h"
+#include "ViewerEndToEnd.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,65 +14,11 @@ namespace {
 
 using standin::RunExternalTool;
 using standin::ShellQuoted;
+using standin_test::kSample;
+using standin_test::ViewerEndToEnd;
+using standin_test::ViewerRun;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-const std::string kSample = std::string(GEOMETRY_SAMPLES) + "/boxes.pdf";
-
-struct ViewerRun {
-    int exitCode;
-    std::string output;
-};
-
-class ViewerEndToEnd : public ::testing::Test {
-protected:
-    // Runs the viewer with the script (written into the folder) and the options.
-    ViewerRun Viewer(const std::string& script, const std::string& options) {
-        const std::string scriptPath = m_folder.File("job.script");
-        std::ofstream(scriptPath) << script;
-        const standin::ExternalToolResult result =
-            RunExternalTool(ShellQuoted(VIEWER_PROGRAM) + " " + options + " --script " +
-                            ShellQuoted(scriptPath) + " " + ShellQuoted(GEOMETRY_MODULE));
-        return ViewerRun{result.exitCode, result.output};
-    }
-
-    std::string Copy(const std::string& name) {
-        const std::string path = m_folder.File(name);
-        std::ifstream in(kSample, std::ios::binary);
-        std::ofstream(path, std::ios::binary) << in.rdbuf();
-        return path;
-    }
-
-    // The boxes that pdfinfo reads: "page TrimBox" -> left, bottom, right, top.
-    static std::map<std::string, std::array<double, 4>> Boxes(const std::string& path) {
-        const standin::ExternalToolResult result =
-            RunExternalTool("pdfinfo -box -f 1 -l 99 " + ShellQuoted(path));
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        std::map<std::string, std::array<double, 4>> boxes;
-        std::istringstream lines(result.output);
-        std::string line;
-        while (std::getline(lines, line)) {
-            int page = 0;
-            char name[16] = "";
-            std::array<double, 4> box{};
-            if (std::sscanf(line.c_str(), "Page %d %15[A-Za-z]: %lf %lf %lf %lf", &page, name,
-                            &box[0], &box[1], &box[2], &box[3]) == 6) {
-                boxes[std::to_string(page) + " " + name] = box;
-            }
-        }
-        return boxes;
-    }
-
-    // The file uncompressed as qpdf writes it for people to read.
-    static std::string Readable(const std::string& path) {
-        const standin::ExternalToolResult result =
-            RunExternalTool("qpdf --qdf --object-streams=disable " + ShellQuoted(path) + " -");
-        EXPECT_EQ(result.exitCode, 0);
-        return result.output;
-    }
-
-    standin::TemporaryFolder m_folder;
-};
 
 TEST_F(ViewerEndToEnd, ABadLineIsReportedWithItsNumberAndNothingRuns) {
     const std::string saved = m_folder.File("out.pdf");

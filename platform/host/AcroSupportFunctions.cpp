@@ -1,6 +1,7 @@
 // The AcroSupport table: host memory, error texts, fixed-point texts, the file system and path
 // names.
 #include "FixedDecimal.h"
+#include "HostDIPaths.h"
 #include "HostEntryFor.h"
 #include "HostErrors.h"
 #include "HostFunctionSets.h"
@@ -72,7 +73,7 @@ ASFileSysRec* GetDefaultFileSys() {
 // Device-independent paths of the stand-in are the POSIX paths.
 char* DIPathFromPath(ASFileSysRec* fileSystem, ASPathNameRec* path, ASPathNameRec* relative) {
     Resources().CheckFileSystem(fileSystem);
-    const std::string& text = Resources().PathText(path);
+    const std::string& text = Resources().DIPathText(path);
     if (relative) {
         Resources().PathText(relative);
     }
@@ -100,7 +101,11 @@ ASPathNameRec* CreatePathName(ASFileSysRec* fileSystem, ASAtom type, const void*
         throw HostError(kHostErrorBadArgument, "a path name needs a type and data");
     }
     if (std::strcmp(typeName, "Cstring") == 0) {
-        return Resources().NewPath(static_cast<const char*>(data));
+        // The viewer's platform path: the Windows viewer's lies on a drive of the Win32 stand-in.
+        const std::string platformPath = static_cast<const char*>(data);
+        const std::string diPath = DIPathOfPlatformPath(platformPath);
+        return Resources().NewPath(HostPathOfPlatformPath(platformPath),
+                                   diPath == platformPath ? std::string() : diPath);
     }
 #if GEOMETRY_FLAVOUR_MAC
     // The Mac viewer also names files by the operating system's file specifications.

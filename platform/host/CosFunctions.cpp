@@ -66,6 +66,7 @@ QPDFObjectHandle ValueFor(const HostDocument& container, OPAQUE_64_BITS handle) 
 OPAQUE_64_BITS NewObject(CosDoc* cosDoc, ASBool indirect, QPDFObjectHandle object) {
     HostDocument& document = Documents().Of(cosDoc);
     if (indirect) {
+        document.RequireModify();
         object = document.Pdf().makeIndirectObject(object);
         document.MarkDirty();
     }
@@ -163,6 +164,7 @@ OPAQUE_64_BITS DictGet(OPAQUE_64_BITS dictionary, ASAtom key) {
 
 void DictPut(OPAQUE_64_BITS dictionary, ASAtom key, OPAQUE_64_BITS value) {
     CosObject container = ResolveOwned(dictionary);
+    container.document->RequireModify();
     QPDFObjectHandle entries = DictionaryOf(container);
     const std::string name = KeyOf(key);
     QPDFObjectHandle newValue = ValueFor(*container.document, value);
@@ -190,6 +192,7 @@ OPAQUE_64_BITS ArrayGet(OPAQUE_64_BITS array, int32_t index) {
 // An index equal to the length appends.
 void ArrayPut(OPAQUE_64_BITS array, int32_t index, OPAQUE_64_BITS value) {
     CosObject container = ResolveOwned(array);
+    container.document->RequireModify();
     QPDFObjectHandle items = ArrayOf(container);
     QPDFObjectHandle newValue = ValueFor(*container.document, value);
     const int length = items.getArrayNItems();

@@ -1,10 +1,9 @@
 #include "HostDocument.h"
 
 #include "HostErrors.h"
+#include "ReplacingFile.h"
 
 #include <qpdf/QPDFWriter.hh>
-
-#include <filesystem>
 
 namespace standin {
 
@@ -21,6 +20,21 @@ QPDFObjectHandle HostDocument::PageObject(int number) {
         throw HostError(kHostErrorOutOfRange, "page number out of range");
     }
     return pages[static_cast<size_t>(number)];
+}
+
+QPDFObjectHandle HostDocument::PageDictionary(int number) {
+    QPDFObjectHandle page = PageObject(number);
+    if (!page.isDictionary()) {
+        throw HostError(kHostErrorDamagedFile,
+                        "page " + std::to_string(number + 1) + " cannot be read");
+    }
+    return page;
+}
+
+void HostDocument::RequireModify() const {
+    if (!m_pdf->allowModifyOther()) {
+        throw HostError(kHostErrorPermission, "the document's security does not allow changes");
+    }
 }
 
 PDPage* HostDocument::AcquirePage(int number) {
@@ -56,16 +70,15 @@ bool HostDocument::OwnsPage(const PDPage* page) const {
 
 void HostDocument::Save(const std::string& path) {
     // Written beside the target first: the open document may still read from that file.
-    const std::string temporary = path + ".saving";
+    ReplacingFile file(path);
     try {
-        QPDFWriter writer(*m_pdf, temporary.c_str());
+        QPDFWriter writer(*m_pdf);
+        writer.setOutputFile(file.TemporaryPath().c_str(), file.Stream(), false);
         writer.write();
-        std::filesystem::rename(temporary, path);
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         throw HostError(kHostErrorCannotWriteFile, e.what());
     }
+    file.Commit();
     m_dirty = false;
 }
 

@@ -46,6 +46,8 @@ public:
     int PageCount();
     // Throws HostError for a number out of range.
     QPDFObjectHandle PageObject(int number);
+    // The page's dictionary; also throws HostError when the page object could not be read.
+    QPDFObjectHandle PageDictionary(int number);
 
     // The same record for every acquisition of a page; each acquisition is counted.
     PDPage* AcquirePage(int number);
@@ -53,6 +55,12 @@ public:
     void ReleasePage(PDPage* page);
     int AcquireCount(int number) const;
     bool OwnsPage(const PDPage* page) const;
+
+    // Throws the permission error when the document's security forbids changing it.
+    void RequireModify() const;
+    // How many problems libqpdf repaired while opening the file.
+    int Repairs() const { return m_repairs; }
+    void SetRepairs(int repairs) { m_repairs = repairs; }
 
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
@@ -67,6 +75,7 @@ private:
     CosDoc m_cosDoc;
     std::map<int, std::unique_ptr<PDPage>> m_pages;
     bool m_dirty = false;
+    int m_repairs = 0;
 };
 
 } // namespace standin

@@ -15,8 +15,12 @@ HostDocuments::~HostDocuments() {
 
 HostDocument& HostDocuments::Open(const std::string& path, bool repair) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
         throw HostError(kHostErrorCannotOpenFile, "no such file: " + path);
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw HostError(kHostErrorCannotOpenFile, "not a regular file: " + path);
     }
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
@@ -30,7 +34,9 @@ HostDocument& HostDocuments::Open(const std::string& path, bool repair) {
     } catch (const std::exception& e) {
         throw HostError(kHostErrorDamagedFile, e.what());
     }
+    const int repairs = static_cast<int>(pdf->getWarnings().size());
     m_documents.push_back(std::make_unique<HostDocument>(m_nextDocumentId++, std::move(pdf)));
+    m_documents.back()->SetRepairs(repairs);
     return *m_documents.back();
 }
 

@@ -28,6 +28,8 @@ const char* BuiltInErrorText(int32_t error) {
         return "An internal error occurred.";
     case kHostErrorNotImplemented:
         return "The stand-in viewer does not implement the function.";
+    case kHostErrorPermission:
+        return "The document's security does not allow this change.";
     default:
         return nullptr;
     }

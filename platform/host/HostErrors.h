@@ -19,6 +19,7 @@ constexpr int32_t kHostErrorOtherDocument = 0x40020009;
 constexpr int32_t kHostErrorCannotWriteFile = 0x4002000A;
 constexpr int32_t kHostErrorInternal = 0x4002000B;
 constexpr int32_t kHostErrorNotImplemented = 0x4002000C;
+constexpr int32_t kHostErrorPermission = 0x4002000D;
 
 // Codes handed out by the error-string registration start here.
 constexpr int32_t kFirstRegisteredError = 0x40030001;

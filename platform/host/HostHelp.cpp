@@ -1,6 +1,7 @@
 // The device-independent paths that a help document is found by: the host makes a path name of
 // an absolute path only for a file or folder that exists, so a missing help document gives
 // none. A path relative to another path name is made as the host's own path function makes it.
+#include "HostDIPaths.h"
 #include "HostEntryFor.h"
 #include "HostErrors.h"
 #include "HostFunctionSets.h"
@@ -20,18 +21,20 @@ ASPathNameRec* PathFromDIPath(ASFileSysRec* fileSystem, const char* text, ASPath
     if (!text) {
         throw HostError(kHostErrorBadArgument, "path of no text");
     }
-    std::string path = text;
-    const bool absolute = path.rfind('/', 0) == 0;
+    std::string diPath = text;
+    const bool absolute = diPath.rfind('/', 0) == 0;
     if (relative && !absolute) {
-        const std::string& base = resources.PathText(relative);
-        path = base.substr(0, base.rfind('/') + 1) + path;
-    } else if (!relative && absolute) {
+        const std::string& base = resources.DIPathText(relative);
+        diPath = base.substr(0, base.rfind('/') + 1) + diPath;
+    }
+    const std::string path = HostPathOfDIPath(diPath);
+    if (!relative && absolute) {
         std::error_code error;
-        if (!std::filesystem::exists(path, error)) {
+        if (path.empty() || !std::filesystem::exists(path, error)) {
             return nullptr;
         }
     }
-    return resources.NewPath(path);
+    return resources.NewPath(path, diPath == path ? std::string() : diPath);
 }
 
 } // namespace

@@ -91,7 +91,8 @@ void HostPageViews::NotifyFrontDocDidChange(AVDoc* document) {
 }
 
 AVDoc* HostPageViews::OpenFile(const std::string& path, PluginCallOutcome* outcome) {
-    HostDocument& document = Host::Current().Documents().Open(path, false);
+    // As a desktop viewer, the viewer repairs what libqpdf can repair.
+    HostDocument& document = Host::Current().Documents().Open(path, true);
     return Open(document.AsPDDoc(), outcome);
 }
 

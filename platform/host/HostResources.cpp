@@ -70,8 +70,8 @@ void HostResources::CheckFileSystem(const ASFileSysRec* fileSystem) const {
     }
 }
 
-ASPathNameRec* HostResources::NewPath(const std::string& path) {
-    m_paths.push_back(std::make_unique<ASPathNameRec>(ASPathNameRec{path}));
+ASPathNameRec* HostResources::NewPath(const std::string& path, const std::string& diPath) {
+    m_paths.push_back(std::make_unique<ASPathNameRec>(ASPathNameRec{path, diPath}));
     return m_paths.back().get();
 }
 
@@ -82,6 +82,11 @@ const std::string& HostResources::PathText(const ASPathNameRec* path) const {
         }
     }
     throw HostError(kHostErrorBadArgument, "unknown path name");
+}
+
+const std::string& HostResources::DIPathText(const ASPathNameRec* path) const {
+    const std::string& text = PathText(path);
+    return path->diPath.empty() ? text : path->diPath;
 }
 
 char* HostResources::CopyToHostMemory(const std::string& text) {

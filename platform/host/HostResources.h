@@ -20,7 +20,8 @@ struct ASFileSysRec {
 };
 
 struct ASPathNameRec {
-    std::string path;
+    std::string path;   // on the host
+    std::string diPath; // as the plug-in was given it, when it differs
 };
 
 namespace standin {
@@ -52,9 +53,11 @@ public:
 
     ASFileSysRec* DefaultFileSystem() { return &m_fileSystem; }
     void CheckFileSystem(const ASFileSysRec* fileSystem) const;
-    ASPathNameRec* NewPath(const std::string& path);
+    ASPathNameRec* NewPath(const std::string& path, const std::string& diPath = std::string());
     // Throws HostError for a path the host did not make.
     const std::string& PathText(const ASPathNameRec* path) const;
+    // The device-independent form of the path; throws HostError as PathText.
+    const std::string& DIPathText(const ASPathNameRec* path) const;
 
     // A NUL-terminated copy in memory that the plug-in frees with the host's free function.
     char* CopyToHostMemory(const std::string& text);

@@ -14,6 +14,17 @@ bool SameRegistration(const HostNotification& a, const HostNotification& b) {
            a.procedure == b.procedure && a.clientData == b.clientData;
 }
 
+// The host's line breaks ("\r" on the Mac, "\r\n" on Windows) as the terminal's.
+std::string TerminalLines(std::string text) {
+    size_t at = 0;
+    while ((at = text.find('\r', at)) != std::string::npos) {
+        const bool pair = at + 1 < text.size() && text[at + 1] == '\n';
+        text.replace(at, pair ? 2 : 1, "\n");
+        ++at;
+    }
+    return text;
+}
+
 void Print(const HostAlert& alert) {
     std::string buttons;
     for (const std::string& button : alert.buttons) {
@@ -21,8 +32,8 @@ void Print(const HostAlert& alert) {
     }
     std::fprintf(stderr, "viewer %s (icon %d%s): %s%s%s%s\n",
                  alert.kind == HostAlert::kNote ? "note" : "alert", static_cast<int>(alert.icon),
-                 alert.beep ? ", beep" : "", alert.text.c_str(), buttons.empty() ? "" : " [",
-                 buttons.c_str(), buttons.empty() ? "" : "]");
+                 alert.beep ? ", beep" : "", TerminalLines(alert.text).c_str(),
+                 buttons.empty() ? "" : " [", buttons.c_str(), buttons.empty() ? "" : "]");
     std::fflush(stderr);
 }
 

@@ -1,6 +1,8 @@
 // The plug-in module's own resources, which the viewer opens in the operating system stand-in
 // and hands over in the start record: beside the module, under its name, with ".rsrc" (Mac
-// resource file) or ".res" (Windows resource module) in place of its extension.
+// resource file) or ".res" (Windows resource module) in place of its extension. On Windows the
+// module also gets its Windows file name, "P:\NAME.api", with the drive P: mapped onto the
+// module's folder.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,8 @@ public:
     void* Module() const { return m_module; }
 
     static std::string PathFor(const std::string& modulePath);
+    // The module's file name as the viewer's platform names it (".api" on Windows).
+    static std::string FileNameFor(const std::string& modulePath);
 
 private:
     int16_t m_resFile = 0;

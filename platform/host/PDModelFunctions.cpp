@@ -6,11 +6,17 @@
 #include "StandinHost.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace standin {
 namespace {
 
 constexpr uint32_t kAllPermissions = 0xFFFFFFFF;
+// The permission bits that a document's security can take away.
+constexpr uint32_t kPermissionPrint = 0x04;
+constexpr uint32_t kPermissionEdit = 0x08;
+constexpr uint32_t kPermissionCopy = 0x10;
+constexpr uint32_t kPermissionEditNotes = 0x20;
 constexpr int kMaxTreeDepth = 64; // a damaged page tree may loop through "Parent"
 
 // US Letter, the usual default of a PDF library for a page without a media box.
@@ -67,7 +73,8 @@ QPDFObjectHandle RectangleArray(const ASFixedRect& rect) {
 
 void SetPageBox(PDPage* page, const char* key, const ASFixedRect& rect) {
     HostDocument& document = Documents().OfAcquiredPage(page);
-    document.PageObject(page->number).replaceKey(key, RectangleArray(rect));
+    document.RequireModify();
+    document.PageDictionary(page->number).replaceKey(key, RectangleArray(rect));
     document.MarkDirty();
 }
 
@@ -91,8 +98,19 @@ PDPage* DocAcquirePage(PDDoc* document, int32_t number) {
 }
 
 uint32_t DocGetPermissions(PDDoc* document) {
-    Documents().Of(document);
-    return kAllPermissions;
+    QPDF& pdf = Documents().Of(document).Pdf();
+    uint32_t permissions = kAllPermissions;
+    const std::pair<bool, uint32_t> granted[] = {
+        {pdf.allowPrintLowRes(), kPermissionPrint},
+        {pdf.allowModifyOther(), kPermissionEdit},
+        {pdf.allowExtractAll(), kPermissionCopy},
+        {pdf.allowModifyAnnotation(), kPermissionEditNotes}};
+    for (const auto& [allowed, bit] : granted) {
+        if (!allowed) {
+            permissions &= ~bit;
+        }
+    }
+    return permissions;
 }
 
 void PageNotifyContentsDidChange(PDPage* page) {
@@ -114,12 +132,12 @@ PDDoc* PageGetDoc(PDPage* page) {
 
 OPAQUE_64_BITS PageGetCosObj(PDPage* page) {
     HostDocument& document = Documents().OfAcquiredPage(page);
-    return Documents().Handle(document, document.PageObject(page->number));
+    return Documents().Handle(document, document.PageDictionary(page->number));
 }
 
 int16_t PageGetRotate(PDPage* page) {
     HostDocument& document = Documents().OfAcquiredPage(page);
-    QPDFObjectHandle rotate = Inherited(document.PageObject(page->number), "/Rotate");
+    QPDFObjectHandle rotate = Inherited(document.PageDictionary(page->number), "/Rotate");
     if (!rotate.isInteger()) {
         return 0;
     }
@@ -133,7 +151,7 @@ void PageGetMediaBox(PDPage* page, ASFixedRect* rect) {
     }
     HostDocument& document = Documents().OfAcquiredPage(page);
     ASFixedRect box{};
-    if (!RectangleOf(Inherited(document.PageObject(page->number), "/MediaBox"), &box)) {
+    if (!RectangleOf(Inherited(document.PageDictionary(page->number), "/MediaBox"), &box)) {
         box = kDefaultMediaBox;
     }
     *rect = box;

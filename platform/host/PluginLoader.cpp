@@ -49,6 +49,10 @@ void ApplyViewerSettings(Host& host, const ViewerSettings& settings) {
     } else {
         host.Debugger().Withdraw(host.Tables());
     }
+    host.Tools().Bars().SetRoom(settings.toolBarRoom);
+    if (!settings.toolsMenu) {
+        host.Menus().RemoveHostMenu("Tools");
+    }
 }
 
 PluginLoader::PluginLoader(Host& host) : m_host(host) {}
@@ -66,7 +70,7 @@ bool PluginLoader::Open(const std::string& modulePath, const ViewerSettings& set
         return Fail("cannot open " + modulePath + ": " + (error ? error : "unknown error"));
     }
     Note("opened " + FileName(modulePath));
-    m_host.Resources().Extension()->fileName = FileName(modulePath);
+    m_host.Resources().Extension()->fileName = ModuleResources::FileNameFor(modulePath);
     if (!m_resources.Open(modulePath)) {
         Note("no resources at " + ModuleResources::PathFor(modulePath));
     }

@@ -30,10 +30,14 @@ struct ViewerSettings {
     uint32_t offeredVersion = kHandshakeVersion;
     // Whether the viewer offers the debugger-window table.
     bool debuggerWindow = false;
+    // Whether the tool bar answers that it has room for more buttons.
+    bool toolBarRoom = true;
+    // Whether the menu bar has the "Tools" menu.
+    bool toolsMenu = true;
 };
 
-// Puts the viewer's version, language, "CanEdit", the tables of its generation and the
-// debugger window in place.
+// Puts the viewer's version, language, "CanEdit", the tables of its generation, the debugger
+// window, the tool bar's room and the "Tools" menu in place.
 void ApplyViewerSettings(Host& host, const ViewerSettings& settings);
 
 class PluginLoader {

@@ -321,3 +321,57 @@ TEST_F(HostDocumentTest, StringBytesOfAStringObjectOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// A copy of the sample that qpdf encrypts so that nothing may be modified.
+TEST_F(HostDocumentTest, ADocumentThatForbidsChangesRaisesThePermissionErrorAndStaysUnchanged) {
+    const std::string locked = m_folder.File("locked.pdf");
+    ASSERT_EQ(RunExternalTool("qpdf --encrypt '' owner 256 --modify=none -- " +
+                              ShellQuoted(m_path) + " " + ShellQuoted(locked))
+                  .exitCode,
+              0);
+    PDDoc* document = host.Documents().Open(locked, true).AsPDDoc();
+    EXPECT_EQ(PD<kSelPDDocGetPermissions>(document) & 0x08u, 0u);
+    EXPECT_NE(PD<kSelPDDocGetPermissions>(m_document) & 0x08u, 0u);
+
+    CosDoc* cosDoc = PD<kSelPDDocGetCosDoc>(document);
+    PDPage* page = PD<kSelPDDocAcquirePage>(document, 0);
+    const OPAQUE_64_BITS dictionary = PD<kSelPDPageGetCosObj>(page);
+    const OPAQUE_64_BITS trimBox = Cos<kSelCosDictGet>(dictionary, Atom("TrimBox"));
+    const OPAQUE_64_BITS number = Cos<kSelCosNewFixed>(cosDoc, false, 5 << 16);
+    const ASFixedRect box{0, 100 << 16, 100 << 16, 0};
+    const std::function<void()> changes[] = {
+        [&] { PD<kSelPDPageSetCropBox>(page, box); },
+        [&] { PD<kSelPDPageSetMediaBox>(page, box); },
+        [&] { Cos<kSelCosDictPut>(dictionary, Atom("ArtBox"), trimBox); },
+        [&] { Cos<kSelCosArrayPut>(trimBox, 0, number); },
+        [&] { Cos<kSelCosNewDict>(cosDoc, true, 1); },
+    };
+    for (const auto& change : changes) {
+        EXPECT_EQ(RaisedBy(change), kHostErrorPermission);
+    }
+    EXPECT_EQ(Cos<kSelCosDictKnown>(dictionary, Atom("ArtBox")), 0);
+    EXPECT_EQ(Cos<kSelCosFixedValue>(Cos<kSelCosArrayGet>(trimBox, 0)), 20 << 16);
+    EXPECT_FALSE(host.Documents().Of(document).IsDirty());
+    PD<kSelPDPageRelease>(page);
+}
+
+TEST_F(HostDocumentTest, AnUnreadablePageRaisesTheDamagedFileErrorWhenUsed) {
+    LiteralPdf damaged;
+    damaged.objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>", "(not a page)"};
+    const std::string path = m_folder.File("damaged.pdf");
+    damaged.Write(path);
+    PDDoc* document = host.Documents().Open(path, true).AsPDDoc();
+    PDPage* page = PD<kSelPDDocAcquirePage>(document, 1);
+    ASFixedRect box{};
+    EXPECT_EQ(RaisedBy([&] { PD<kSelPDPageGetCosObj>(page); }), kHostErrorDamagedFile);
+    EXPECT_EQ(RaisedBy([&] { PD<kSelPDPageGetMediaBox>(page, &box); }), kHostErrorDamagedFile);
+    EXPECT_EQ(RaisedBy([&] { PD<kSelPDPageSetCropBox>(page, box); }), kHostErrorDamagedFile);
+    EXPECT_FALSE(host.Documents().Of(document).IsDirty());
+    PD<kSelPDPageRelease>(page);
+}
+
+} // namespace

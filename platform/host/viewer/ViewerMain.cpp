@@ -2,7 +2,8 @@
 // file, plays a script of user actions, saves the front document, quits and unloads, printing
 // what happened.
 //   viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE] [--debugger-window]
-//          [--open PDF] [--script FILE] [--save PDF] MODULE
+//          [--no-tool-bar-room] [--no-tools-menu] [--open PDF] [--script FILE] [--save PDF]
+//          MODULE
 // The script is read and checked completely before anything is loaded: a bad line is reported
 // with its number and nothing happens.
 #include "PluginLoader.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -23,12 +25,13 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE]\n"
-                 "              [--debugger-window] [--open PDF] [--script FILE] [--save PDF]\n"
-                 "              MODULE\n"
+                 "              [--debugger-window] [--no-tool-bar-room] [--no-tools-menu]\n"
+                 "              [--open PDF] [--script FILE] [--save PDF] MODULE\n"
                  "  the version is 4.0 to 8.0 (default 8.0); --debugger-window offers the\n"
                  "  debugger-window table, so that the plug-in writes Debug.log in the current\n"
-                 "  directory; --open opens the PDF before the script runs, --save writes the\n"
-                 "  front document after it\n");
+                 "  directory; --no-tool-bar-room makes the tool bar answer that it has no room,\n"
+                 "  --no-tools-menu takes the \"Tools\" menu off the menu bar; --open opens the\n"
+                 "  PDF before the script runs, --save writes the front document after it\n");
     return 2;
 }
 
@@ -69,6 +72,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.settings.language = argv[++i];
         } else if (argument == "--debugger-window") {
             options.settings.debuggerWindow = true;
+        } else if (argument == "--no-tool-bar-room") {
+            options.settings.toolBarRoom = false;
+        } else if (argument == "--no-tools-menu") {
+            options.settings.toolsMenu = false;
         } else if (argument == "--open" && hasValue && options.openPath.empty()) {
             options.openPath = argv[++i];
         } else if (argument == "--script" && hasValue && options.scriptPath.empty()) {
@@ -76,7 +83,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (argument == "--save" && hasValue && options.savePath.empty()) {
             options.savePath = argv[++i];
         } else if (options.modulePath.empty() && argument.rfind("--", 0) != 0) {
-            options.modulePath = argument;
+            // The plug-in finds its resources and help beside the module whatever the current
+            // directory: it is given the absolute path.
+            std::error_code error;
+            options.modulePath =
+                std::filesystem::absolute(argument, error).lexically_normal().string();
+            if (error) {
+                return false;
+            }
         } else {
             return false;
         }
@@ -152,6 +166,13 @@ int main(int argc, char** argv) {
     }
     std::vector<standin::ScriptCommand> commands;
     if (!options.scriptPath.empty()) {
+        std::error_code error;
+        const auto status = std::filesystem::status(options.scriptPath, error);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            std::fprintf(stderr, "viewer: the script %s is not a regular file\n",
+                         options.scriptPath.c_str());
+            return 2;
+        }
         std::ifstream file(options.scriptPath, std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "viewer: cannot read the script %s\n", options.scriptPath.c_str());

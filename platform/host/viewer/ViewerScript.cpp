@@ -7,6 +7,7 @@ namespace standin {
 namespace {
 
 constexpr long kLargestNumber = 1000000;
+constexpr size_t kLongestQuote = 80;
 
 // A table of the words that one argument accepts, with what each stands for.
 template <typename Value>
@@ -38,8 +39,9 @@ const Choice<ScriptHandle> kHandles[] = {{"left", ScriptHandle::kLeft},
                                          {"bottom-right", ScriptHandle::kBottomRight},
                                          {"inside", ScriptHandle::kInside}};
 
-const char kCommandList[] =
-    "open, front, layout, page, button, menu, geometry, trim, drag, save, print, quit";
+const char kCommandList[] = "open, close, front, layout, page, button, menu, geometry, trim, drag,"
+                            " save, picture, print, quit";
+const char kPrintList[] = "boxes, tool or drawing";
 
 struct LineError {
     std::string message;
@@ -95,7 +97,7 @@ Value Pick(const std::string& what, const std::string& word, const Choice<Value>
             return choice.value;
         }
     }
-    Reject(what + " is " + ListWords(choices) + ", not \"" + word + "\"");
+    Reject(what + " is " + ListWords(choices) + ", not " + QuoteScriptWord(word));
 }
 
 // A whole number within the script's range, without sign unless `signedNumber`.
@@ -105,8 +107,8 @@ long Number(const std::string& what, const std::string& word, bool signedNumber)
                             word.find_first_not_of("0123456789", digitsFrom) == std::string::npos;
     const long value = digitsOnly ? std::strtol(word.c_str(), nullptr, 10) : 0;
     if (!digitsOnly || value > kLargestNumber || value < -kLargestNumber) {
-        Reject(what + " must be a whole number" + (signedNumber ? "" : " from 1") + ", not \"" +
-               word + "\"");
+        Reject(what + " must be a whole number" + (signedNumber ? "" : " from 1") + ", not " +
+               QuoteScriptWord(word));
     }
     return value;
 }
@@ -114,14 +116,14 @@ long Number(const std::string& what, const std::string& word, bool signedNumber)
 long PositiveNumber(const std::string& what, const std::string& word) {
     const long value = Number(what, word, false);
     if (value < 1) {
-        Reject(what + " must be a whole number from 1, not \"" + word + "\"");
+        Reject(what + " must be a whole number from 1, not " + QuoteScriptWord(word));
     }
     return value;
 }
 
 class Parser {
 public:
-    explicit Parser(int documentsOpen) : m_documents(documentsOpen) {}
+    explicit Parser(int documentsOpen) : m_documents(documentsOpen), m_open(documentsOpen) {}
 
     ScriptAction ParseLine(const std::vector<std::string>& words) {
         const std::string& command = words[0];
@@ -131,14 +133,26 @@ public:
         if (command == "open") {
             Expect(words, 2, "\"open\" takes the PDF file's path");
             ++m_documents;
+            ++m_open;
             return OpenCommand{words[1]};
+        }
+        if (command == "close") {
+            Expect(words, 1, "\"close\" takes nothing; it closes the front document");
+            NeedDocument(command);
+            --m_open;
+            return CloseDocumentCommand{};
+        }
+        if (command == "picture") {
+            Expect(words, 2, "\"picture\" takes the path of the PNG file to write");
+            NeedDocument(command);
+            return PictureCommand{words[1]};
         }
         if (command == "front") {
             Expect(words, 2, "\"front\" takes the number of an open document");
             const long document = PositiveNumber("the document number", words[1]);
             if (document > m_documents) {
                 Reject("document " + words[1] + " is not open here (" +
-                       std::to_string(m_documents) + " open)");
+                       std::to_string(m_documents) + " opened)");
             }
             return FrontCommand{static_cast<int>(document - 1)};
         }
@@ -181,9 +195,16 @@ public:
             return SaveCommand{words[1]};
         }
         if (command == "print") {
-            Expect(words, 2, "\"print\" takes \"boxes\"");
+            Expect(words, 2, std::string("\"print\" takes ") + kPrintList);
+            if (words[1] == "tool") {
+                return PrintToolCommand{};
+            }
+            if (words[1] == "drawing") {
+                return PrintDrawingCommand{};
+            }
             if (words[1] != "boxes") {
-                Reject("\"print\" takes \"boxes\", not \"" + words[1] + "\"");
+                Reject(std::string("\"print\" takes ") + kPrintList + ", not " +
+                       QuoteScriptWord(words[1]));
             }
             NeedDocument(command);
             return PrintBoxesCommand{};
@@ -193,7 +214,8 @@ public:
             m_quitSeen = true;
             return QuitCommand{};
         }
-        Reject("unknown command \"" + command + "\"; the commands are " + kCommandList);
+        Reject("unknown command " + QuoteScriptWord(command) + "; the commands are " +
+               kCommandList);
     }
 
 private:
@@ -248,7 +270,7 @@ private:
             }
             return PrintDialogCommand{dialog};
         }
-        Reject("unknown dialog action \"" + verb + "\"; \"" + name +
+        Reject("unknown dialog action " + QuoteScriptWord(verb) + "; \"" + name +
                "\" takes box, unit, fields, type, apply, close or print");
     }
 
@@ -260,12 +282,13 @@ private:
     }
 
     void NeedDocument(const std::string& command) const {
-        if (m_documents == 0) {
+        if (m_open == 0) {
             Reject("\"" + command + "\" needs an open document; none is open here");
         }
     }
 
-    int m_documents;
+    int m_documents; // opened, closed ones included
+    int m_open;
     bool m_geometryCoordinates = false;
     bool m_quitSeen = false;
 };
@@ -305,6 +328,26 @@ std::vector<ScriptCommand> ParseViewerScript(const std::string& text, const std:
         }
     }
     return commands;
+}
+
+std::string QuoteScriptWord(const std::string& word) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (size_t i = 0; i < word.size() && i < kLongestQuote; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            quoted += "\\x";
+            quoted += kHex[c >> 4];
+            quoted += kHex[c & 0xF];
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    quoted += word.size() > kLongestQuote ? "\"..." : "\"";
+    return quoted;
 }
 
 const char* ScriptDialogName(ScriptDialog dialog) {

@@ -82,12 +82,19 @@ struct SaveCommand {
     std::string path;
 };
 struct PrintBoxesCommand {};
+struct CloseDocumentCommand {};
+struct PrintToolCommand {};
+struct PrintDrawingCommand {};
+struct PictureCommand {
+    std::string path;
+};
 struct QuitCommand {};
 
 using ScriptAction =
     std::variant<OpenCommand, FrontCommand, LayoutCommand, PageCommand, ButtonCommand, MenuCommand,
                  PickCommand, TypeCommand, ApplyCommand, CloseCommand, PrintDialogCommand,
-                 DragCommand, SaveCommand, PrintBoxesCommand, QuitCommand>;
+                 DragCommand, SaveCommand, PrintBoxesCommand, CloseDocumentCommand,
+                 PrintToolCommand, PrintDrawingCommand, PictureCommand, QuitCommand>;
 
 struct ScriptCommand {
     int line; // one-based line of the script
@@ -109,6 +116,10 @@ private:
 // line that is not accepted.
 std::vector<ScriptCommand> ParseViewerScript(const std::string& text, const std::string& source,
                                              int documentsOpen);
+
+// The word in double quotes for a message: at most its first 80 bytes, with control bytes,
+// quotes and backslashes escaped.
+std::string QuoteScriptWord(const std::string& word);
 
 // The script's name of a dialog, "geometry" or "trim".
 const char* ScriptDialogName(ScriptDialog dialog);

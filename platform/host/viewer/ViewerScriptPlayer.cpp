@@ -39,6 +39,14 @@ bool Play(const ScriptAction& action, ViewerScriptTarget& target, std::ostream& 
                 target.SaveFrontDocument(command.path);
             } else if constexpr (std::is_same_v<Command, PrintBoxesCommand>) {
                 target.PrintBoxes(out);
+            } else if constexpr (std::is_same_v<Command, CloseDocumentCommand>) {
+                target.CloseFrontDocument();
+            } else if constexpr (std::is_same_v<Command, PrintToolCommand>) {
+                target.PrintActiveTool(out);
+            } else if constexpr (std::is_same_v<Command, PrintDrawingCommand>) {
+                target.PrintDrawing(out);
+            } else if constexpr (std::is_same_v<Command, PictureCommand>) {
+                target.WritePicture(command.path);
             } else {
                 static_assert(std::is_same_v<Command, QuitCommand>);
                 return true;

@@ -46,6 +46,15 @@ public:
     virtual void SaveFrontDocument(const std::string& path) = 0;
     // Writes the five boxes of every page of the front document.
     virtual void PrintBoxes(std::ostream& out) = 0;
+    // Closes the front document without saving it; the one opened last before it comes to the
+    // front.
+    virtual void CloseFrontDocument() = 0;
+    // Writes the type of the active tool.
+    virtual void PrintActiveTool(std::ostream& out) = 0;
+    // Writes what was drawn into the page views since the last time, with the colours.
+    virtual void PrintDrawing(std::ostream& out) = 0;
+    // Writes the front page view as a PNG picture.
+    virtual void WritePicture(const std::string& path) = 0;
 };
 
 // Plays the commands in order; lines printed by the script go to `out`. Returns normally when

@@ -2,9 +2,12 @@
 
 #include "HostErrors.h"
 #include "HostWindows.h"
+#include "ViewerDrawingText.h"
+#include "ViewerPicture.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -22,11 +25,20 @@ struct DialogItems {
     int box;
     int fieldLayout;
 };
+// The labels of fields 1 to 4 in each dialog.
+struct FieldLabels {
+    int geometry[4];
+    int trim[4];
+};
 #if GEOMETRY_FLAVOUR_WIN
 constexpr DialogItems kItems{1001, 1002, 1007, 1008, 1006, 1009};
+constexpr FieldLabels kLabels{{1014, 1015, 1012, 1013}, {1012, 1013, 1014, 1015}};
 #else
 constexpr DialogItems kItems{1, 2, 6, 7, 13, 14};
+constexpr FieldLabels kLabels{{8, 9, 10, 11}, {10, 11, 12, 13}};
 #endif
+// Page trees are shallow; a longer "Parent" chain is damaged (the plug-in's bound).
+constexpr int kMostParents = 256;
 
 const char* DialogTitle(ScriptDialog dialog) {
     return dialog == ScriptDialog::kGeometry ? "Page Geometry" : "Trim Box";
@@ -49,23 +61,27 @@ using Box = std::array<double, 4>; // left, bottom, right, top
 
 const char* const kBoxNames[] = {"MediaBox", "CropBox", "TrimBox", "ArtBox", "BleedBox"};
 
+// A rectangle array of the dictionary, its corners normalised.
 bool ReadRect(QPDFObjectHandle dictionary, const char* key, Box* box) {
     QPDFObjectHandle value = dictionary.getKey(std::string("/") + key);
     if (!value.isArray() || value.getArrayNItems() != 4) {
         return false;
     }
+    Box read{};
     for (int i = 0; i < 4; ++i) {
         QPDFObjectHandle number = value.getArrayItem(i);
         if (!number.isNumber()) {
             return false;
         }
-        (*box)[static_cast<size_t>(i)] = number.getNumericValue();
+        read[static_cast<size_t>(i)] = number.getNumericValue();
     }
+    *box = Box{std::min(read[0], read[2]), std::min(read[1], read[3]), std::max(read[0], read[2]),
+               std::max(read[1], read[3])};
     return true;
 }
 
 bool ReadInheritedRect(QPDFObjectHandle node, const char* key, Box* box) {
-    for (int depth = 0; depth < 64 && node.isDictionary(); ++depth) {
+    for (int depth = 0; depth < kMostParents && node.isDictionary(); ++depth) {
         if (ReadRect(node, key, box)) {
             return true;
         }
@@ -151,8 +167,10 @@ auto Viewer(const std::string& action, Step step) {
 
 void RequireReturned(const PluginCallOutcome& outcome, const std::string& action) {
     if (outcome.kind == PluginCallOutcome::kHostError) {
+        const std::string text =
+            Host::Exists() ? ": " + Host::Current().Resources().ErrorText(outcome.error) : "";
         throw ViewerActionFailure(action + ": the plug-in raised host error " +
-                                  std::to_string(outcome.error));
+                                  std::to_string(outcome.error) + text);
     }
     if (outcome.kind == PluginCallOutcome::kException) {
         throw ViewerActionFailure(action + ": the plug-in let an exception out");
@@ -170,6 +188,14 @@ AVDoc* ViewerSession::FrontDocument() const {
     return document;
 }
 
+AVPageViewObj& ViewerSession::FrontView() const {
+    AVPageViewObj& view = FrontDocument()->pageView;
+    if (!view.page) {
+        throw ViewerActionFailure("the front document has no page in view");
+    }
+    return view;
+}
+
 AVWindow* ViewerSession::ShownDialog(ScriptDialog dialog) const {
     AVWindow* window = m_input.Find(m_host, DialogTitle(dialog));
     if (!window || !window->visible) {
@@ -184,11 +210,17 @@ void ViewerSession::OpenDocument(const std::string& path) {
     AVDoc* document =
         Viewer("cannot open " + path, [&] { return m_host.PageViews().OpenFile(path, &outcome); });
     m_documents.push_back(document);
+    const int repairs = m_host.Documents().Of(document->pdDoc).Repairs();
+    if (repairs > 0) {
+        std::fprintf(stderr, "viewer: warning: %s is damaged; opened with %d repair%s\n",
+                     path.c_str(), repairs, repairs == 1 ? "" : "s");
+    }
     RequireReturned(outcome, "opening " + path);
 }
 
 void ViewerSession::BringDocumentToFront(int document) {
-    if (document < 0 || document >= static_cast<int>(m_documents.size())) {
+    if (document < 0 || document >= static_cast<int>(m_documents.size()) ||
+        !m_documents[static_cast<size_t>(document)]) {
         throw ViewerActionFailure("document " + std::to_string(document + 1) + " is not open");
     }
     RequireReturned(m_host.PageViews().BringToFront(m_documents[static_cast<size_t>(document)]),
@@ -265,17 +297,22 @@ void ViewerSession::PrintDialog(ScriptDialog dialog, std::ostream& out) {
         return;
     }
     out << (window->visible ? "shown" : "hidden") << ", fields";
+    const int* labels = dialog == ScriptDialog::kGeometry ? kLabels.geometry : kLabels.trim;
     for (int field = 0; field < 4; ++field) {
-        out << " \"" << m_input.ItemText(window, kItems.field1 + field) << "\"";
+        std::string label = m_input.ItemText(window, labels[field]);
+        label.erase(0, label.find_first_not_of(' '));
+        out << (field == 0 ? " " : ", ") << label << " \""
+            << m_input.ItemText(window, kItems.field1 + field) << "\"";
     }
     out << "\n";
 }
 
 void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
-    AVDoc* document = FrontDocument();
-    AVPageViewObj& view = document->pageView;
-    HostDocument& pdf = m_host.Documents().Of(document->pdDoc);
-    const Box shown = PageBoxes(pdf.PageObject(view.page->number))[static_cast<size_t>(box)];
+    AVPageViewObj& view = FrontView();
+    HostDocument& pdf = m_host.Documents().Of(view.document->pdDoc);
+    const Box shown = Viewer("cannot drag", [&] {
+        return PageBoxes(pdf.PageDictionary(view.page->number))[static_cast<size_t>(box)];
+    });
     const ASFixedRect rect{ToFixed(shown[0]), ToFixed(shown[3]), ToFixed(shown[2]),
                            ToFixed(shown[1])};
     const MousePoint from = GripPoint(PageRectToDevice(view, rect), handle);
@@ -299,10 +336,44 @@ void ViewerSession::SaveFrontDocument(const std::string& path) {
     Viewer("cannot save " + path, [&] { m_host.Documents().Of(document->pdDoc).Save(path); });
 }
 
+void ViewerSession::CloseFrontDocument() {
+    AVDoc* document = FrontDocument();
+    PDDoc* pdDoc = document->pdDoc;
+    std::replace(m_documents.begin(), m_documents.end(), document, static_cast<AVDoc*>(nullptr));
+    const PluginCallOutcome outcome = m_host.PageViews().Close(document);
+    m_host.Documents().Close(pdDoc);
+    RequireReturned(outcome, "closing the document");
+}
+
+void ViewerSession::PrintActiveTool(std::ostream& out) {
+    AVTool* tool = m_host.Tools().ActiveTool();
+    ASAtom type = 0;
+    RequireReturned(m_host.CallPlugin([&] { type = tool->getType ? tool->getType(tool) : 0; }),
+                    "asking the active tool's type");
+    const char* name = m_host.Atoms().ToString(type);
+    out << "active tool: " << (name ? name : "(no type)")
+        << (m_host.Tools().ActiveToolIsPersistent() ? ", persistent" : "") << "\n";
+}
+
+void ViewerSession::PrintDrawing(std::ostream& out) {
+    const std::vector<DrawOp>& ops = m_host.PageViews().Drawing().Ops();
+    for (size_t at = std::min(m_drawingPrinted, ops.size()); at < ops.size(); ++at) {
+        out << DescribeDrawOp(ops[at]) << "\n";
+    }
+    m_drawingPrinted = ops.size();
+}
+
+void ViewerSession::WritePicture(const std::string& path) {
+    AVPageViewObj& view = FrontView();
+    Viewer("cannot write the picture " + path,
+           [&] { WritePageViewPicture(view, m_host.PageViews().Drawing().Ops(), path); });
+}
+
 void ViewerSession::PrintBoxes(std::ostream& out) {
     HostDocument& pdf = m_host.Documents().Of(FrontDocument()->pdDoc);
     for (int page = 0; page < pdf.PageCount(); ++page) {
-        const std::array<Box, 5> boxes = PageBoxes(pdf.PageObject(page));
+        const std::array<Box, 5> boxes =
+            Viewer("cannot print the boxes", [&] { return PageBoxes(pdf.PageDictionary(page)); });
         out << "page " << page + 1 << ":";
         for (size_t which = 0; which < boxes.size(); ++which) {
             out << " " << kBoxNames[which] << " [" << Number(boxes[which][0]) << " "

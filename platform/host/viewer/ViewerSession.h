@@ -32,15 +32,22 @@ public:
     void Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) override;
     void SaveFrontDocument(const std::string& path) override;
     void PrintBoxes(std::ostream& out) override;
+    void CloseFrontDocument() override;
+    void PrintActiveTool(std::ostream& out) override;
+    void PrintDrawing(std::ostream& out) override;
+    void WritePicture(const std::string& path) override;
 
 private:
     AVDoc* FrontDocument() const;
+    // The front document's page view; fails with a message when it shows no page.
+    AVPageViewObj& FrontView() const;
     // The dialog's window while it is shown; fails with a message otherwise.
     AVWindow* ShownDialog(ScriptDialog dialog) const;
 
     Host& m_host;
     ViewerDialogInput m_input;
-    std::vector<AVDoc*> m_documents; // in the order opened
+    std::vector<AVDoc*> m_documents; // in the order opened; null once closed
+    size_t m_drawingPrinted = 0;     // drawing operations already printed
 };
 
 // Throws ViewerActionFailure with the text when the plug-in's callbacks did not return.

@@ -51,6 +51,16 @@ public:
         Do("boxes");
         out << "boxes\n";
     }
+    void CloseFrontDocument() override { Do("close"); }
+    void PrintActiveTool(std::ostream& out) override {
+        Do("tool");
+        out << "tool\n";
+    }
+    void PrintDrawing(std::ostream& out) override {
+        Do("drawing");
+        out << "drawing\n";
+    }
+    void WritePicture(const std::string& path) override { Do("picture " + path); }
 
 private:
     void Do(const std::string& action) {

@@ -47,6 +47,14 @@ std::string Describe(const ScriptAction& action) {
                 text << "save[" << c.path << "]";
             } else if constexpr (std::is_same_v<C, PrintBoxesCommand>) {
                 text << "print boxes";
+            } else if constexpr (std::is_same_v<C, CloseDocumentCommand>) {
+                text << "close document";
+            } else if constexpr (std::is_same_v<C, PrintToolCommand>) {
+                text << "print tool";
+            } else if constexpr (std::is_same_v<C, PrintDrawingCommand>) {
+                text << "print drawing";
+            } else if constexpr (std::is_same_v<C, PictureCommand>) {
+                text << "picture[" << c.path << "]";
             } else {
                 text << "quit";
             }
@@ -86,6 +94,10 @@ const GoodLine kGoodLines[] = {
     {"drag media inside 0 0", "drag box 0 handle 8 by 0,0"},
     {"\t save out.pdf  ", "save[out.pdf]"},
     {"print boxes", "print boxes"},
+    {"print tool", "print tool"},
+    {"print drawing", "print drawing"},
+    {"picture \"view 1.png\"", "picture[view 1.png]"},
+    {"close", "close document"},
     {"quit", "quit"},
 };
 
@@ -130,14 +142,17 @@ struct BadScript {
 };
 
 const BadScript kBadScripts[] = {
-    {"open a.pdf\nfly away\n", 2, "unknown command \"fly\"; the commands are open, front"},
+    {"open a.pdf\nfly away\n", 2, "unknown command \"fly\"; the commands are open, close, front"},
     {"page 2\n", 1, "\"page\" needs an open document; none is open here"},
     {"open a.pdf\npage 0\n", 2, "the page must be a whole number from 1, not \"0\""},
     {"open a.pdf\npage two\n", 2, "the page must be a whole number from 1, not \"two\""},
     {"open a.pdf\npage 1 2\n", 2, "\"page\" takes a page number"},
     {"open a.pdf\nlayout spread\n", 2,
      "the layout is single, continuous or facing, not \"spread\""},
-    {"open a.pdf\nfront 2\n", 2, "document 2 is not open here (1 open)"},
+    {"open a.pdf\nfront 2\n", 2, "document 2 is not open here (1 opened)"},
+    {"open a.pdf\nclose\nprint boxes\n", 3, "\"print\" needs an open document"},
+    {"open a.pdf\nclose\npicture a.png\n", 3, "\"picture\" needs an open document"},
+    {"close\n", 1, "\"close\" needs an open document"},
     {"open\n", 1, "\"open\" takes the PDF file's path"},
     {"open \"a.pdf\n", 1, "a quoted word has no closing quote"},
     {"open \"a\"b\n", 1, "a quoted word must be followed by a blank"},
@@ -159,7 +174,13 @@ const BadScript kBadScripts[] = {
     {"open a.pdf\ndrag trim middle 1 1\n", 2, "the grip is left, right, top, bottom"},
     {"open a.pdf\ndrag trim left 1.5 1\n", 2, "the move right must be a whole number, not"},
     {"open a.pdf\ndrag trim left 1 99999999\n", 2, "the move down must be a whole number"},
-    {"open a.pdf\nprint pages\n", 2, "\"print\" takes \"boxes\", not \"pages\""},
+    {"open a.pdf\nprint pages\n", 2, "\"print\" takes boxes, tool or drawing, not \"pages\""},
+    // Offending words are quoted with their control bytes escaped, and cut after 80 bytes.
+    {"geometry unit \"a\tb\\\x1b\"\n", 1,
+     "the unit is points, inches, centimeters or millimeters, not \"a\\x09b\\\\\\x1b\""},
+    {"fly0123456789012345678901234567890123456789012345678901234567890123456789012345678XYZ\n", 1,
+     "unknown command \"fly01234567890123456789012345678901234567890123456789012345678901234567890"
+     "123456\"...; the commands"},
     {"quit now\n", 1, "\"quit\" takes nothing"},
     {"quit\nopen a.pdf\n", 2, "nothing may follow \"quit\""},
 };

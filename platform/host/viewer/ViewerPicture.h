@@ -1,0 +1,19 @@
+// A picture of a page view as the user would see it: the page rendered by poppler at the view's
+// zoom and rotation, placed where the view shows it, with the drawing record of the view
+// replayed on top (repaints, outlines in their colours, inverted outlines).
+#pragma once
+
+#include "HostDrawing.h"
+#include "HostPageViewsGeometry.h"
+
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// Writes the PNG file completely or not at all; throws HostError when the page cannot be
+// rendered or the file cannot be written.
+void WritePageViewPicture(const AVPageViewObj& view, const std::vector<DrawOp>& ops,
+                          const std::string& path);
+
+} // namespace standin

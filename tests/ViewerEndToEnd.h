@@ -1,0 +1,81 @@
+// The fixture of the end-to-end tests: runs the viewer command with the flavour's plug-in module
+// and a script, and reads saved files back with poppler's pdfinfo and qpdf.
+#pragma once
+
+#include "ExternalTool.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace standin_test {
+
+using standin::RunExternalTool;
+using standin::ShellQuoted;
+
+const std::string kSample = std::string(GEOMETRY_SAMPLES) + "/boxes.pdf";
+
+struct ViewerRun {
+    int exitCode;
+    std::string output;
+};
+
+class ViewerEndToEnd : public ::testing::Test {
+protected:
+    // Runs the viewer with the script (written into the folder) and the options; `shell` comes
+    // before the command (limits, a change of directory), `module` replaces the module's path.
+    ViewerRun Viewer(const std::string& script, const std::string& options,
+                     const std::string& shell = "", const std::string& module = GEOMETRY_MODULE) {
+        const std::string scriptPath = m_folder.File("job.script");
+        std::ofstream(scriptPath) << script;
+        const standin::ExternalToolResult result =
+            RunExternalTool(shell + ShellQuoted(VIEWER_PROGRAM) + " " + options + " --script " +
+                            ShellQuoted(scriptPath) + " " + ShellQuoted(module));
+        return ViewerRun{result.exitCode, result.output};
+    }
+
+    std::string Copy(const std::string& name) {
+        const std::string path = m_folder.File(name);
+        std::ifstream in(kSample, std::ios::binary);
+        std::ofstream(path, std::ios::binary) << in.rdbuf();
+        return path;
+    }
+
+    // The boxes that pdfinfo reads: "page TrimBox" -> left, bottom, right, top.
+    static std::map<std::string, std::array<double, 4>> Boxes(const std::string& path) {
+        const standin::ExternalToolResult result =
+            RunExternalTool("pdfinfo -box -f 1 -l 99 " + ShellQuoted(path));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        std::map<std::string, std::array<double, 4>> boxes;
+        std::istringstream lines(result.output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            int page = 0;
+            char name[16] = "";
+            std::array<double, 4> box{};
+            if (std::sscanf(line.c_str(), "Page %d %15[A-Za-z]: %lf %lf %lf %lf", &page, name,
+                            &box[0], &box[1], &box[2], &box[3]) == 6) {
+                boxes[std::to_string(page) + " " + name] = box;
+            }
+        }
+        return boxes;
+    }
+
+    // The file uncompressed as qpdf writes it for people to read.
+    static std::string Readable(const std::string& path) {
+        const standin::ExternalToolResult result = RunExternalTool(
+            "qpdf --qdf --decrypt --object-streams=disable " + ShellQuoted(path) + " -");
+        EXPECT_EQ(result.exitCode, 0);
+        return result.output;
+    }
+
+    standin::TemporaryFolder m_folder;
+};
+
+} // namespace standin_test

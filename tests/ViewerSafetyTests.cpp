@@ -1,0 +1,323 @@
+// The viewer command as a careful desktop viewer: saves that replace a file completely or not
+// at all, damaged and protected files, documents without pages, and paths and messages.
+#include "SamplePdf.h"
+#include "ViewerEndToEnd.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+using standin::RunExternalTool;
+using standin::ShellQuoted;
+using standin_test::kSample;
+using standin_test::ViewerEndToEnd;
+using standin_test::ViewerRun;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const char kApplyTrimToAll[] = "button TALV:QUIV_TrimToolButton\ntrim type width 300\n"
+                               "trim apply all\n";
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> FolderEntries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST_F(ViewerEndToEnd, ASaveThatFillsTheDiskFailsAndKeepsTheOldFile) {
+    const std::string target = Copy("kept.pdf");
+    const std::string before = Contents(target);
+    // A file size limit of 2 kB: the first buffers fit, the rest of the file does not.
+    const ViewerRun run =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(target) + " --save " + ShellQuoted(target),
+               "trap '' XFSZ; ulimit -f 4; ");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("--save:0: cannot save"));
+    EXPECT_EQ(Contents(target), before);
+    EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"job.script", "kept.pdf"}));
+}
+
+TEST_F(ViewerEndToEnd, ASaveOnAFullTmpfsFailsAndKeepsTheOldFile) {
+    // A tmpfs of one page in a mount namespace of its own, where the machine allows one: the old
+    // file fills it.
+    const std::string disk = m_folder.File("disk");
+    std::filesystem::create_directory(disk);
+    std::ofstream(m_folder.File("job.script")) << kApplyTrimToAll;
+    const std::string document = disk + "/doc.pdf";
+    const std::string inside =
+        "mount -t tmpfs -o size=4k tmpfs " + ShellQuoted(disk) + " || exit 77; cp " +
+        ShellQuoted(kSample) + " " + ShellQuoted(document) + "; " + ShellQuoted(VIEWER_PROGRAM) +
+        " --open " + ShellQuoted(document) + " --save " + ShellQuoted(document) + " --script " +
+        ShellQuoted(m_folder.File("job.script")) + " " + ShellQuoted(GEOMETRY_MODULE) +
+        "; echo \"viewer exit $?\"; cmp " + ShellQuoted(kSample) + " " + ShellQuoted(document) +
+        " && echo unchanged; ls -A " + ShellQuoted(disk);
+    const standin::ExternalToolResult run =
+        RunExternalTool("unshare -m sh -c " + ShellQuoted(inside) + " 2>&1");
+    if (run.output.find("viewer exit") == std::string::npos) {
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << run.output;
+    }
+    EXPECT_THAT(run.output, HasSubstr("No space left on device"));
+    EXPECT_THAT(run.output, HasSubstr("viewer exit 1\nunchanged\ndoc.pdf\n"));
+}
+
+TEST_F(ViewerEndToEnd, ASaveThroughALinkRewritesItsTargetWithItsPermissions) {
+    const std::string target = Copy("real.pdf");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    const std::string link = m_folder.File("link.pdf");
+    std::filesystem::create_symlink("real.pdf", link);
+    // Someone's file that a fixed temporary name would overwrite.
+    std::ofstream(m_folder.File("real.pdf.saving")) << "someone's";
+    const ViewerRun run =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(link));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat written {};
+    ASSERT_EQ(stat(target.c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
+    EXPECT_NEAR(Boxes(target).at("3 TrimBox")[2] - Boxes(target).at("3 TrimBox")[0], 300, 0.01);
+    EXPECT_EQ(Contents(m_folder.File("real.pdf.saving")), "someone's");
+    EXPECT_EQ(FolderEntries(m_folder.Path()),
+              (std::set<std::string>{"job.script", "real.pdf", "link.pdf", "real.pdf.saving"}));
+}
+
+TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
+    const struct {
+        std::string script;
+        const char* message;
+    } kCases[] = {
+        {"open " + m_folder.Path() + "\n", "not a regular file: "},
+        {"open /dev/null\n", "not a regular file: /dev/null"},
+        {"open " + m_folder.File("missing.pdf") + "\n", "no such file: "},
+        {"open " + kSample + "\nsave " + m_folder.Path() + "\n", "not a regular file: "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        const ViewerRun run = Viewer(c.script, "");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.output, HasSubstr(c.message));
+    }
+    const standin::ExternalToolResult script = RunExternalTool(
+        ShellQuoted(VIEWER_PROGRAM) + " --script /dev/null " + ShellQuoted(GEOMETRY_MODULE));
+    EXPECT_EQ(script.exitCode, 2);
+    EXPECT_THAT(script.output, HasSubstr("the script /dev/null is not a regular file"));
+}
+
+TEST_F(ViewerEndToEnd, ARepairableFileOpensWithAWarning) {
+    // The cross-reference offset points nowhere: libqpdf rebuilds the table.
+    std::string bytes = Contents(kSample);
+    bytes.erase(bytes.rfind("startxref"));
+    bytes += "startxref\n12\n%%EOF\n";
+    const std::string damaged = m_folder.File("damaged.pdf");
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    const std::string saved = m_folder.File("saved.pdf");
+    const ViewerRun run =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(damaged) + " --save " + ShellQuoted(saved));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("viewer: warning: " + damaged + " is damaged; opened with"));
+    EXPECT_EQ(RunExternalTool("qpdf --check " + ShellQuoted(saved)).exitCode, 0);
+}
+
+TEST_F(ViewerEndToEnd, AnUnreadablePageIsReportedWhenUsedAndNotOverwritten) {
+    // Page 2's dictionary is replaced by bytes of the same length that are no object.
+    std::string bytes = Contents(kSample);
+    const size_t body = bytes.find("7 0 obj\n") + 8;
+    const size_t end = bytes.find("endobj", body);
+    bytes.replace(body, end - body, std::string(end - body, '@'));
+    const std::string damaged = m_folder.File("badpage.pdf");
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    // The trim tool reads the page in view as soon as it is chosen.
+    const ViewerRun chosen =
+        Viewer("page 2\nbutton TALV:QUIV_TrimToolButton\n", "--open " + ShellQuoted(damaged));
+    EXPECT_EQ(chosen.exitCode, 1);
+    EXPECT_THAT(chosen.output, HasSubstr("job.script:2: pressing TALV:QUIV_TrimToolButton: the "
+                                         "plug-in raised host error 1073872901: The file is "
+                                         "damaged"));
+
+    const std::string saved = m_folder.File("saved.pdf");
+    const ViewerRun apply =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(damaged) + " --save " + ShellQuoted(saved));
+    EXPECT_EQ(apply.exitCode, 1);
+    EXPECT_THAT(apply.output, HasSubstr("pressing Apply: the plug-in raised host error"));
+    EXPECT_FALSE(std::filesystem::exists(saved));
+
+    const ViewerRun boxes = Viewer("print boxes\n", "--open " + ShellQuoted(damaged));
+    EXPECT_EQ(boxes.exitCode, 1);
+    EXPECT_THAT(boxes.output,
+                HasSubstr("job.script:1: cannot print the boxes: page 2 cannot be read"));
+}
+
+TEST_F(ViewerEndToEnd, ADocumentThatForbidsChangesIsNotChanged) {
+    const std::string locked = m_folder.File("locked.pdf");
+    ASSERT_EQ(RunExternalTool("qpdf --encrypt '' owner 256 --modify=none -- " +
+                              ShellQuoted(kSample) + " " + ShellQuoted(locked))
+                  .exitCode,
+              0);
+    const std::string saved = m_folder.File("saved.pdf");
+    for (const char* script :
+         {kApplyTrimToAll, "button TALV:QUIV_TrimToolButton\ndrag trim left 5 0\n"}) {
+        SCOPED_TRACE(script);
+        const ViewerRun run =
+            Viewer(script, "--open " + ShellQuoted(locked) + " --save " + ShellQuoted(saved));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.output, HasSubstr("the plug-in raised host error"));
+        EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+    // The drag names the host's error in both flavours; the Windows dialog raises its own.
+    EXPECT_THAT(Viewer("button TALV:QUIV_TrimToolButton\ndrag trim left 5 0\n",
+                       "--open " + ShellQuoted(locked))
+                    .output,
+                HasSubstr("The document's security does not allow this change."));
+    // Saving the unchanged document keeps its protection.
+    ASSERT_EQ(
+        Viewer("print boxes\n", "--open " + ShellQuoted(locked) + " --save " + ShellQuoted(saved))
+            .exitCode,
+        0);
+    EXPECT_EQ(Boxes(saved), Boxes(kSample));
+    EXPECT_THAT(RunExternalTool("qpdf --show-encryption " + ShellQuoted(saved)).output,
+                HasSubstr("modify other: not allowed"));
+}
+
+TEST_F(ViewerEndToEnd, ActionsThatNeedAPageFailCleanlyInADocumentWithoutPages) {
+    const std::string empty = m_folder.File("empty.pdf");
+    ASSERT_EQ(RunExternalTool("qpdf --empty " + ShellQuoted(empty)).exitCode, 0);
+    for (const char* script : {"button TALV:QUIV_TrimToolButton\ndrag trim left 5 0\n",
+                               "layout single\npicture x.png\n"}) {
+        SCOPED_TRACE(script);
+        const ViewerRun run = Viewer(script, "--open " + ShellQuoted(empty));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.output, HasSubstr(":2: the front document has no page in view"));
+    }
+    const ViewerRun closed =
+        Viewer("close\nbutton TALV:QUIV_TrimToolButton\n", "--open " + ShellQuoted(kSample));
+    EXPECT_EQ(closed.exitCode, 1);
+    EXPECT_THAT(closed.output, HasSubstr("job.script:2: the tool button"));
+}
+
+TEST_F(ViewerEndToEnd, ARelativeModulePathWorksFromItsFolder) {
+    const std::filesystem::path module = GEOMETRY_MODULE;
+    const ViewerRun run =
+        Viewer("button TALV:QUIV_TrimToolButton\n", "--open " + ShellQuoted(kSample),
+               "cd " + ShellQuoted(module.parent_path().string()) + " && ",
+               "./" + module.filename().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_F(ViewerEndToEnd, AlertsShowTheHostsLineBreaksAsLines) {
+    const ViewerRun run = Viewer("button TALV:QUIV_TrimToolButton\ntrim type width x\n"
+                                 "trim apply this\n",
+                                 "--open " + ShellQuoted(kSample));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output,
+                HasSubstr("The following field does not contain a valid number:\n\nWidth\n"));
+    EXPECT_THAT(run.output, Not(HasSubstr("\r")));
+}
+
+TEST_F(ViewerEndToEnd, PrintBoxesNormalisesSwappedCorners) {
+    standin::SamplePdf sample;
+    sample.pageEntries = {"/TrimBox [576 756 36 36] /CropBox [600 0 0 780]"};
+    const std::string swapped = m_folder.File("swapped.pdf");
+    sample.Write(swapped);
+    const ViewerRun run = Viewer("print boxes\n", "--open " + ShellQuoted(swapped));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("page 1: MediaBox [0 0 612 792] CropBox [0 0 600 780] "
+                                      "TrimBox [36 36 576 756]"));
+}
+
+TEST_F(ViewerEndToEnd, WithoutRoomOnTheToolBarAnOlderViewerGetsMenuItemsOrNothing) {
+    const char kMenuItem[] = "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n";
+    const struct {
+        const char* options;
+        const char* script;
+        const char* failure; // null when the script works
+    } kCases[] = {
+        {"--no-tool-bar-room", "button TALV:QUIV_TrimToolButton\n", "there is no tool button"},
+        {"--version 5.0 --no-tool-bar-room", kMenuItem, nullptr},
+        {"--version 5.0 --no-tool-bar-room", "button TALV:QUIV_TrimToolButton\n",
+         "there is no tool button"},
+        {"--version 5.0 --no-tool-bar-room --no-tools-menu", kMenuItem, "initialise failed"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.options) + ": " + c.script);
+        const ViewerRun run =
+            Viewer(c.script, std::string(c.options) + " --open " + ShellQuoted(kSample));
+        if (c.failure) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_THAT(run.output, HasSubstr(c.failure));
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+        }
+    }
+}
+
+TEST_F(ViewerEndToEnd, PrintToolAndDialogLabelsFollowTheUser) {
+    const ViewerRun run = Viewer("print tool\nbutton TALV:QUIV_TrimToolButton\nprint tool\n"
+                                 "trim print\n",
+                                 "--open " + ShellQuoted(kSample));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("active tool: Hand"));
+    EXPECT_THAT(run.output, HasSubstr("active tool: TALV:QUIV_TrimTool\n"));
+    EXPECT_THAT(run.output, HasSubstr("Trim Box dialog: shown, fields X \"540.00\", Y \"720.00\", "
+                                      "X \"-36.00\", Y \"-36.00\"\n"));
+}
+
+} // namespace
+
+namespace {
+
+// A copy of the module with its resources in a folder of its own.
+std::string CopyModule(const std::string& folder) {
+    const std::filesystem::path module = GEOMETRY_MODULE;
+    std::filesystem::path resources = module;
+    resources.replace_extension(
+        module.filename().string().find("Mac") != std::string::npos ? ".rsrc" : ".res");
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(module, folder + "/" + module.filename().string());
+    std::filesystem::copy_file(resources, folder + "/" + resources.filename().string());
+    return module.filename().string();
+}
+
+TEST_F(ViewerEndToEnd, ThePluginFindsItsHelpDocumentBesideTheModule) {
+    const std::string folder = m_folder.File("plug-ins");
+    const std::string module = CopyModule(folder);
+    const char kHelp[] = "menu TALV_QUIV_Geometry:ExtensionHelpTALV_QUIV_Geometry\n";
+
+    const ViewerRun missing =
+        Viewer(kHelp, "", "cd " + ShellQuoted(folder) + " && ", "./" + module);
+    ASSERT_EQ(missing.exitCode, 0) << missing.output;
+#if GEOMETRY_FLAVOUR_WIN
+    EXPECT_THAT(missing.output, HasSubstr("Unable to find the help file:\n\nP:\\Help\\ENU\\"
+                                          "Geometry.pdf"));
+#else
+    EXPECT_THAT(missing.output, HasSubstr(":plug-ins:Help:ENU:Geometry.pdf"));
+#endif
+
+    std::filesystem::create_directories(folder + "/Help/ENU");
+    standin::SamplePdf help;
+    help.pageEntries = {"/TrimBox [1 2 3 4]"};
+    help.Write(folder + "/Help/ENU/Geometry.pdf");
+    // The help document comes to the front.
+    const ViewerRun found =
+        Viewer(std::string(kHelp) + "print boxes\n", "--open " + ShellQuoted(standin_test::kSample),
+               "cd " + ShellQuoted(folder) + " && ", "./" + module);
+    ASSERT_EQ(found.exitCode, 0) << found.output;
+    EXPECT_THAT(found.output, HasSubstr("TrimBox [1 2 3 4]"));
+}
+
+} // namespace
