@@ -11,6 +11,7 @@ namespace {
 
 const char* const kFile = "FILT_CCITTFaxCore";
 constexpr int kMaxCodeBits = 64; // enough to tell any code's length; fill zeros go beyond it
+constexpr int kEolZeros = 11;    // zeros before the one bit of an EOL
 
 struct LeadZeros {
     unsigned char count[256];
@@ -121,6 +122,31 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
         return true;
     };
 
+    // Moves b to b1, the first changing element right of a0 of the colour opposite a0's.
+    auto findB1 = [&] {
+        for (;;) {
+            if (b + 1 >= bSentinel) {
+                errorText = "FILT_CCittFaxDecode error : Reference line exhausted";
+                return false;
+            }
+            if (refColor != color && *b > accum) {
+                return true;
+            }
+            ++b;
+            refColor ^= 1;
+        }
+    };
+    // The tag bit of a K > 0 line: 1 one-dimensional, 0 two-dimensional. The K limit only warns:
+    // producers exceed it, and other readers let the tag bit decide.
+    auto takeTag = [&](bool oneD) {
+        m_oneDLine = oneD;
+        if (oneD) {
+            m_kCountdown = m_k;
+        } else if (m_kCountdown > 0 && --m_kCountdown == 0) {
+            Warn("More than K-1 consecutive 2-D lines encountered on line %d", m_rowCount + 1);
+        }
+    };
+
     load();
     int step = m_state;
     int value = 0;
@@ -136,16 +162,8 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                     m_state = TWO_D;
                     return;
                 }
-                for (;;) {
-                    if (b + 1 >= bSentinel) {
-                        errorText = "FILT_CCittFaxDecode error : Reference line exhausted";
-                        return;
-                    }
-                    if (refColor != color && *b > accum) {
-                        break;
-                    }
-                    ++b;
-                    refColor ^= 1;
+                if (!findB1()) {
+                    return;
                 }
                 const Tree::Entry entry = modeTree.First(bitsLeft, current);
                 if (Tree::IsResult(entry)) {
@@ -241,18 +259,82 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                     return;
                 }
                 --bitsLeft;
-                if (((current >> bitsLeft) & 1) != 0) {
-                    m_oneDLine = true;
-                    m_kCountdown = m_k;
-                    step = RUN_CODE;
-                } else {
-                    m_oneDLine = false;
-                    if (--m_kCountdown <= 0) {
-                        errorText = "More than K-1 consecutive 2-D lines encountered";
+                const bool oneD = ((current >> bitsLeft) & 1) != 0;
+                takeTag(oneD);
+                step = oneD ? RUN_CODE : TWO_D;
+                break;
+            }
+            case LINE_START: {
+                // Zeros up to the next one bit tell an EOL (eleven or more, fill included) from
+                // a tag 0 followed by the leading zeros of the line's first mode code (at most
+                // six); no zero at all is a tag 1.
+                for (;;) {
+                    if (bitsLeft == 0 && !advance()) {
+                        m_state = LINE_START;
                         return;
                     }
-                    step = TWO_D;
+                    --bitsLeft;
+                    if (((current >> bitsLeft) & 1) != 0) {
+                        break;
+                    }
+                    if (m_zeroCount < kEolZeros) {
+                        ++m_zeroCount;
+                    }
                 }
+                const int zeros = m_zeroCount;
+                m_zeroCount = 0;
+                if (zeros >= kEolZeros) {
+                    afterEol();
+                    if (m_eolCount > 1 && !m_endOfBlock) {
+                        errorText = "Unexpected EOL encountered";
+                        return;
+                    }
+                    if (m_eolCount >= 6) {
+                        m_state = ENDED;
+                        return;
+                    }
+                    step = TAG_BIT;
+                    break;
+                }
+                if (zeros == 0) {
+                    takeTag(true);
+                    step = RUN_CODE;
+                    break;
+                }
+                takeTag(false);
+                // The mode code so far: zeros - 1 zeros and a one.
+                if (zeros == 2 || zeros == 5 || zeros == 6) {
+                    m_zeroCount = zeros;
+                    step = TAG_MODE_BIT;
+                    break;
+                }
+                if (!findB1()) {
+                    return;
+                }
+                value = zeros == 1 ? V0 : zeros == 3 ? HORIZONTAL : zeros == 4 ? PASS : INVALID;
+                step = MODE_CODE;
+                break;
+            }
+            case TAG_MODE_BIT: {
+                if (bitsLeft == 0 && !advance()) {
+                    m_state = TAG_MODE_BIT;
+                    return;
+                }
+                --bitsLeft;
+                const bool right = ((current >> bitsLeft) & 1) != 0;
+                const int zeros = m_zeroCount;
+                m_zeroCount = 0;
+                if (!findB1()) {
+                    return;
+                }
+                if (zeros == 2) {
+                    value = right ? VR1 : VL1;
+                } else if (zeros == 5) {
+                    value = right ? VR2 : VL2;
+                } else {
+                    value = right ? VR3 : VL3;
+                }
+                step = MODE_CODE;
                 break;
             }
             case RUN_CODE: {
@@ -360,7 +442,7 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                     m_state = ENDED;
                     return;
                 }
-                step = m_k >= 0 ? RUN_CODE : TWO_D;
+                step = m_k > 0 ? LINE_START : m_k == 0 ? RUN_CODE : TWO_D;
                 break;
             default:
                 std::snprintf(m_errorText, sizeof m_errorText,

@@ -54,6 +54,7 @@ void FILT_DCTDecode::Initialize() {
         return 0;
     });
     m_jpegCreated = true;
+    m_cinfo.mem->max_memory_to_use = kMaxMemory;
     m_srcMgr.init_source = SourceMgrInit;
     m_srcMgr.fill_input_buffer = SourceMgrFillInputBuffer;
     m_srcMgr.skip_input_data = SourceMgrSkipInputData;
@@ -159,6 +160,33 @@ void FILT_DCTDecode::NeedMoreInput(FILT_FilterBuffer& inBuf, const char* where) 
     }
 }
 
+void FILT_DCTDecode::CheckFrame() {
+    if (m_cinfo.arith_code) {
+        // libjpeg's arithmetic decoder cannot suspend for input.
+        Fail("FILT_DCTDecode: arithmetic-coded JPEG data are not supported", __LINE__);
+    }
+    if (!jpeg_has_multiple_scans(&m_cinfo)) {
+        return;
+    }
+    // libjpeg keeps every coefficient of the image until the last scan.
+    unsigned long long bytes = 0;
+    for (int ci = 0; ci < m_cinfo.num_components; ++ci) {
+        const jpeg_component_info& component = m_cinfo.comp_info[ci];
+        const unsigned long long h = static_cast<unsigned long long>(component.h_samp_factor);
+        const unsigned long long v = static_cast<unsigned long long>(component.v_samp_factor);
+        const unsigned long long columns = (component.width_in_blocks + h - 1) / h * h;
+        const unsigned long long rows = (component.height_in_blocks + v - 1) / v * v;
+        bytes += columns * rows * sizeof(JBLOCK);
+    }
+    if (bytes > kMaxCoefficientBytes) {
+        GLIB_OStringStream text;
+        text << "FILT_DCTDecode: a multi-scan frame of " << m_cinfo.image_width << " x "
+             << m_cinfo.image_height << " would need " << bytes
+             << " bytes of coefficients, more than " << kMaxCoefficientBytes;
+        Fail(text.str().c_str(), __LINE__);
+    }
+}
+
 void FILT_DCTDecode::ProcessHeader(FILT_FilterBuffer& outBuf) {
     if (!m_cinfo.saw_Adobe_marker) {
         // ColorTransform as PDF defines it, rather than libjpeg's guess.
@@ -194,6 +222,7 @@ bool FILT_DCTDecode::ReadHeader(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& out
         NeedMoreInput(inBuf, "The data end inside the header.");
         return false;
     }
+    CheckFrame();
     ProcessHeader(outBuf);
     return true;
 }
