@@ -29,7 +29,34 @@ constexpr LeadZeros MakeLeadZeros() {
     return table;
 }
 
+struct WordMasks {
+    uint32_t bits[33];
+};
+
+// Entry n: the n most significant bits set (ones) or clear (zeros), the others the opposite.
+constexpr WordMasks MakeLeftMasks(bool ones) {
+    WordMasks table{};
+    for (int n = 0; n <= 32; ++n) {
+        const uint32_t left = n == 0 ? 0u : ~0u << (32 - n);
+        table.bits[n] = ones ? left : ~left;
+    }
+    return table;
+}
+
+// Stores the word with its most significant byte first.
+inline void StoreWord(unsigned char* dst, uint32_t word) {
+    dst[0] = static_cast<unsigned char>(word >> 24);
+    dst[1] = static_cast<unsigned char>(word >> 16);
+    dst[2] = static_cast<unsigned char>(word >> 8);
+    dst[3] = static_cast<unsigned char>(word);
+}
+
 } // namespace
+
+extern const WordMasks FILT_g32BitLeftMask1;
+extern const WordMasks FILT_g32BitLeftMask0;
+const WordMasks FILT_g32BitLeftMask1 = MakeLeftMasks(true);
+const WordMasks FILT_g32BitLeftMask0 = MakeLeftMasks(false);
 
 // Zero bits before the first one bit of each byte value (8 for 0).
 extern const LeadZeros FILT_g8BitLeadZero;
@@ -466,9 +493,11 @@ bool FILT_CCITTFaxDecode::WriteRaster(unsigned char*& out, unsigned char* outEnd
     const long lineBytes = (m_paddedColumns - m_outCol) / 8;
     const int bytes = static_cast<int>(room < lineBytes ? room : lineBytes);
     const int limit = m_outCol + 8 * bytes;
-    // Runs are put together a byte at a time in `partial`; whole bytes inside a run are filled.
+    // Runs are put together 32 bits at a time in `word`, whose first bit is column wordStart;
+    // whole words inside a run are filled.
     unsigned char* dst = out;
-    unsigned int partial = 0;
+    uint32_t word = 0;
+    int wordStart = m_outCol;
     int column = m_outCol;
     const int32_t* run = m_outRun;
     bool zero = m_outZero;
@@ -480,28 +509,33 @@ bool FILT_CCITTFaxDecode::WriteRaster(unsigned char*& out, unsigned char* outEnd
             continue;
         }
         const int to = change < limit ? change : limit;
-        const int used = column & 7;
-        const int length = to - column;
-        column = to;
-        if (used + length < 8) {
+        while (column < to) {
+            const int wordEnd = wordStart + 32;
+            const int end = to < wordEnd ? to : wordEnd;
             if (!zero) {
-                partial |= (0xFFu >> used) & ~(0xFFu >> (used + length));
+                word |= FILT_g32BitLeftMask1.bits[end - wordStart] &
+                        FILT_g32BitLeftMask0.bits[column - wordStart];
             }
-            continue;
-        }
-        *dst++ = static_cast<unsigned char>(zero ? partial : partial | (0xFFu >> used));
-        const int rest = length - (8 - used);
-        const int whole = rest >> 3;
-        const unsigned char fill = zero ? 0x00 : 0xFF;
-        if (whole >= 8) {
-            std::memset(dst, fill, static_cast<size_t>(whole));
-            dst += whole;
-        } else {
-            for (int i = 0; i < whole; ++i) {
-                *dst++ = fill;
+            column = end;
+            if (column < wordEnd) {
+                break;
+            }
+            StoreWord(dst, word);
+            dst += 4;
+            word = 0;
+            wordStart = wordEnd;
+            const int wholeWords = (to - column) / 32;
+            if (wholeWords > 0) {
+                const size_t fill = static_cast<size_t>(wholeWords) * 4;
+                std::memset(dst, zero ? 0x00 : 0xFF, fill);
+                dst += fill;
+                column += 32 * wholeWords;
+                wordStart = column;
             }
         }
-        partial = zero ? 0u : (0xFF00u >> (rest & 7)) & 0xFFu;
+    }
+    for (int bit = 0; bit < column - wordStart; bit += 8) {
+        *dst++ = static_cast<unsigned char>(word >> (24 - bit));
     }
     m_outRun = const_cast<int32_t*>(run);
     m_outZero = zero;
