@@ -163,6 +163,16 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
             refColor ^= 1;
         }
     };
+    // Reads one bit; false, with the decoder waiting in suspendState, when no input is left.
+    auto takeBit = [&](int suspendState, bool& bit) {
+        if (bitsLeft == 0 && !advance()) {
+            m_state = suspendState;
+            return false;
+        }
+        --bitsLeft;
+        bit = ((current >> bitsLeft) & 1) != 0;
+        return true;
+    };
     // The tag bit of a K > 0 line: 1 one-dimensional, 0 two-dimensional. The K limit only warns:
     // producers exceed it, and other readers let the tag bit decide.
     auto takeTag = [&](bool oneD) {
@@ -281,12 +291,10 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                 }
                 break;
             case TAG_BIT: {
-                if (bitsLeft == 0 && !advance()) {
-                    m_state = TAG_BIT;
+                bool oneD = false;
+                if (!takeBit(TAG_BIT, oneD)) {
                     return;
                 }
-                --bitsLeft;
-                const bool oneD = ((current >> bitsLeft) & 1) != 0;
                 takeTag(oneD);
                 step = oneD ? RUN_CODE : TWO_D;
                 break;
@@ -295,16 +303,12 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                 // Zeros up to the next one bit tell an EOL (eleven or more, fill included) from
                 // a tag 0 followed by the leading zeros of the line's first mode code (at most
                 // six); no zero at all is a tag 1.
-                for (;;) {
-                    if (bitsLeft == 0 && !advance()) {
-                        m_state = LINE_START;
+                bool one = false;
+                while (!one) {
+                    if (!takeBit(LINE_START, one)) {
                         return;
                     }
-                    --bitsLeft;
-                    if (((current >> bitsLeft) & 1) != 0) {
-                        break;
-                    }
-                    if (m_zeroCount < kEolZeros) {
+                    if (!one && m_zeroCount < kEolZeros) {
                         ++m_zeroCount;
                     }
                 }
@@ -343,12 +347,10 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                 break;
             }
             case TAG_MODE_BIT: {
-                if (bitsLeft == 0 && !advance()) {
-                    m_state = TAG_MODE_BIT;
+                bool right = false;
+                if (!takeBit(TAG_MODE_BIT, right)) {
                     return;
                 }
-                --bitsLeft;
-                const bool right = ((current >> bitsLeft) & 1) != 0;
                 const int zeros = m_zeroCount;
                 m_zeroCount = 0;
                 if (!findB1()) {
