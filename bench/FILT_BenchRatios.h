@@ -1,4 +1,5 @@
-// A console reporter that keeps each benchmark's throughput and prints ratios to named peers.
+// A console reporter that keeps each benchmark's throughput (the median of its repetitions when
+// it has any) and prints ratios to named peers.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,12 +12,20 @@
 
 class FILT_BenchRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // With repetitions the median of each benchmark counts, else its one run.
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto found = run.counters.find("bytes_per_second");
-            if (found != run.counters.end()) {
-                m_throughput[run.benchmark_name()] = found->second.value;
+            if (found == run.counters.end()) {
+                continue;
+            }
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_throughput[name] = found->second.value;
+                m_median[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !m_median[name]) {
+                m_throughput[name] = found->second.value;
             }
         }
     }
@@ -37,4 +46,5 @@ public:
 
 private:
     std::map<std::string, double> m_throughput;
+    std::map<std::string, bool> m_median;
 };

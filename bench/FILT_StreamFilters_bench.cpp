@@ -1,6 +1,9 @@
-// Throughput of the stream filters over 16 MiB, each beside a peer in the same run: Flate beside
-// zlib itself at the same level, the ASCII, run-length and predictor filters beside memcpy of
-// the same bytes (the physical limit) and beside the simplest byte loop. Ratios are printed last.
+// Throughput of the stream filters over 16 MiB of page-content-like data, each beside its
+// strongest independent peer on this machine in the same run: zlib for Flate, qpdf's
+// Pl_RunLength for RunLength, loops written as Python's binascii writes them (unhexlify, and
+// bytes.fromhex for hex broken into lines) for ASCIIHex, and memcpy of the same bytes as the
+// limit. Every figure counts the plain (decoded) bytes, whichever way the filter runs. Ratios
+// (medians when run with repetitions) are printed last.
 #include "FILT_ASCII85Decode.h"
 #include "FILT_ASCII85Encode.h"
 #include "FILT_ASCIIHexDecode.h"
@@ -15,6 +18,8 @@
 #include "FILT_RunLengthEncode.h"
 
 #include <benchmark/benchmark.h>
+#include <qpdf/Pl_Discard.hh>
+#include <qpdf/Pl_RunLength.hh>
 #include <zlib.h>
 
 #include <cstdint>
@@ -91,18 +96,25 @@ Bytes Encoded(const std::function<void(Filter&)>& configure = {}) {
     return output;
 }
 
+// The plain bytes of a run: what an encoder reads or what a decoder writes.
+int64_t PlainBytes(const Bytes& input, size_t written) {
+    return int64_t(written < input.size() ? input.size() : written);
+}
+
 template <class Filter>
 void BenchFilter(benchmark::State& state, const Bytes& input,
                  const std::function<void(Filter&)>& configure = {}) {
     Bytes output(input.size() * 3 + kWindow);
+    size_t written = 0;
     for (auto _ : state) {
         Filter filter;
         if (configure) {
             configure(filter);
         }
-        benchmark::DoNotOptimize(RunFilter(filter, input, output));
+        written = RunFilter(filter, input, output);
+        benchmark::DoNotOptimize(written);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * PlainBytes(input, written));
 }
 
 void BenchMemcpy(benchmark::State& state, const Bytes& input) {
@@ -117,14 +129,28 @@ void BenchMemcpy(benchmark::State& state, const Bytes& input) {
 void BenchLoop(benchmark::State& state, const Bytes& input,
                const std::function<size_t(const Bytes&, Bytes&)>& loop) {
     Bytes output(input.size() * 3 + 16);
+    size_t written = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(loop(input, output));
+        written = loop(input, output);
+        benchmark::DoNotOptimize(written);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * PlainBytes(input, written));
 }
 
-// The simplest byte loops: one branchy step per byte, as a first implementation would be.
-size_t SimpleHexEncode(const Bytes& in, Bytes& out) {
+// qpdf's run-length pipeline over the whole input, its output discarded.
+void BenchQpdfRunLength(benchmark::State& state, const Bytes& input, bool encode) {
+    for (auto _ : state) {
+        Pl_Discard discard;
+        Pl_RunLength runLength("bench", &discard,
+                               encode ? Pl_RunLength::a_encode : Pl_RunLength::a_decode);
+        runLength.write(input.data(), input.size());
+        runLength.finish();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDataSize));
+}
+
+// binascii.hexlify: a table look-up per digit.
+size_t BinasciiHexlify(const Bytes& in, Bytes& out) {
     static const char digits[] = "0123456789abcdef";
     size_t n = 0;
     for (unsigned char b : in) {
@@ -134,35 +160,62 @@ size_t SimpleHexEncode(const Bytes& in, Bytes& out) {
     return n;
 }
 
-int HexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// Python's table of digit values: 0 to 15 for digits, 37 for every other byte.
+struct DigitValues {
+    unsigned char value[256];
+};
+
+constexpr DigitValues MakeDigitValues() {
+    DigitValues table{};
+    for (int c = 0; c < 256; ++c) {
+        table.value[c] = c >= '0' && c <= '9'   ? static_cast<unsigned char>(c - '0')
+                         : c >= 'a' && c <= 'f' ? static_cast<unsigned char>(c - 'a' + 10)
+                         : c >= 'A' && c <= 'F' ? static_cast<unsigned char>(c - 'A' + 10)
+                                                : 37;
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return table;
 }
 
-size_t SimpleHexDecode(const Bytes& in, Bytes& out) {
+constexpr DigitValues kDigitValue = MakeDigitValues();
+
+// binascii.unhexlify: pairs of digits, nothing else.
+size_t BinasciiUnhexlify(const Bytes& in, Bytes& out) {
     size_t n = 0;
-    int high = -1;
-    for (unsigned char c : in) {
-        const int v = HexValue(c);
-        if (v < 0) {
-            continue;
+    for (size_t i = 0; i + 1 < in.size(); i += 2) {
+        const unsigned int top = kDigitValue.value[in[i]];
+        const unsigned int bottom = kDigitValue.value[in[i + 1]];
+        if (top >= 16 || bottom >= 16) {
+            return n;
         }
-        if (high < 0) {
-            high = v;
-        } else {
-            out[n++] = static_cast<unsigned char>(high * 16 + v);
-            high = -1;
-        }
+        out[n++] = static_cast<unsigned char>((top << 4) | bottom);
     }
     return n;
+}
+
+bool IsAsciiSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// bytes.fromhex: white space skipped between pairs.
+size_t BytesFromHex(const Bytes& in, Bytes& out) {
+    size_t n = 0;
+    const unsigned char* p = in.data();
+    const unsigned char* const end = p + in.size();
+    for (;;) {
+        while (p < end && IsAsciiSpace(*p)) {
+            ++p;
+        }
+        if (end - p < 2) {
+            return n;
+        }
+        const unsigned int top = kDigitValue.value[p[0]];
+        const unsigned int bottom = kDigitValue.value[p[1]];
+        if (top >= 16 || bottom >= 16) {
+            return n;
+        }
+        out[n++] = static_cast<unsigned char>((top << 4) | bottom);
+        p += 2;
+    }
 }
 
 size_t SimpleA85Encode(const Bytes& in, Bytes& out) {
@@ -203,57 +256,6 @@ size_t SimpleA85Decode(const Bytes& in, Bytes& out) {
             }
         }
     }
-    return n;
-}
-
-size_t SimpleRunLengthDecode(const Bytes& in, Bytes& out) {
-    size_t n = 0;
-    for (size_t i = 0; i < in.size();) {
-        const unsigned char length = in[i++];
-        if (length == 128) {
-            break;
-        }
-        if (length < 128) {
-            for (int k = 0; k <= length && i < in.size(); ++k) {
-                out[n++] = in[i++];
-            }
-        } else if (i < in.size()) {
-            const unsigned char value = in[i++];
-            for (int k = 0; k < 257 - length; ++k) {
-                out[n++] = value;
-            }
-        }
-    }
-    return n;
-}
-
-// Literal blocks of up to 128 bytes and runs of 3 or more, decided byte by byte.
-size_t SimpleRunLengthEncode(const Bytes& in, Bytes& out) {
-    size_t n = 0;
-    size_t i = 0;
-    while (i < in.size()) {
-        size_t run = 1;
-        while (i + run < in.size() && run < 128 && in[i + run] == in[i]) {
-            ++run;
-        }
-        if (run >= 3) {
-            out[n++] = static_cast<unsigned char>(257 - run);
-            out[n++] = in[i];
-            i += run;
-            continue;
-        }
-        size_t start = i;
-        size_t literal = 0;
-        while (i < in.size() && literal < 128 &&
-               !(i + 2 < in.size() && in[i] == in[i + 1] && in[i] == in[i + 2])) {
-            ++i;
-            ++literal;
-        }
-        out[n++] = static_cast<unsigned char>(literal - 1);
-        std::memcpy(&out[n], &in[start], literal);
-        n += literal;
-    }
-    out[n++] = 128;
     return n;
 }
 
@@ -325,14 +327,19 @@ void BenchZlibInflate(benchmark::State& state, const Bytes& input) {
         inflateEnd(&stream);
         benchmark::DoNotOptimize(written);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDataSize));
+}
+
+void SetUnbrokenLines(FILT_ASCIIHexEncode& encoder) {
+    encoder.SetLineLength(kDataSize);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const Bytes& data = SampleData();
-    const Bytes hex = Encoded<FILT_ASCIIHexEncode>();
+    const Bytes hexLines = Encoded<FILT_ASCIIHexEncode>();
+    const Bytes hex = Encoded<FILT_ASCIIHexEncode>(SetUnbrokenLines);
     const Bytes a85 = Encoded<FILT_ASCII85Encode>();
     const Bytes runLength = Encoded<FILT_RunLengthEncode>();
     const Bytes flate = Encoded<FILT_FlateEncode>();
@@ -347,12 +354,16 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("ASCIIHex/encode/filter", BenchFilter<FILT_ASCIIHexEncode>,
                                  std::cref(data), nullptr);
-    benchmark::RegisterBenchmark("ASCIIHex/encode/loop", BenchLoop, std::cref(data),
-                                 SimpleHexEncode);
+    benchmark::RegisterBenchmark("ASCIIHex/encode/hexlify", BenchLoop, std::cref(data),
+                                 BinasciiHexlify);
     benchmark::RegisterBenchmark("ASCIIHex/decode/filter", BenchFilter<FILT_ASCIIHexDecode>,
                                  std::cref(hex), nullptr);
-    benchmark::RegisterBenchmark("ASCIIHex/decode/loop", BenchLoop, std::cref(hex),
-                                 SimpleHexDecode);
+    benchmark::RegisterBenchmark("ASCIIHex/decode/unhexlify", BenchLoop, std::cref(hex),
+                                 BinasciiUnhexlify);
+    benchmark::RegisterBenchmark("ASCIIHex/decode lines/filter", BenchFilter<FILT_ASCIIHexDecode>,
+                                 std::cref(hexLines), nullptr);
+    benchmark::RegisterBenchmark("ASCIIHex/decode lines/fromhex", BenchLoop, std::cref(hexLines),
+                                 BytesFromHex);
 
     benchmark::RegisterBenchmark("ASCII85/encode/filter", BenchFilter<FILT_ASCII85Encode>,
                                  std::cref(data), nullptr);
@@ -364,12 +375,12 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("RunLength/encode/filter", BenchFilter<FILT_RunLengthEncode>, data,
                                  nullptr);
-    benchmark::RegisterBenchmark("RunLength/encode/loop", BenchLoop, std::cref(data),
-                                 SimpleRunLengthEncode);
+    benchmark::RegisterBenchmark("RunLength/encode/qpdf", BenchQpdfRunLength, std::cref(data),
+                                 true);
     benchmark::RegisterBenchmark("RunLength/decode/filter", BenchFilter<FILT_RunLengthDecode>,
                                  runLength, nullptr);
-    benchmark::RegisterBenchmark("RunLength/decode/loop", BenchLoop, std::cref(runLength),
-                                 SimpleRunLengthDecode);
+    benchmark::RegisterBenchmark("RunLength/decode/qpdf", BenchQpdfRunLength, std::cref(runLength),
+                                 false);
 
     benchmark::RegisterBenchmark("PNG Up/encode/filter", BenchFilter<FILT_PredictEncode>,
                                  std::cref(data), SetPngUp);
@@ -380,12 +391,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("PNG Up/decode/loop", BenchLoop, std::cref(pngUp),
                                  SimplePngUpDecode);
 
-    // The physical limit: copying the filter's input once.
-    benchmark::RegisterBenchmark("memcpy/data", BenchMemcpy, std::cref(data));
-    benchmark::RegisterBenchmark("memcpy/hex", BenchMemcpy, std::cref(hex));
-    benchmark::RegisterBenchmark("memcpy/ascii85", BenchMemcpy, std::cref(a85));
-    benchmark::RegisterBenchmark("memcpy/runlength", BenchMemcpy, std::cref(runLength));
-    benchmark::RegisterBenchmark("memcpy/png", BenchMemcpy, std::cref(pngUp));
+    // The limit: copying the plain bytes once.
+    benchmark::RegisterBenchmark("memcpy", BenchMemcpy, std::cref(data));
 
     benchmark::Initialize(&argc, argv);
     FILT_BenchRatioReporter reporter;
@@ -393,22 +400,25 @@ int main(int argc, char** argv) {
     reporter.PrintRatios({
         {"Flate/encode/filter", "Flate/encode/zlib"},
         {"Flate/decode/filter", "Flate/decode/zlib"},
-        {"ASCIIHex/encode/filter", "ASCIIHex/encode/loop"},
-        {"ASCIIHex/encode/filter", "memcpy/data"},
-        {"ASCIIHex/decode/filter", "ASCIIHex/decode/loop"},
-        {"ASCIIHex/decode/filter", "memcpy/hex"},
+        {"ASCIIHex/encode/filter", "ASCIIHex/encode/hexlify"},
+        {"ASCIIHex/decode/filter", "ASCIIHex/decode/unhexlify"},
+        {"ASCIIHex/decode lines/filter", "ASCIIHex/decode lines/fromhex"},
         {"ASCII85/encode/filter", "ASCII85/encode/loop"},
-        {"ASCII85/encode/filter", "memcpy/data"},
         {"ASCII85/decode/filter", "ASCII85/decode/loop"},
-        {"ASCII85/decode/filter", "memcpy/ascii85"},
-        {"RunLength/encode/filter", "RunLength/encode/loop"},
-        {"RunLength/encode/filter", "memcpy/data"},
-        {"RunLength/decode/filter", "RunLength/decode/loop"},
-        {"RunLength/decode/filter", "memcpy/runlength"},
-        {"PNG Up/encode/filter", "memcpy/data"},
-        {"PNG optimum/encode/filter", "memcpy/data"},
+        {"RunLength/encode/filter", "RunLength/encode/qpdf"},
+        {"RunLength/decode/filter", "RunLength/decode/qpdf"},
         {"PNG Up/decode/filter", "PNG Up/decode/loop"},
-        {"PNG Up/decode/filter", "memcpy/png"},
+        {"Flate/decode/filter", "memcpy"},
+        {"ASCIIHex/encode/filter", "memcpy"},
+        {"ASCIIHex/decode/filter", "memcpy"},
+        {"ASCIIHex/decode lines/filter", "memcpy"},
+        {"ASCII85/encode/filter", "memcpy"},
+        {"ASCII85/decode/filter", "memcpy"},
+        {"RunLength/encode/filter", "memcpy"},
+        {"RunLength/decode/filter", "memcpy"},
+        {"PNG Up/encode/filter", "memcpy"},
+        {"PNG optimum/encode/filter", "memcpy"},
+        {"PNG Up/decode/filter", "memcpy"},
     });
     benchmark::Shutdown();
     return 0;

@@ -8,12 +8,17 @@
 
 namespace {
 
-// The five characters of a group, most significant first.
+// The five characters of a group, most significant first: the first three from value / 85^2,
+// the last two from the remainder, as two independent chains of divisions.
 void EncodeValue(uint32_t value, unsigned char* out) {
-    for (int i = 4; i >= 0; --i) {
-        out[i] = static_cast<unsigned char>('!' + value % 85);
-        value /= 85;
-    }
+    uint32_t high = value / (85 * 85);
+    const uint32_t low = value % (85 * 85);
+    out[4] = static_cast<unsigned char>('!' + low % 85);
+    out[3] = static_cast<unsigned char>('!' + low / 85);
+    out[2] = static_cast<unsigned char>('!' + high % 85);
+    high /= 85;
+    out[1] = static_cast<unsigned char>('!' + high % 85);
+    out[0] = static_cast<unsigned char>('!' + high / 85);
 }
 
 uint32_t ReadWord(const unsigned char* in) {
@@ -62,21 +67,25 @@ void FILT_ASCII85Encode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffe
 
 void FILT_ASCII85Encode::EncodeGroups(unsigned int count, FILT_FilterBuffer& outBuf) {
     const unsigned char* in = m_tuples.GetPtr();
-    unsigned char* out = outBuf.PutPtr();
+    unsigned char* const start = outBuf.PutPtr();
+    unsigned char* out = start;
+    unsigned int columnsLeft = ColumnsLeft();
     unsigned int encoded = 0;
-    while (encoded < count && !IsLineFull()) {
+    while (encoded < count && columnsLeft > 0) {
         const uint32_t value = ReadWord(in + 4 * encoded);
         ++encoded;
         if (value == 0) {
             *out++ = 'z';
-            Advance(1);
+            --columnsLeft;
         } else {
             EncodeValue(value, out);
             out += 5;
-            Advance(5);
+            columnsLeft = columnsLeft > 5 ? columnsLeft - 5 : 0;
         }
     }
-    outBuf.Produce(static_cast<unsigned int>(out - outBuf.PutPtr()));
+    const unsigned int written = static_cast<unsigned int>(out - start);
+    Advance(written);
+    outBuf.Produce(written);
     m_tuples.RemoveTuples(encoded);
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 const char* const kFile = "FILT_CCITTFaxCore";
 constexpr int kMaxCodeBits = 64; // enough to tell any code's length; fill zeros go beyond it
+constexpr int kEolZeros = 11;    // zeros before the one bit of an EOL
 
 struct LeadZeros {
     unsigned char count[256];
@@ -28,7 +29,34 @@ constexpr LeadZeros MakeLeadZeros() {
     return table;
 }
 
+struct WordMasks {
+    uint32_t bits[33];
+};
+
+// Entry n: the n most significant bits set (ones) or clear (zeros), the others the opposite.
+constexpr WordMasks MakeLeftMasks(bool ones) {
+    WordMasks table{};
+    for (int n = 0; n <= 32; ++n) {
+        const uint32_t left = n == 0 ? 0u : ~0u << (32 - n);
+        table.bits[n] = ones ? left : ~left;
+    }
+    return table;
+}
+
+// Stores the word with its most significant byte first.
+inline void StoreWord(unsigned char* dst, uint32_t word) {
+    dst[0] = static_cast<unsigned char>(word >> 24);
+    dst[1] = static_cast<unsigned char>(word >> 16);
+    dst[2] = static_cast<unsigned char>(word >> 8);
+    dst[3] = static_cast<unsigned char>(word);
+}
+
 } // namespace
+
+extern const WordMasks FILT_g32BitLeftMask1;
+extern const WordMasks FILT_g32BitLeftMask0;
+const WordMasks FILT_g32BitLeftMask1 = MakeLeftMasks(true);
+const WordMasks FILT_g32BitLeftMask0 = MakeLeftMasks(false);
 
 // Zero bits before the first one bit of each byte value (8 for 0).
 extern const LeadZeros FILT_g8BitLeadZero;
@@ -121,6 +149,41 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
         return true;
     };
 
+    // Moves b to b1, the first changing element right of a0 of the colour opposite a0's.
+    auto findB1 = [&] {
+        for (;;) {
+            if (b + 1 >= bSentinel) {
+                errorText = "FILT_CCittFaxDecode error : Reference line exhausted";
+                return false;
+            }
+            if (refColor != color && *b > accum) {
+                return true;
+            }
+            ++b;
+            refColor ^= 1;
+        }
+    };
+    // Reads one bit; false, with the decoder waiting in suspendState, when no input is left.
+    auto takeBit = [&](int suspendState, bool& bit) {
+        if (bitsLeft == 0 && !advance()) {
+            m_state = suspendState;
+            return false;
+        }
+        --bitsLeft;
+        bit = ((current >> bitsLeft) & 1) != 0;
+        return true;
+    };
+    // The tag bit of a K > 0 line: 1 one-dimensional, 0 two-dimensional. The K limit only warns:
+    // producers exceed it, and other readers let the tag bit decide.
+    auto takeTag = [&](bool oneD) {
+        m_oneDLine = oneD;
+        if (oneD) {
+            m_kCountdown = m_k;
+        } else if (m_kCountdown > 0 && --m_kCountdown == 0) {
+            Warn("More than K-1 consecutive 2-D lines encountered on line %d", m_rowCount + 1);
+        }
+    };
+
     load();
     int step = m_state;
     int value = 0;
@@ -136,16 +199,8 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                     m_state = TWO_D;
                     return;
                 }
-                for (;;) {
-                    if (b + 1 >= bSentinel) {
-                        errorText = "FILT_CCittFaxDecode error : Reference line exhausted";
-                        return;
-                    }
-                    if (refColor != color && *b > accum) {
-                        break;
-                    }
-                    ++b;
-                    refColor ^= 1;
+                if (!findB1()) {
+                    return;
                 }
                 const Tree::Entry entry = modeTree.First(bitsLeft, current);
                 if (Tree::IsResult(entry)) {
@@ -236,23 +291,79 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                 }
                 break;
             case TAG_BIT: {
-                if (bitsLeft == 0 && !advance()) {
-                    m_state = TAG_BIT;
+                bool oneD = false;
+                if (!takeBit(TAG_BIT, oneD)) {
                     return;
                 }
-                --bitsLeft;
-                if (((current >> bitsLeft) & 1) != 0) {
-                    m_oneDLine = true;
-                    m_kCountdown = m_k;
-                    step = RUN_CODE;
-                } else {
-                    m_oneDLine = false;
-                    if (--m_kCountdown <= 0) {
-                        errorText = "More than K-1 consecutive 2-D lines encountered";
+                takeTag(oneD);
+                step = oneD ? RUN_CODE : TWO_D;
+                break;
+            }
+            case LINE_START: {
+                // Zeros up to the next one bit tell an EOL (eleven or more, fill included) from
+                // a tag 0 followed by the leading zeros of the line's first mode code (at most
+                // six); no zero at all is a tag 1.
+                bool one = false;
+                while (!one) {
+                    if (!takeBit(LINE_START, one)) {
                         return;
                     }
-                    step = TWO_D;
+                    if (!one && m_zeroCount < kEolZeros) {
+                        ++m_zeroCount;
+                    }
                 }
+                const int zeros = m_zeroCount;
+                m_zeroCount = 0;
+                if (zeros >= kEolZeros) {
+                    afterEol();
+                    if (m_eolCount > 1 && !m_endOfBlock) {
+                        errorText = "Unexpected EOL encountered";
+                        return;
+                    }
+                    if (m_eolCount >= 6) {
+                        m_state = ENDED;
+                        return;
+                    }
+                    step = TAG_BIT;
+                    break;
+                }
+                if (zeros == 0) {
+                    takeTag(true);
+                    step = RUN_CODE;
+                    break;
+                }
+                takeTag(false);
+                // The mode code so far: zeros - 1 zeros and a one.
+                if (zeros == 2 || zeros == 5 || zeros == 6) {
+                    m_zeroCount = zeros;
+                    step = TAG_MODE_BIT;
+                    break;
+                }
+                if (!findB1()) {
+                    return;
+                }
+                value = zeros == 1 ? V0 : zeros == 3 ? HORIZONTAL : zeros == 4 ? PASS : INVALID;
+                step = MODE_CODE;
+                break;
+            }
+            case TAG_MODE_BIT: {
+                bool right = false;
+                if (!takeBit(TAG_MODE_BIT, right)) {
+                    return;
+                }
+                const int zeros = m_zeroCount;
+                m_zeroCount = 0;
+                if (!findB1()) {
+                    return;
+                }
+                if (zeros == 2) {
+                    value = right ? VR1 : VL1;
+                } else if (zeros == 5) {
+                    value = right ? VR2 : VL2;
+                } else {
+                    value = right ? VR3 : VL3;
+                }
+                step = MODE_CODE;
                 break;
             }
             case RUN_CODE: {
@@ -360,7 +471,7 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                     m_state = ENDED;
                     return;
                 }
-                step = m_k >= 0 ? RUN_CODE : TWO_D;
+                step = m_k > 0 ? LINE_START : m_k == 0 ? RUN_CODE : TWO_D;
                 break;
             default:
                 std::snprintf(m_errorText, sizeof m_errorText,
@@ -384,9 +495,11 @@ bool FILT_CCITTFaxDecode::WriteRaster(unsigned char*& out, unsigned char* outEnd
     const long lineBytes = (m_paddedColumns - m_outCol) / 8;
     const int bytes = static_cast<int>(room < lineBytes ? room : lineBytes);
     const int limit = m_outCol + 8 * bytes;
-    // Runs are put together a byte at a time in `partial`; whole bytes inside a run are filled.
+    // Runs are put together 32 bits at a time in `word`, whose first bit is column wordStart;
+    // whole words inside a run are filled.
     unsigned char* dst = out;
-    unsigned int partial = 0;
+    uint32_t word = 0;
+    int wordStart = m_outCol;
     int column = m_outCol;
     const int32_t* run = m_outRun;
     bool zero = m_outZero;
@@ -398,28 +511,33 @@ bool FILT_CCITTFaxDecode::WriteRaster(unsigned char*& out, unsigned char* outEnd
             continue;
         }
         const int to = change < limit ? change : limit;
-        const int used = column & 7;
-        const int length = to - column;
-        column = to;
-        if (used + length < 8) {
+        while (column < to) {
+            const int wordEnd = wordStart + 32;
+            const int end = to < wordEnd ? to : wordEnd;
             if (!zero) {
-                partial |= (0xFFu >> used) & ~(0xFFu >> (used + length));
+                word |= FILT_g32BitLeftMask1.bits[end - wordStart] &
+                        FILT_g32BitLeftMask0.bits[column - wordStart];
             }
-            continue;
-        }
-        *dst++ = static_cast<unsigned char>(zero ? partial : partial | (0xFFu >> used));
-        const int rest = length - (8 - used);
-        const int whole = rest >> 3;
-        const unsigned char fill = zero ? 0x00 : 0xFF;
-        if (whole >= 8) {
-            std::memset(dst, fill, static_cast<size_t>(whole));
-            dst += whole;
-        } else {
-            for (int i = 0; i < whole; ++i) {
-                *dst++ = fill;
+            column = end;
+            if (column < wordEnd) {
+                break;
+            }
+            StoreWord(dst, word);
+            dst += 4;
+            word = 0;
+            wordStart = wordEnd;
+            const int wholeWords = (to - column) / 32;
+            if (wholeWords > 0) {
+                const size_t fill = static_cast<size_t>(wholeWords) * 4;
+                std::memset(dst, zero ? 0x00 : 0xFF, fill);
+                dst += fill;
+                column += 32 * wholeWords;
+                wordStart = column;
             }
         }
-        partial = zero ? 0u : (0xFF00u >> (rest & 7)) & 0xFFu;
+    }
+    for (int bit = 0; bit < column - wordStart; bit += 8) {
+        *dst++ = static_cast<unsigned char>(word >> (24 - bit));
     }
     m_outRun = const_cast<int32_t*>(run);
     m_outZero = zero;

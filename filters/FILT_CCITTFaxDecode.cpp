@@ -4,6 +4,7 @@
 #include "FILT_CCITTFaxInput.h"
 #include "FILT_FilterBuffer.h"
 #include "GLIB_Exception.h"
+#include "GLIB_LogMessage.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -23,13 +24,13 @@ constexpr int kWhiteLineEntries = FILT_CCITTFaxDecode::EXTRA_RUNS + 1;
 FILT_CCITTFaxDecode::FILT_CCITTFaxDecode()
     : m_state(REFUSED), m_k(-1), m_blackIs1(false), m_endOfBlock(true), m_endOfLine(false),
       m_encodedByteAlign(false), m_rows(0), m_numColumns(0), m_capacity(0), m_paddedColumns(0),
-      m_bitsLeft(0), m_codeBits(0), m_treeState(0), m_eolCount(0), m_horizRuns(0), m_tree(nullptr),
-      m_oneDLine(false), m_kCountdown(0), m_color(1), m_aLine(nullptr), m_bLine(nullptr),
-      m_a(nullptr), m_aLimit(nullptr), m_accumWidth(-1), m_refColor(0), m_b(nullptr),
-      m_bSentinel(nullptr), m_generateRaster(true), m_saveRefLines(false), m_stripNumber(0),
-      m_numStrips(0), m_strips(nullptr), m_totalIn(0), m_totalOut(0), m_rowCount(0),
-      m_outZero(false), m_outRun(nullptr), m_outCol(0), m_pendingError(false), m_heldByte(0),
-      m_carriageReturnDropped(false) {
+      m_bitsLeft(0), m_codeBits(0), m_treeState(0), m_eolCount(0), m_zeroCount(0), m_horizRuns(0),
+      m_tree(nullptr), m_oneDLine(false), m_kCountdown(0), m_color(1), m_aLine(nullptr),
+      m_bLine(nullptr), m_a(nullptr), m_aLimit(nullptr), m_accumWidth(-1), m_refColor(0),
+      m_b(nullptr), m_bSentinel(nullptr), m_generateRaster(true), m_saveRefLines(false),
+      m_stripNumber(0), m_numStrips(0), m_strips(nullptr), m_totalIn(0), m_totalOut(0),
+      m_rowCount(0), m_outZero(false), m_outRun(nullptr), m_outCol(0), m_pendingError(false),
+      m_heldByte(0), m_carriageReturnDropped(false) {
     m_message[0] = '\0';
     m_errorText[0] = '\0';
     Reset(-1, false, false, true, false, 0, 1728, true, false, 0, 0, true);
@@ -92,13 +93,14 @@ bool FILT_CCITTFaxDecode::Reset(int K, bool EndOfLine, bool EncodedByteAlign, bo
         // line end could cut into the EOL's zeros.
         m_encodedByteAlign = false;
     }
-    m_state = K < 0 ? TWO_D : RUN_CODE;
+    m_state = K < 0 ? TWO_D : K == 0 ? RUN_CODE : LINE_START;
     m_oneDLine = K >= 0;
     m_kCountdown = K;
     m_paddedColumns = (Columns + 7) / 8 * 8;
     m_bitsLeft = 0;
     m_codeBits = 0;
     m_eolCount = 0;
+    m_zeroCount = 0;
     m_horizRuns = 0;
     m_totalIn = 0;
     m_totalOut = 0;
@@ -325,10 +327,15 @@ void FILT_CCITTFaxDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
     inBuf.Consume(used);
     outBuf.Produce(written);
     const bool waitingForInput =
-        m_state <= RUN_CONTINUED && errorText == nullptr && !m_pendingError;
+        (m_state <= RUN_CONTINUED || m_state == LINE_START || m_state == TAG_MODE_BIT) &&
+        errorText == nullptr && !m_pendingError;
     if (waitingForInput && inBuf.IsAtEnd()) {
         // No more data will come: a line still unfinished is dropped.
         m_state = ENDED;
+        if (!m_endOfBlock && m_rowCount < m_rows) {
+            Warn("The data end after %d of %d rows", m_rowCount, m_rows);
+            GLIB_LogMessage::Log(GLIB_WARNING, m_message, kFile, __LINE__);
+        }
     }
     if (m_state == ENDED) {
         outBuf.SetEOD(true);

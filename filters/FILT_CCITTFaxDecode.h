@@ -22,6 +22,8 @@ public:
 
     const char* Name() const override;
     void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) override;
+    // The raster is written a 32-bit word at a time.
+    unsigned int MinOutputBufferSize() const override { return 4; }
 
     const char* Message() const { return m_message; }
     int RowCount() const { return m_rowCount; }
@@ -42,6 +44,8 @@ private:
         ENDED = 6,
         FAILED = 7,
         REFUSED = 8,
+        LINE_START = 9,    // K > 0: an optional EOL, then the tag bit
+        TAG_MODE_BIT = 10, // the last bit of the first mode code after a tag 0
         // Steps inside a call only.
         MODE_CODE = 100,
         RUN_VALUE = 101,
@@ -95,6 +99,7 @@ private:
     int m_codeBits;
     int m_treeState;
     int m_eolCount;
+    int m_zeroCount; // zero bits read at the start of a K > 0 line
     int m_horizRuns;
     const FILT_CCITTCodeTree* m_tree;
     bool m_oneDLine;

@@ -111,7 +111,8 @@ bool FILT_CCITTFaxEncode::Initialize() {
     m_pendingRun = -1;
     m_rowEolWritten = false;
     m_finishingEols = 0;
-    m_state = m_k <= 0 ? SCANNING : ROW_END;
+    // Mixed coding, and any coding with EOLs, starts with a row end: the first EOL and tag bit.
+    m_state = m_k > 0 || m_endOfLine ? ROW_END : SCANNING;
     m_oneDLine = m_k >= 0;
     m_kCountdown = m_k;
     return true;
@@ -340,8 +341,13 @@ bool FILT_CCITTFaxEncode::EndRow() {
                 m_oneDLine = m_kCountdown == m_k;
                 EmitTagBit(m_oneDLine);
             }
-        } else if (!m_endOfLine && m_encodedByteAlign && m_bitPos > 0) {
-            EmitZeroBits(8 - m_bitPos);
+        } else if (!m_endOfLine) {
+            if (m_encodedByteAlign && m_bitPos > 0) {
+                EmitZeroBits(8 - m_bitPos);
+            }
+            if (m_k > 0 && m_rowsLeft > 0) {
+                EmitTagBit(true); // every row is one-dimensional without EOLs
+            }
         }
         m_rowEolWritten = true;
         m_finishingEols = finishing ? (m_k < 0 ? 2 : 6) : 0;
@@ -370,7 +376,7 @@ bool FILT_CCITTFaxEncode::EndRow() {
 }
 
 void FILT_CCITTFaxEncode::StartNextRow() {
-    if (m_k != 0) {
+    if (m_k != 0 && m_rowsLeft < m_rows) {
         int32_t* coded = m_aLine;
         m_aLine = m_bLine;
         m_bLine = coded;

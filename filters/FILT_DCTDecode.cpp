@@ -4,6 +4,7 @@
 #include "GLIB_LogMessage.h"
 #include "GLIB_String.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kEndMarkersAtEnd = 4;
 
 FILT_DCTDecode::FILT_DCTDecode()
     : m_jpegCreated(false), m_cinfo(), m_inData(kInitialInputSize), m_srcMgr(), m_skipPending(0),
-      m_used(0), m_suspended(false), m_state(NEW) {}
+      m_lines(), m_linesWanted(0), m_used(0), m_suspended(false), m_state(NEW) {}
 
 FILT_DCTDecode::~FILT_DCTDecode() {
     if (m_jpegCreated) {
@@ -54,6 +55,7 @@ void FILT_DCTDecode::Initialize() {
         return 0;
     });
     m_jpegCreated = true;
+    m_cinfo.mem->max_memory_to_use = kMaxMemory;
     m_srcMgr.init_source = SourceMgrInit;
     m_srcMgr.fill_input_buffer = SourceMgrFillInputBuffer;
     m_srcMgr.skip_input_data = SourceMgrSkipInputData;
@@ -94,18 +96,15 @@ void FILT_DCTDecode::SourceMgrTerm(j_decompress_ptr) {}
 unsigned int FILT_DCTDecode::LoadDataBuffer(FILT_FilterBuffer& inBuf) {
     const int unreadOffset = static_cast<int>(m_inData.GetPtr() - m_inData.m_start);
     m_inData.ShiftData(-unreadOffset);
-    // A bounded piece per load, unless libjpeg is waiting for more: what it leaves unused goes
-    // back to inBuf at the end of the call, so copying all of a large inBuf each time would cost
-    // more than decoding.
-    unsigned int copy = inBuf.DataAvailable();
-    if (copy > m_inData.SpaceRemaining()) {
-        copy = m_inData.SpaceRemaining();
+    // A bounded piece per load: what libjpeg leaves unused goes back to inBuf at the end of the
+    // call, so copying all of a large inBuf each time would cost more than decoding. When
+    // libjpeg waits for more than it holds, the data at hand is doubled.
+    const unsigned int held = m_inData.DataAvailable();
+    unsigned int wanted = held < kLoadPiece ? kLoadPiece - held : 0;
+    if (m_suspended) {
+        wanted = std::max(held, kLoadPiece);
     }
-    if (!m_suspended) {
-        const unsigned int held = m_inData.DataAvailable();
-        const unsigned int wanted = held < kLoadPiece ? kLoadPiece - held : 0;
-        copy = copy < wanted ? copy : wanted;
-    }
+    const unsigned int copy = std::min({inBuf.DataAvailable(), m_inData.SpaceRemaining(), wanted});
     std::memcpy(m_inData.PutPtr(), inBuf.GetPtr(), copy);
     m_inData.Produce(copy);
     inBuf.Consume(copy);
@@ -159,6 +158,33 @@ void FILT_DCTDecode::NeedMoreInput(FILT_FilterBuffer& inBuf, const char* where) 
     }
 }
 
+void FILT_DCTDecode::CheckFrame() {
+    if (m_cinfo.arith_code) {
+        // libjpeg's arithmetic decoder cannot suspend for input.
+        Fail("FILT_DCTDecode: arithmetic-coded JPEG data are not supported", __LINE__);
+    }
+    if (!jpeg_has_multiple_scans(&m_cinfo)) {
+        return;
+    }
+    // libjpeg keeps every coefficient of the image until the last scan.
+    unsigned long long bytes = 0;
+    for (int ci = 0; ci < m_cinfo.num_components; ++ci) {
+        const jpeg_component_info& component = m_cinfo.comp_info[ci];
+        const unsigned long long h = static_cast<unsigned long long>(component.h_samp_factor);
+        const unsigned long long v = static_cast<unsigned long long>(component.v_samp_factor);
+        const unsigned long long columns = (component.width_in_blocks + h - 1) / h * h;
+        const unsigned long long rows = (component.height_in_blocks + v - 1) / v * v;
+        bytes += columns * rows * sizeof(JBLOCK);
+    }
+    if (bytes > kMaxCoefficientBytes) {
+        GLIB_OStringStream text;
+        text << "FILT_DCTDecode: a multi-scan frame of " << m_cinfo.image_width << " x "
+             << m_cinfo.image_height << " would need " << bytes
+             << " bytes of coefficients, more than " << kMaxCoefficientBytes;
+        Fail(text.str().c_str(), __LINE__);
+    }
+}
+
 void FILT_DCTDecode::ProcessHeader(FILT_FilterBuffer& outBuf) {
     if (!m_cinfo.saw_Adobe_marker) {
         // ColorTransform as PDF defines it, rather than libjpeg's guess.
@@ -194,6 +220,7 @@ bool FILT_DCTDecode::ReadHeader(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& out
         NeedMoreInput(inBuf, "The data end inside the header.");
         return false;
     }
+    CheckFrame();
     ProcessHeader(outBuf);
     return true;
 }
@@ -218,21 +245,31 @@ bool FILT_DCTDecode::StartDecompress(FILT_FilterBuffer& inBuf) {
 bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
     LoadDataBuffer(inBuf);
     suspended = false;
+    const size_t lineBytes = size_t(m_cinfo.image_width) * unsigned(m_cinfo.num_components);
     while (m_rowWriter.ContigTuplesRemaining() >= 1 &&
            m_cinfo.output_scanline < m_cinfo.output_height) {
+        // Straight into the output, as many whole lines as fit.
+        unsigned int wanted = m_rowWriter.ContigTuplesRemaining();
+        wanted =
+            std::min({wanted, m_cinfo.output_height - m_cinfo.output_scanline, kMaxLinesPerRead});
+        unsigned char* const first = m_rowWriter.PutPtr();
+        for (unsigned int i = 0; i < wanted; ++i) {
+            m_lines[i] = first + i * lineBytes;
+        }
+        m_linesWanted = wanted;
         int lines = 0;
         Run(
             +[](void* filter) {
                 FILT_DCTDecode* self = static_cast<FILT_DCTDecode*>(filter);
-                JSAMPROW row = self->m_rowWriter.PutPtr();
-                return static_cast<int>(jpeg_read_scanlines(&self->m_cinfo, &row, 1));
+                return static_cast<int>(
+                    jpeg_read_scanlines(&self->m_cinfo, self->m_lines, self->m_linesWanted));
             },
             &lines);
-        if (lines != 1) {
+        if (lines == 0) {
             suspended = true;
             break;
         }
-        m_rowWriter.AddTuples(1);
+        m_rowWriter.AddTuples(static_cast<unsigned int>(lines));
     }
     UpdateDataBuffer();
     if (m_cinfo.output_scanline >= m_cinfo.output_height) {

@@ -21,12 +21,20 @@ public:
     static constexpr unsigned int kMaxInputSize = 1u << 20;
     // Input is taken in pieces of this size at most (more when libjpeg asks for it).
     static constexpr unsigned int kLoadPiece = 4096;
+    // Whole lines that fit into the output are asked of libjpeg at once, up to this many.
+    static constexpr unsigned int kMaxLinesPerRead = 32;
+    // libjpeg's memory limit, and the largest whole-image coefficient buffer that a progressive
+    // or multi-scan frame may ask for; larger frames are refused before anything is allocated.
+    static constexpr long kMaxMemory = 512L << 20;
+    static constexpr unsigned long long kMaxCoefficientBytes = 256ULL << 20;
 
 private:
     enum State { NEW = 0, HEADER = 1, STARTING = 2, LINES = 3, DONE = 4, FAILED = 5 };
 
     void Initialize();
     void ProcessHeader(FILT_FilterBuffer& outBuf);
+    // Refuses frames that the decoder cannot or will not take on.
+    void CheckFrame();
     // Steps that return false when libjpeg suspended for more input.
     bool ReadHeader(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf);
     bool StartDecompress(FILT_FilterBuffer& inBuf);
@@ -53,6 +61,8 @@ private:
     FILT_TupleBufferW m_rowWriter;
     jpeg_source_mgr m_srcMgr;
     unsigned int m_skipPending;
+    JSAMPROW m_lines[kMaxLinesPerRead]; // where the lines of one read go
+    unsigned int m_linesWanted;
     unsigned int m_used; // bytes libjpeg took from m_inData in this call
     bool m_suspended;    // libjpeg's last step waited for more input
     int m_state;

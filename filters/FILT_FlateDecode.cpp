@@ -33,3 +33,7 @@ int FILT_FlateDecode::Run(bool /*finishing*/) {
 bool FILT_FlateDecode::EndsWithoutStream(const FILT_FilterBuffer& inBuf) const {
     return inBuf.IsAtEnd();
 }
+
+bool FILT_FlateDecode::AcceptsCutShortStream() const {
+    return true;
+}

@@ -13,9 +13,13 @@
 FILT_ZlibStreamFilter::FILT_ZlibStreamFilter(const char* openCall, const char* errorFormat,
                                              unsigned long errorCode)
     : m_openCall(openCall), m_errorFormat(errorFormat), m_errorCode(errorCode), m_state(START),
-      m_initialized(false) {}
+      m_initialized(false), m_produced(0) {}
 
 bool FILT_ZlibStreamFilter::EndsWithoutStream(const FILT_FilterBuffer& /*inBuf*/) const {
+    return false;
+}
+
+bool FILT_ZlibStreamFilter::AcceptsCutShortStream() const {
     return false;
 }
 
@@ -69,6 +73,8 @@ void FILT_ZlibStreamFilter::Start(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& o
         return;
     }
     m_initialized = true;
+    m_produced = 0;
+    m_message.clear();
     m_state = RUNNING;
     Step(inBuf, outBuf);
 }
@@ -87,6 +93,7 @@ void FILT_ZlibStreamFilter::Step(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& ou
 
     inBuf.Consume(inputGiven - stream.avail_in);
     outBuf.Produce(roomGiven - stream.avail_out);
+    m_produced += roomGiven - stream.avail_out;
     switch (result) {
     case Z_OK:
         return;
@@ -99,6 +106,14 @@ void FILT_ZlibStreamFilter::Step(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& ou
         // No room to write into, or no input yet: call again. At the end of the input with room
         // to spare, the stream is cut short.
         if (outBuf.SpaceRemaining() == 0 || (inputGiven == 0 && !finishing)) {
+            return;
+        }
+        if (AcceptsCutShortStream() && m_produced > 0) {
+            // Producers that leave out the final block: keep what came out.
+            m_message = std::string(Name()) + ": the data end before the last block; " +
+                        std::to_string(m_produced) + " bytes decoded";
+            GLIB_LogMessage::Log(GLIB_WARNING, m_message.c_str(), Name(), __LINE__);
+            Finish(outBuf);
             return;
         }
         break;

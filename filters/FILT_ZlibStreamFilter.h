@@ -4,6 +4,7 @@
 
 #include "FILT_Filter.h"
 
+#include <string>
 #include <zlib.h>
 
 class FILT_ZlibStreamFilter : public FILT_Filter {
@@ -11,6 +12,8 @@ public:
     void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) final;
     // Closes the stream if it is open.
     void ReleaseIfRequired();
+    // The warning of the last stream, or "".
+    const char* Message() const { return m_message.c_str(); }
 
 protected:
     // openCall names zlib's opening call in the log of its failure; a zlib error throws errorCode
@@ -26,6 +29,8 @@ protected:
     virtual int Run(bool finishing) = 0;
     // True when the data ends before any stream is opened.
     virtual bool EndsWithoutStream(const FILT_FilterBuffer& inBuf) const;
+    // True when a stream cut short after giving some output ends with a warning, not an error.
+    virtual bool AcceptsCutShortStream() const;
 
 private:
     enum State { START = 0, RUNNING = 1, DONE = 2, ERROR = 3 };
@@ -39,4 +44,6 @@ private:
     const unsigned long m_errorCode;
     int m_state;
     bool m_initialized;
+    unsigned long m_produced; // bytes written since the stream was opened
+    std::string m_message;
 };

@@ -43,9 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             decoder.ProcessBytes(in, out);
             produced += out.DataAvailable();
             const bool progress = in.GetOffset() != offsetBefore || out.DataAvailable() > 0;
-            stalled = progress || out.IsEOD() || in.DataAvailable() == 0 ? 0 : stalled + 1;
+            // A call that neither reads nor writes, with input left or at the end of the
+            // input, would make a pipe loop.
+            stalled = progress || out.IsEOD() ? 0 : stalled + 1;
             if (stalled > 3) {
-                std::abort(); // input left while the output had room: a pipe would loop
+                std::abort();
             }
             const bool ended = out.IsEOD();
             out.Empty(); // clears the flag as well

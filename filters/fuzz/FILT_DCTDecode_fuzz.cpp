@@ -12,29 +12,13 @@
 
 namespace {
 
-// Frames declared larger than this would only measure libjpeg's memory, not the filter.
-bool DeclaresHugeFrame(const uint8_t* data, size_t size) {
-    for (size_t i = 0; i + 8 < size; ++i) {
-        const uint8_t marker = data[i + 1];
-        if (data[i] == 0xFF && marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-            marker != 0xC8 && marker != 0xCC) {
-            const uint32_t height = data[i + 5] << 8 | data[i + 6];
-            const uint32_t width = data[i + 7] << 8 | data[i + 8];
-            if (height * width > (1u << 22)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // libjpeg's warnings and errors would only fill the fuzzer's output.
 void IgnoreLog(GLIB_SEVERITY, const wchar_t*, const char*, int) {}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2 || DeclaresHugeFrame(data, size)) {
+    if (size < 2) {
         return 0;
     }
     const unsigned int chunk = 1 + data[0] * 61u;
@@ -64,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const unsigned int offsetBefore = in.GetOffset();
             decoder.ProcessBytes(in, out);
             const bool progress = in.GetOffset() != offsetBefore || out.DataAvailable() > 0;
-            stalled = progress || out.IsEOD() || in.DataAvailable() == 0 ? 0 : stalled + 1;
+            // A call that neither reads nor writes, with input left or at the end of the
+            // input, would make a pipe loop.
+            stalled = progress || out.IsEOD() ? 0 : stalled + 1;
             if (stalled > 3) {
-                std::abort(); // input left while the output had room: a pipe would loop
+                std::abort();
             }
             produced += out.DataAvailable();
             const bool ended = out.IsEOD();

@@ -297,18 +297,31 @@ TEST(CCITTFaxDecode, RefusedParametersReachTheCaller) {
     EXPECT_NE(std::string(strips.Message()).find("strip number out of range"), std::string::npos);
 }
 
-TEST(CCITTFaxDecode, MoreThanKMinusOneTwoDimensionalLines) {
+// Real K = 1 streams with consecutive 2-D lines: the tag bits decide, the K limit only warns.
+TEST(CCITTFaxDecode, MoreThanKMinusOneTwoDimensionalLinesFollowTheTagBits) {
     BitWriter data;
     data.Eol().Put("1").White(10); // one-dimensional
-    data.Eol().Put("0").Put("1");  // V0 on the all-white reference: a1 = b1 = 10
-    data.Eol().Put("0").Put("1");  // a second two-dimensional line in a row
-    const std::string error = ErrorOf({2, true, false, true, true, 0, 10}, data.Data());
-    EXPECT_NE(error.find("More than K-1 consecutive 2-D lines encountered"), std::string::npos);
+    data.Eol().Put("0").Put("1");  // V0 on the all-white reference
+    data.Eol()
+        .Put("0")
+        .Put("001")
+        .White(2)
+        .Black(3)  // horizontal: white 2, black 3
+        .Put("1"); // V0: a1 = b1 = 10
+    for (int k : {1, 2}) {
+        auto decoder = MakeDecoder({k, true, false, false, true, 3, 10});
+        EXPECT_EQ(RunFilter(*decoder, data.Data()), (Bytes{0x00, 0x3F, 0x00, 0x3F, 0x38, 0x3F}))
+            << "K " << k;
+        EXPECT_NE(std::string(decoder->Message()).find("More than K-1 consecutive 2-D lines"),
+                  std::string::npos)
+            << decoder->Message();
+    }
 
     BitWriter allowed;
     allowed.Eol().Put("1").White(10).Eol().Put("0").Put("1").Eol().Put("1").White(0).Black(10);
-    EXPECT_EQ(Decode({2, true, false, false, true, 3, 10}, allowed.Data()),
-              (Bytes{0x00, 0x3F, 0x00, 0x3F, 0xFF, 0xC0}));
+    auto decoder = MakeDecoder({2, true, false, false, true, 3, 10});
+    EXPECT_EQ(RunFilter(*decoder, allowed.Data()), (Bytes{0x00, 0x3F, 0x00, 0x3F, 0xFF, 0xC0}));
+    EXPECT_STREQ(decoder->Message(), "");
 }
 
 TEST(CCITTFaxDecode, TrailingCarriageReturnIsNotData) {
@@ -361,11 +374,19 @@ TEST(CCITTFaxDecode, EndOfInputFinishesTheImage) {
     const Bytes strip = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
     const Bytes cut(strip.begin(), strip.begin() + static_cast<long>(strip.size() / 2));
     for (bool endOfBlock : {true, false}) {
-        const Bytes raster = Decode({-1, false, false, endOfBlock, true, 20, 80}, cut);
+        auto decoder = MakeDecoder({-1, false, false, endOfBlock, true, 20, 80});
+        const Bytes raster = RunFilter(*decoder, cut);
         EXPECT_LT(raster.size(), image.bits.size());
         EXPECT_EQ(raster.size() % 10, 0u);
         EXPECT_EQ(raster, Bytes(image.bits.begin(), image.bits.begin() + raster.size()));
+        // Without EndOfBlock the Rows say how many lines were due.
+        const std::string expected =
+            "The data end after " + std::to_string(raster.size() / 10) + " of 20 rows";
+        EXPECT_EQ(decoder->Message(), endOfBlock ? std::string() : expected);
     }
+    auto whole = MakeDecoder({-1, false, false, false, true, 20, 80});
+    EXPECT_EQ(RunFilter(*whole, strip), image.bits);
+    EXPECT_STREQ(whole->Message(), "");
 }
 
 TEST(CCITTFaxDecode, WaitingForOutputRoomDoesNotEndTheImage) {

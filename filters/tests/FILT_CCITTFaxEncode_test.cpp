@@ -50,7 +50,6 @@ struct LibtiffCase {
     const char* name;
     EncodeParams params;
     TiffFax fax;
-    bool leadingEol; // libtiff's Group 3 reader wants an EOL before the first row
 };
 
 class CCITTFaxEncodeLibtiff : public ::testing::TestWithParam<LibtiffCase> {};
@@ -70,10 +69,7 @@ TEST_P(CCITTFaxEncodeLibtiff, LibtiffDecodesOurCodes) {
                 << "width " << width << " BlackIs1 " << blackIs1;
 
             const BilevelImage image = MakeTestImage(width, 40, seed, false);
-            Bytes data = Encode(params, image, blackIs1 ? image.bits : image.Inverted());
-            if (GetParam().leadingEol) {
-                data.insert(data.begin(), {0x00, 0x01});
-            }
+            const Bytes data = Encode(params, image, blackIs1 ? image.bits : image.Inverted());
             EXPECT_EQ(TiffDecode(data, width, image.height, GetParam().fax), image.bits)
                 << "width " << width << " BlackIs1 " << blackIs1;
         }
@@ -84,23 +80,67 @@ TEST_P(CCITTFaxEncodeLibtiff, LibtiffDecodesOurCodes) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, CCITTFaxEncodeLibtiff,
     ::testing::Values(
-        LibtiffCase{"Group4", {-1, false, false, true}, {COMPRESSION_CCITTFAX4, 0, 0, 98}, false},
+        LibtiffCase{"Group4", {-1, false, false, true}, {COMPRESSION_CCITTFAX4, 0, 0, 98}},
         LibtiffCase{"Group4WithoutEndOfBlock", {-1, false, false, false},
-                    {COMPRESSION_CCITTFAX4, 0, 0, 98}, false},
-        LibtiffCase{"Group3OneD", {0, true, true, true}, {COMPRESSION_CCITTFAX3, 0, 0, 98}, true},
+                    {COMPRESSION_CCITTFAX4, 0, 0, 98}},
+        LibtiffCase{"Group3OneD", {0, true, true, true}, {COMPRESSION_CCITTFAX3, 0, 0, 98}},
         LibtiffCase{"Group3OneDFillBits", {0, true, true, false},
-                    {COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS, 0, 98}, true},
+                    {COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS, 0, 98}},
         LibtiffCase{"Group3TwoDK2", {2, true, false, true},
-                    {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 98}, false},
+                    {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 98}},
         LibtiffCase{"Group3TwoDK4", {4, true, false, true},
-                    {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 196}, false},
+                    {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 196}},
         LibtiffCase{"Group3TwoDFillBits", {4, true, true, true},
                     {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS, 0, 196},
-                    false},
+                    },
         LibtiffCase{"ModifiedHuffmanByteAligned", {0, false, true, false},
-                    {COMPRESSION_CCITTRLE, 0, 0, 98}, false}),
+                    {COMPRESSION_CCITTRLE, 0, 0, 98}}),
     [](const ::testing::TestParamInfo<LibtiffCase>& info) { return info.param.name; });
 // clang-format on
+
+// poppler's pdfimages as the reader: the image as a P4 bitmap (1 = black).
+Bytes PdfimagesBitmap(const EncodeParams& p, const BilevelImage& image, const Bytes& data) {
+    TempFolder folder;
+    const std::string pdf = folder.Path("fax.pdf");
+    GLIB_OStringStream entries;
+    entries << "/Width " << image.width << " /Height " << image.height
+            << " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode "
+            << "/DecodeParms << /K " << p.k << " /Columns " << image.width << " /Rows "
+            << image.height << " /EndOfLine " << (p.endOfLine ? "true" : "false")
+            << " /EncodedByteAlign " << (p.byteAlign ? "true" : "false") << " /EndOfBlock "
+            << (p.endOfBlock ? "true" : "false") << " >>";
+    WritePdfWithImage(pdf, entries.str(), data);
+    RunCommand("pdfimages '" + pdf + "' '" + folder.Path("image") + "' 2>&1");
+    const Bytes pbm = ReadFile(folder.Path("image-000.pbm"));
+    const std::string header =
+        "P4\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n";
+    if (pbm.size() < header.size() ||
+        ToString(Bytes(pbm.begin(), pbm.begin() + static_cast<long>(header.size()))) != header) {
+        return {};
+    }
+    return Bytes(pbm.begin() + static_cast<long>(header.size()), pbm.end());
+}
+
+// Our codes as they stand, read by poppler: with and without EOLs, with and without tag bits.
+TEST(CCITTFaxEncode, PopplerReadsOurCodes) {
+    const EncodeParams variants[] = {
+        {-1, false, false, true, false}, {-1, true, false, true, false},
+        {0, false, false, true, false},  {0, true, false, true, false},
+        {0, true, true, false, false},   {2, false, false, true, false},
+        {2, true, false, true, false},   {4, false, true, false, false},
+        {4, true, true, true, false}};
+    for (const EncodeParams& params : variants) {
+        for (int width : {10, 1728}) {
+            const BilevelImage image = MakeTestImage(width, 24, 5, false);
+            const Bytes data = Encode(params, image, image.Inverted());
+            const Bytes bitmap = PdfimagesBitmap(params, image, data);
+            const bool complete = bitmap.size() == image.bits.size();
+            EXPECT_TRUE(complete && image.Masked(bitmap) == image.Masked(image.bits))
+                << "K " << params.k << " EOL " << params.endOfLine << " align " << params.byteAlign
+                << " EOB " << params.endOfBlock << " width " << width;
+        }
+    }
+}
 
 // Combinations libtiff has no reader for: our decoder reads them back.
 TEST(CCITTFaxEncode, RoundTripsThroughOurDecoder) {
@@ -165,20 +205,23 @@ TEST(CCITTFaxEncode, RowEndsAndEndOfBlock) {
     const Bytes white = {0x00, 0x00};
     const std::string eol = "000000000001";
     const std::string white8 = "10011";
-    // K = 0: row, EOL, row, EOL, six EOLs, zeros to the byte's end.
-    std::string expected = white8 + eol + white8 + eol;
+    // K = 0: EOL, row, EOL, row, EOL, six EOLs, zeros to the byte's end.
+    std::string expected = eol + white8 + eol + white8 + eol;
     for (int i = 0; i < 6; ++i) {
         expected += eol;
     }
     expected += std::string((8 - expected.size() % 8) % 8, '0');
     EXPECT_EQ(Bits(Encode({0, true, false, true, true}, image, white)), expected);
 
-    // K < 0: the rows' codes (V0 each) and two EOLs.
+    // K < 0: the rows' codes (V0 each) and two EOLs; with EndOfLine an EOL before every row too.
     expected = "1"
                "1" +
                eol + eol;
     expected += std::string((8 - expected.size() % 8) % 8, '0');
     EXPECT_EQ(Bits(Encode({-1, false, false, true, true}, image, white)), expected);
+    expected = eol + "1" + eol + "1" + eol + eol + eol;
+    expected += std::string((8 - expected.size() % 8) % 8, '0');
+    EXPECT_EQ(Bits(Encode({-1, true, false, true, true}, image, white)), expected);
 
     // K = 2: EOL and tag 1 before the first row, tag 0 for the two-dimensional second row, no EOL
     // after the last row, then six EOLs each with tag 1.
@@ -189,9 +232,9 @@ TEST(CCITTFaxEncode, RowEndsAndEndOfBlock) {
     expected += std::string((8 - expected.size() % 8) % 8, '0');
     EXPECT_EQ(Bits(Encode({2, true, false, true, true}, image, white)), expected);
 
-    // Without EndOfLine every row is one-dimensional and carries no tag.
+    // Without EndOfLine every row is one-dimensional, with its tag bit 1 in front.
     EXPECT_EQ(Bits(Encode({2, false, false, false, true}, image, white)),
-              white8 + white8 + "000000");
+              "1" + white8 + "1" + white8 + "0000");
 }
 
 TEST(CCITTFaxEncode, ByteAlignedEolsEndOnByteBoundaries) {
@@ -213,7 +256,8 @@ TEST(CCITTFaxEncode, ByteAlignedEolsEndOnByteBoundaries) {
             }
             zeros = 0;
         }
-        EXPECT_EQ(eols, 12) << "K " << k;
+        // An EOL before every row; with K = 0 the last row is followed by one too.
+        EXPECT_EQ(eols, k == 0 ? 13 : 12) << "K " << k;
     }
 }
 

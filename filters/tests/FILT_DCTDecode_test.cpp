@@ -155,6 +155,59 @@ TEST(DCTDecode, DamagedDataThrows) {
     }
 }
 
+// A frame header that declares a huge image; the entropy data stay those of the small one.
+Bytes WithFrameSize(Bytes jpeg, int marker, unsigned int width, unsigned int height) {
+    for (const JpegSegment& segment : HeaderSegments(jpeg)) {
+        if (segment.marker == marker) {
+            jpeg[segment.offset + 5] = static_cast<unsigned char>(height >> 8);
+            jpeg[segment.offset + 6] = static_cast<unsigned char>(height);
+            jpeg[segment.offset + 7] = static_cast<unsigned char>(width >> 8);
+            jpeg[segment.offset + 8] = static_cast<unsigned char>(width);
+        }
+    }
+    return jpeg;
+}
+
+// A few hundred bytes of progressive JPEG that declare 40000 x 40000 would make libjpeg hold
+// gigabytes of coefficients: refused before anything is allocated.
+TEST(DCTDecode, HugeMultiScanFramesAreRefused) {
+    const Bytes small = Cjpeg(MakeSampleImage(8, 8, 3), "-progressive");
+    const struct {
+        const char* name;
+        Bytes jpeg;
+    } cases[] = {
+        {"progressive", WithFrameSize(small, 0xC2, 40000, 40000)},
+        {"progressive gray",
+         WithFrameSize(Cjpeg(MakeSampleImage(8, 8, 1), "-grayscale -progressive"), 0xC2, 65500,
+                       60000)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LT(c.jpeg.size(), 1000u);
+        FILT_DCTDecode decoder;
+        const FilterError error = RunFilterExpectingError(decoder, c.jpeg, 16384, 1024);
+        EXPECT_EQ(error.code, 1130009u) << c.name;
+        EXPECT_NE(error.message.find("bytes of coefficients"), std::string::npos)
+            << c.name << ": " << error.message;
+    }
+    // Within the cap the same header decodes as before.
+    const Bytes fits = WithFrameSize(small, 0xC2, 64, 40);
+    EXPECT_EQ(Decode(fits).size(), 64u * 40 * 3);
+}
+
+// libjpeg's arithmetic decoder cannot wait for input: such images are refused plainly, whether
+// they come whole or a byte at a time, although djpeg reads them.
+TEST(DCTDecode, ArithmeticCodingIsRefusedWithAClearMessage) {
+    const SampleImage image = MakeSampleImage(40, 30, 3);
+    const Bytes jpeg = Cjpeg(image, "-arithmetic");
+    ASSERT_EQ(Djpeg(jpeg).size(), image.samples.size());
+    for (size_t inSize : {size_t(1), size_t(16384)}) {
+        FILT_DCTDecode decoder;
+        const FilterError error = RunFilterExpectingError(decoder, jpeg, inSize, 1024);
+        EXPECT_EQ(error.code, 1130009u);
+        EXPECT_EQ(error.message, "FILT_DCTDecode: arithmetic-coded JPEG data are not supported");
+    }
+}
+
 TEST(DCTDecode, ColorTransformFollowsPdfNotTheGuess) {
     // YCbCr data without the JFIF marker: libjpeg's guess is YCbCr as well.
     const Bytes ycc = Cjpeg(MakeSampleImage(32, 24, 3), "-sample 1x1");

@@ -124,8 +124,6 @@ TEST(FILT_FlateDecode, EmptyInputNeedsNoZlib) {
 }
 
 TEST(FILT_FlateDecode, DamagedStreamsThrowAndStayInTheErrorState) {
-    Bytes truncated = ZlibCompress(PseudoRandom(3000, 8), 1);
-    truncated.resize(truncated.size() / 2);
     Bytes badBlock = ZlibCompress(ToBytes("hello hello hello"), 1);
     badBlock[2] = 0xFF; // a reserved block type
     const struct {
@@ -139,7 +137,7 @@ TEST(FILT_FlateDecode, DamagedStreamsThrowAndStayInTheErrorState) {
         {"window size", Bytes{0x88, 0x1C, 0x00}, "zlib error (-3): data error"},
         {"preset dictionary", Bytes{0x78, 0xBB, 0, 0, 0, 1, 0}, "zlib error (2): need dictionary"},
         {"bad block", badBlock, "zlib error (-3): data error"},
-        {"cut inside the data", truncated, "zlib error (-5): buffer error"},
+        {"cut before any output", Bytes{0x78, 0x01}, "zlib error (-5): buffer error"},
     };
     for (const auto& c : cases) {
         for (size_t size : {size_t(1), size_t(16384)}) {
@@ -154,6 +152,44 @@ TEST(FILT_FlateDecode, DamagedStreamsThrowAndStayInTheErrorState) {
                       std::string::npos);
         }
     }
+}
+
+// Deflate data flushed but never finished, as some producers write them: no final block and no
+// trailer. The bytes they give are kept, with a warning, as qpdf and Python's zlib keep them.
+TEST(FILT_FlateDecode, DataWithoutAFinalBlockEndWithAWarning) {
+    TempFolder folder;
+    const std::vector<Bytes> inputs = {TextLike(5000), PseudoRandom(70000, 3), Runs(40000)};
+    const std::vector<Bytes> streams = RunPythonOverEach(
+        folder, "(lambda c: c.compress(x) + c.flush(zlib.Z_SYNC_FLUSH))(zlib.compressobj(6))",
+        inputs);
+    const std::vector<Bytes> python =
+        RunPythonOverEach(folder, "zlib.decompressobj().decompress(x)", streams);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const std::string pdf = folder.Path("unfinished" + std::to_string(i) + ".pdf");
+        WritePdfWithStream(pdf, "/Filter /FlateDecode", streams[i]);
+        const Bytes qpdf = RunCommand(
+            "qpdf --show-object=4 --filtered-stream-data '" + pdf + "' 2>/dev/null", {0, 2, 3});
+        EXPECT_EQ(python[i], inputs[i]);
+        EXPECT_EQ(qpdf, inputs[i]);
+        for (size_t size : {size_t(1), size_t(7), size_t(16384)}) {
+            FILT_FlateDecode decoder;
+            EXPECT_EQ(RunFilter(decoder, streams[i], size, size), inputs[i]) << i << ", " << size;
+            EXPECT_NE(std::string(decoder.Message()).find("before the last block"),
+                      std::string::npos)
+                << decoder.Message();
+        }
+    }
+    // Cut inside the data: what came out is the start of the original.
+    const Bytes original = PseudoRandom(3000, 8);
+    Bytes cut = ZlibCompress(original, 1);
+    cut.resize(cut.size() / 2);
+    FILT_FlateDecode decoder;
+    const Bytes start = RunFilter(decoder, cut);
+    ASSERT_GT(start.size(), 0u);
+    EXPECT_EQ(start, Bytes(original.begin(), original.begin() + static_cast<long>(start.size())));
+    FILT_FlateDecode whole;
+    RunFilter(whole, ZlibCompress(original, 1));
+    EXPECT_STREQ(whole.Message(), "");
 }
 
 // Calls with nothing to do: no input yet, or no room while the end is being written.

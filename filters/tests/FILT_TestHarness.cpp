@@ -174,7 +174,7 @@ std::vector<Bytes> RunPythonOverEach(const TempFolder& folder, const std::string
         }
         packed.insert(packed.end(), input.begin(), input.end());
     }
-    const std::string program = "import base64, binascii, struct, sys\n"
+    const std::string program = "import base64, binascii, struct, sys, zlib\n"
                                 "data = open(sys.argv[1], 'rb').read()\n"
                                 "out = sys.stdout.buffer\n"
                                 "i = 0\n"
@@ -197,8 +197,11 @@ std::vector<Bytes> RunPythonOverEach(const TempFolder& folder, const std::string
     return outputs;
 }
 
-void WritePdfWithStream(const std::string& path, const std::string& dictionaryEntries,
-                        const Bytes& rawData) {
+namespace {
+
+// A one-page PDF: catalog, pages, the page (with pageEntries), then the given objects from 4 on.
+void WriteOnePagePdf(const std::string& path, const std::string& pageEntries,
+                     const std::vector<std::string>& objects) {
     std::string pdf = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets;
     auto addObject = [&](const std::string& body) {
@@ -207,9 +210,10 @@ void WritePdfWithStream(const std::string& path, const std::string& dictionaryEn
     };
     addObject("<< /Type /Catalog /Pages 2 0 R >>");
     addObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    addObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-    addObject("<< /Length " + std::to_string(rawData.size()) + " " + dictionaryEntries +
-              " >>\nstream\n" + ToString(rawData) + "\nendstream");
+    addObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + pageEntries + " >>");
+    for (const std::string& object : objects) {
+        addObject(object);
+    }
     const size_t xref = pdf.size();
     pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (size_t offset : offsets) {
@@ -220,6 +224,26 @@ void WritePdfWithStream(const std::string& path, const std::string& dictionaryEn
     pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
            " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     WriteFile(path, ToBytes(pdf));
+}
+
+std::string StreamObject(const std::string& dictionaryEntries, const Bytes& rawData) {
+    return "<< /Length " + std::to_string(rawData.size()) + " " + dictionaryEntries +
+           " >>\nstream\n" + ToString(rawData) + "\nendstream";
+}
+
+} // namespace
+
+void WritePdfWithStream(const std::string& path, const std::string& dictionaryEntries,
+                        const Bytes& rawData) {
+    WriteOnePagePdf(path, "", {StreamObject(dictionaryEntries, rawData)});
+}
+
+void WritePdfWithImage(const std::string& path, const std::string& dictionaryEntries,
+                       const Bytes& rawData) {
+    const Bytes contents = ToBytes("q 100 0 0 100 0 0 cm /Im0 Do Q");
+    WriteOnePagePdf(path, "/Resources << /XObject << /Im0 4 0 R >> >> /Contents 5 0 R",
+                    {StreamObject("/Type /XObject /Subtype /Image " + dictionaryEntries, rawData),
+                     StreamObject("", contents)});
 }
 
 Bytes QpdfFilteredStream(const std::string& pdfPath) {

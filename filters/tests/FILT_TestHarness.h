@@ -72,7 +72,7 @@ Bytes RunCommand(const std::string& command, const std::vector<int>& okStatuses 
 Bytes RunPython(const TempFolder& folder, const std::string& program, const Bytes& input);
 
 // Runs a Python 3 expression of `x` (bytes) over each input in one process; the bytes it gives
-// for each. The expression may use base64 and binascii.
+// for each. The expression may use base64, binascii and zlib.
 std::vector<Bytes> RunPythonOverEach(const TempFolder& folder, const std::string& expression,
                                      const std::vector<Bytes>& inputs);
 
@@ -80,6 +80,11 @@ std::vector<Bytes> RunPythonOverEach(const TempFolder& folder, const std::string
 // entries (such as "/Filter /RunLengthDecode").
 void WritePdfWithStream(const std::string& path, const std::string& dictionaryEntries,
                         const Bytes& rawData);
+
+// Writes a one-page PDF that draws object 4, an image XObject with the given raw data and extra
+// dictionary entries (size, colour space, filter).
+void WritePdfWithImage(const std::string& path, const std::string& dictionaryEntries,
+                       const Bytes& rawData);
 
 // qpdf's decoded data of object 4.
 Bytes QpdfFilteredStream(const std::string& pdfPath);
