@@ -1,7 +1,8 @@
 // Applying a trim box to all pages of a 10,000- and a 100,000-page PDF: through the plug-in's
 // "Trim Box" dialog in the stand-in viewer (the dialog's Apply, the box tool for the page in view,
 // the progress monitor, the host's Cos and PDModel tables over libqpdf), against the same edit
-// made directly with qpdf's library, in the same run.
+// made directly with qpdf's library (the boxes and the plug-in's stamp in the catalog), in the
+// same run.
 //
 // Each run is a fresh child process of this program, so that its peak resident memory is its
 // own. A run opens the file with every page loaded, applies the box to all pages (the timed
@@ -196,6 +197,12 @@ bool RunPeer(const std::string& path, int pages, RunResult* result) {
                 key, QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, 500, 792)));
         }
     }
+    // The plug-in's modification stamp: an indirect dictionary in the catalog.
+    QPDFObjectHandle geometry = QPDFObjectHandle::newDictionary();
+    geometry.replaceKey("/ModDate", QPDFObjectHandle::newString("D:20261214220000Z"));
+    QPDFObjectHandle tools = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    tools.replaceKey("/Geometry", geometry);
+    pdf.getRoot().replaceKey("/TALV_Tools", tools);
     result->applySeconds = SecondsSince(apply);
     QPDFWriter writer(pdf, (path + ".qpdf.pdf").c_str());
     writer.write();

@@ -58,6 +58,10 @@ std::string FixedToExactText(ASFixed value) {
     }
     end = std::to_chars(end, std::end(text), magnitude >> 16).ptr;
     *end++ = '.';
+    if ((magnitude & 0xFFFF) == 0) {
+        *end++ = '0';
+        return std::string(text, end);
+    }
     uint64_t fraction = (magnitude & 0xFFFF) * kFractionUnit;
     char digits[kExactDecimals];
     for (int at = kExactDecimals - 1; at >= 0; --at) {

@@ -117,6 +117,17 @@ TEST(HostFrames, RaiseResumesTheInnermostFrame) {
     EXPECT_EQ(Sequence(host.Calls()), "Core:2 Cos:2 Core:3");
 }
 
+// The record grows with every call, so a host keeps it only once asked to; reading a record
+// that was never kept is an error, not an empty record.
+TEST(HostFrames, CallRecordIsKeptOnlyOnceSwitchedOn) {
+    Host host;
+    Cos<kSelCosObjGetType>(OPAQUE_64_BITS{0, 0});
+    EXPECT_THROW(host.Calls(), std::logic_error);
+    host.RecordCalls();
+    Cos<kSelCosObjGetType>(OPAQUE_64_BITS{0, 0});
+    EXPECT_EQ(Sequence(host.Calls()), "Cos:" + std::to_string(kSelCosObjGetType));
+}
+
 TEST(HostFrames, ArmedFaultRaisesOnceAfterTheCallIsRecorded) {
     Host host;
     host.RecordCalls();
