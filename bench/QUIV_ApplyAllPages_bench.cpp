@@ -315,21 +315,23 @@ void ApplyToAllPages(benchmark::State& state, const char* kind) {
     g_summaries[kind][pages] = Summary{Median(apply), Median(job), peak};
 }
 
-BENCHMARK_CAPTURE(ApplyToAllPages, ours, kOurs)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ApplyToAllPages, qpdf, kPeer)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+void RegisterCases() {
+    for (const char* kind : {kOurs, kPeer}) {
+        benchmark::RegisterBenchmark((std::string("ApplyToAllPages/") + kind).c_str(),
+                                     ApplyToAllPages, kind)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Iterations(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 
 // Ours against the peer for each page count (medians of the runs; peak memory the largest).
 void PrintRatios() {
+    if (g_summaries.empty()) {
+        return;
+    }
     std::printf("\n%8s %10s %10s %6s %10s %10s %6s %9s %9s %6s\n", "pages", "apply ms", "qpdf ms",
                 "ratio", "job ms", "qpdf ms", "ratio", "peak MB", "qpdf MB", "ratio");
     for (const auto& [pages, ours] : g_summaries[kOurs]) {
@@ -354,6 +356,7 @@ int main(int argc, char** argv) {
         return RunCase(argc, argv);
     }
     benchmark::Initialize(&argc, argv);
+    RegisterCases();
     benchmark::RunSpecifiedBenchmarks();
     PrintRatios();
     benchmark::Shutdown();
