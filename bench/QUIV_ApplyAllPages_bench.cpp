@@ -1,8 +1,14 @@
-// Applying a trim box to all pages of a 10,000-page PDF: through the plug-in's "Trim Box" dialog
-// in the stand-in viewer (the dialog's Apply, the box tool for the page in view, the progress
-// monitor, the host's Cos and PDModel tables over libqpdf), against the same edit made directly
-// with qpdf's library, in the same run. Prints time, pages per second, the growth of the peak
-// resident memory and the ratio.
+// Applying a trim box to all pages of a 10,000- and a 100,000-page PDF: through the plug-in's
+// "Trim Box" dialog in the stand-in viewer (the dialog's Apply, the box tool for the page in view,
+// the progress monitor, the host's Cos and PDModel tables over libqpdf), against the same edit
+// made directly with qpdf's library (the boxes and the plug-in's stamp in the catalog), in the
+// same run.
+//
+// Each run is a fresh child process of this program, so that its peak resident memory is its
+// own. A run opens the file with every page loaded, applies the box to all pages (the timed
+// part) and saves the document; it reports the apply time, the time of the whole job (open,
+// apply, save) and its peak resident memory. The program prints, for each page count, ours
+// against the peer's (ratio = ours / peer, so below 1 is better).
 #include "QUIV_EditDialog.h"
 #include "QUIV_Plugin.h"
 
@@ -19,6 +25,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #if GEOMETRY_FLAVOUR_WIN
 #include "windows.h"
@@ -28,13 +35,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 // The restore routine of the guarded wrappers' frames, which the plug-in's entry provides.
 extern "C" void RestorePlugInFrame(void* frame) {
@@ -43,25 +60,33 @@ extern "C" void RestorePlugInFrame(void* frame) {
 
 namespace {
 
-constexpr int kPages = 10000;
+const char kCaseOption[] = "--case";
+const char kOurs[] = "ours";
+const char kPeer[] = "qpdf";
 
-const std::string& SamplePath() {
-    static standin::TemporaryFolder folder;
-    static const std::string path = [] {
-        const std::string file = folder.File("pages.pdf");
-        standin::SamplePdf pdf;
-        pdf.pageEntries.assign(kPages, "");
-        pdf.Write(file);
-        return file;
-    }();
-    return path;
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The peak resident memory of this process (VmHWM), which starts afresh at exec.
 long PeakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmHWM:") == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
 }
+
+struct RunResult {
+    double applySeconds = 0;
+    double jobSeconds = 0;
+    long peakKilobytes = 0;
+};
 
 // The stand-in viewer with the tables bound and the plug-in's tools registered, as at load.
 class Viewer {
@@ -114,7 +139,7 @@ public:
 
     // Opens the file in a page view, activates the trim tool and types a width into its dialog.
     void Prepare(const std::string& path) {
-        m_host.PageViews().OpenFile(path);
+        m_document = m_host.PageViews().OpenFile(path);
         m_host.Tools().Activate(QUIV_Plugin::sm_trimTool.GetAVTool(), true);
         m_host.CallPlugin([] {
             QUIV_EditDialog& dialog = QUIV_TrimTool::sm_editDialog;
@@ -125,104 +150,215 @@ public:
         });
     }
 
-    bool Apply() {
+    bool Apply(int pages) {
         const standin::PluginCallOutcome outcome =
             m_host.CallPlugin([] { QUIV_TrimTool::sm_editDialog.DoAction(QUIV_ItemApply, 0); });
         return outcome.kind == standin::PluginCallOutcome::kReturned &&
-               m_host.Progress().Operations().back().values.size() == kPages;
+               m_host.Progress().Operations().back().values.size() == static_cast<size_t>(pages);
+    }
+
+    void Save(const std::string& path) {
+        m_host.Documents().Of(m_document->pdDoc).Save(path);
     }
 
 private:
     standin::Host m_host;
+    AVDoc* m_document = nullptr;
 };
 
-const char kOurs[] = "ApplyAllPagesThroughTheViewer/iterations:3";
-const char kPeer[] = "ApplyAllPagesWithQpdf/iterations:3";
-std::map<std::string, long> g_memoryGrowth;
+bool RunOurs(const std::string& path, int pages, RunResult* result) {
+    Viewer viewer;
+    const Clock::time_point job = Clock::now();
+    viewer.Prepare(path);
+    const Clock::time_point apply = Clock::now();
+    if (!viewer.Apply(pages)) {
+        return false;
+    }
+    result->applySeconds = SecondsSince(apply);
+    viewer.Save(path + ".ours.pdf");
+    result->jobSeconds = SecondsSince(job);
+    return true;
+}
 
-void ApplyAllPagesThroughTheViewer(benchmark::State& state) {
-    const std::string& path = SamplePath();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto viewer = std::make_unique<Viewer>();
-        viewer->Prepare(path);
-        const long before = PeakResidentKilobytes();
-        state.ResumeTiming();
-        if (!viewer->Apply()) {
-            state.SkipWithError("the dialog's Apply did not reach every page");
+bool RunPeer(const std::string& path, int pages, RunResult* result) {
+    QPDF pdf;
+    const Clock::time_point job = Clock::now();
+    pdf.processFile(path.c_str());
+    QPDFPageDocumentHelper document(pdf);
+    const std::vector<QPDFPageObjectHelper> all = document.getAllPages();
+    if (all.size() != static_cast<size_t>(pages)) {
+        return false;
+    }
+    const Clock::time_point apply = Clock::now();
+    for (const QPDFPageObjectHelper& page : all) {
+        QPDFObjectHandle dictionary = page.getObjectHandle();
+        for (const char* key : {"/TrimBox", "/TALV_TrimBox"}) {
+            dictionary.replaceKey(
+                key, QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, 500, 792)));
+        }
+    }
+    // The plug-in's modification stamp: an indirect dictionary in the catalog.
+    QPDFObjectHandle geometry = QPDFObjectHandle::newDictionary();
+    geometry.replaceKey("/ModDate", QPDFObjectHandle::newString("D:20261214220000Z"));
+    QPDFObjectHandle tools = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    tools.replaceKey("/Geometry", geometry);
+    pdf.getRoot().replaceKey("/TALV_Tools", tools);
+    result->applySeconds = SecondsSince(apply);
+    QPDFWriter writer(pdf, (path + ".qpdf.pdf").c_str());
+    writer.write();
+    result->jobSeconds = SecondsSince(job);
+    return true;
+}
+
+// The child's side: "--case ours|qpdf PAGES PATH"; prints the apply and job seconds and the
+// peak resident kilobytes on one line.
+int RunCase(int argc, char** argv) {
+    if (argc != 5) {
+        return 2;
+    }
+    const std::string kind = argv[2];
+    const int pages = std::atoi(argv[3]);
+    RunResult result;
+    const bool done =
+        kind == kOurs ? RunOurs(argv[4], pages, &result) : RunPeer(argv[4], pages, &result);
+    if (!done) {
+        return 1;
+    }
+    std::printf("%.9f %.9f %ld\n", result.applySeconds, result.jobSeconds, PeakResidentKilobytes());
+    return 0;
+}
+
+const std::string& SampleFile(int pages) {
+    static standin::TemporaryFolder folder;
+    static std::map<int, std::string> paths;
+    std::string& path = paths[pages];
+    if (path.empty()) {
+        path = folder.File(std::to_string(pages) + ".pdf");
+        standin::SamplePdf pdf;
+        pdf.pageEntries.assign(static_cast<size_t>(pages), "");
+        pdf.Write(path);
+    }
+    return path;
+}
+
+// Runs one case in a fresh process of this program.
+bool RunChild(const char* kind, int pages, const std::string& path, RunResult* result) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const std::string count = std::to_string(pages);
+    char* const argv[] = {const_cast<char*>("/proc/self/exe"),
+                          const_cast<char*>(kCaseOption),
+                          const_cast<char*>(kind),
+                          const_cast<char*>(count.c_str()),
+                          const_cast<char*>(path.c_str()),
+                          nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno != EINTR) {
             break;
         }
-        state.PauseTiming();
-        g_memoryGrowth[kOurs] = PeakResidentKilobytes() - before;
-        viewer.reset();
-        state.ResumeTiming();
+        output.append(buffer, static_cast<size_t>(std::max<ssize_t>(got, 0)));
     }
-    state.SetItemsProcessed(state.iterations() * kPages);
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return false;
+    }
+    return std::sscanf(output.c_str(), "%lf %lf %ld", &result->applySeconds, &result->jobSeconds,
+                       &result->peakKilobytes) == 3;
 }
 
-void ApplyAllPagesWithQpdf(benchmark::State& state) {
-    const std::string& path = SamplePath();
+struct Summary {
+    double applySeconds;
+    double jobSeconds;
+    long peakKilobytes;
+};
+std::map<std::string, std::map<int, Summary>> g_summaries;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void ApplyToAllPages(benchmark::State& state, const char* kind) {
+    const int pages = static_cast<int>(state.range(0));
+    const std::string& path = SampleFile(pages);
+    std::vector<double> apply;
+    std::vector<double> job;
+    long peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        QPDF pdf;
-        pdf.processFile(path.c_str());
-        const long before = PeakResidentKilobytes();
-        state.ResumeTiming();
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-            QPDFObjectHandle dictionary = page.getObjectHandle();
-            for (const char* key : {"/TrimBox", "/TALV_TrimBox"}) {
-                dictionary.replaceKey(
-                    key, QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, 500, 792)));
-            }
-        }
-        state.PauseTiming();
-        g_memoryGrowth[kPeer] = PeakResidentKilobytes() - before;
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kPages);
-}
-
-BENCHMARK(ApplyAllPagesThroughTheViewer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ApplyAllPagesWithQpdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps each benchmark's pages per second and prints ours against the peer's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end()) {
-                m_pagesPerSecond[run.benchmark_name()] = found->second.value;
-            }
-        }
-    }
-
-    void PrintRatio(const std::string& ours, const std::string& peer) const {
-        const auto a = m_pagesPerSecond.find(ours);
-        const auto b = m_pagesPerSecond.find(peer);
-        if (a == m_pagesPerSecond.end() || b == m_pagesPerSecond.end()) {
+        RunResult result;
+        if (!RunChild(kind, pages, path, &result)) {
+            state.SkipWithError("the run failed or did not reach every page");
             return;
         }
-        std::printf("\n%-32s %-24s %12s %12s %8s\n", "ours", "peer", "pages/s", "peer pages/s",
-                    "ratio");
-        std::printf("%-32s %-24s %12.0f %12.0f %8.3f\n", ours.c_str(), peer.c_str(), a->second,
-                    b->second, a->second / b->second);
-        std::printf("peak resident memory growth: ours %ld kB, peer %ld kB\n", g_memoryGrowth[ours],
-                    g_memoryGrowth[peer]);
+        state.SetIterationTime(result.applySeconds);
+        apply.push_back(result.applySeconds);
+        job.push_back(result.jobSeconds);
+        peak = std::max(peak, result.peakKilobytes);
     }
+    state.SetItemsProcessed(state.iterations() * pages);
+    state.counters["job_ms"] = Median(job) * 1e3;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024;
+    g_summaries[kind][pages] = Summary{Median(apply), Median(job), peak};
+}
 
-private:
-    std::map<std::string, double> m_pagesPerSecond;
-};
+void RegisterCases() {
+    for (const char* kind : {kOurs, kPeer}) {
+        benchmark::RegisterBenchmark((std::string("ApplyToAllPages/") + kind).c_str(),
+                                     ApplyToAllPages, kind)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Iterations(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// Ours against the peer for each page count (medians of the runs; peak memory the largest).
+void PrintRatios() {
+    if (g_summaries.empty()) {
+        return;
+    }
+    std::printf("\n%8s %10s %10s %6s %10s %10s %6s %9s %9s %6s\n", "pages", "apply ms", "qpdf ms",
+                "ratio", "job ms", "qpdf ms", "ratio", "peak MB", "qpdf MB", "ratio");
+    for (const auto& [pages, ours] : g_summaries[kOurs]) {
+        const auto peer = g_summaries[kPeer].find(pages);
+        if (peer == g_summaries[kPeer].end()) {
+            continue;
+        }
+        const Summary& p = peer->second;
+        std::printf("%8d %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f %9.1f %9.1f %6.2f\n", pages,
+                    ours.applySeconds * 1e3, p.applySeconds * 1e3,
+                    ours.applySeconds / p.applySeconds, ours.jobSeconds * 1e3, p.jobSeconds * 1e3,
+                    ours.jobSeconds / p.jobSeconds, static_cast<double>(ours.peakKilobytes) / 1024,
+                    static_cast<double>(p.peakKilobytes) / 1024,
+                    static_cast<double>(ours.peakKilobytes) / static_cast<double>(p.peakKilobytes));
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kCaseOption) == 0) {
+        return RunCase(argc, argv);
+    }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio(kOurs, kPeer);
+    RegisterCases();
+    benchmark::RunSpecifiedBenchmarks();
+    PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "StandInFaults.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -21,6 +22,13 @@ std::map<std::string, ArmedFault>& Faults() {
     return faults;
 }
 
+// The number of armed names, updated under the mutex.
+std::atomic<size_t> g_armedCount{0};
+
+void CountArmed() {
+    g_armedCount = Faults().size();
+}
+
 } // namespace
 
 void FailNextCall(const std::string& functionName, int32_t error) {
@@ -31,9 +39,10 @@ void FailCalls(const std::string& functionName, int32_t error, int count) {
     std::lock_guard<std::mutex> lock(FaultsMutex());
     if (count <= 0) {
         Faults().erase(functionName);
-        return;
+    } else {
+        Faults()[functionName] = ArmedFault{error, count};
     }
-    Faults()[functionName] = ArmedFault{error, count};
+    CountArmed();
 }
 
 bool ShouldFail(const char* functionName, int32_t* error) {
@@ -47,13 +56,19 @@ bool ShouldFail(const char* functionName, int32_t* error) {
     }
     if (--found->second.remaining == 0) {
         Faults().erase(found);
+        CountArmed();
     }
     return true;
+}
+
+bool AnyFaultArmed() {
+    return g_armedCount != 0;
 }
 
 void ClearFaults() {
     std::lock_guard<std::mutex> lock(FaultsMutex());
     Faults().clear();
+    CountArmed();
 }
 
 } // namespace standin

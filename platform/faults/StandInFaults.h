@@ -17,6 +17,9 @@ void FailCalls(const std::string& functionName, int32_t error, int count);
 // must fail; the arming is used up.
 bool ShouldFail(const char* functionName, int32_t* error);
 
+// False when no failure is armed: a cheap test before a call names itself.
+bool AnyFaultArmed();
+
 // Disarms every pending failure.
 void ClearFaults();
 

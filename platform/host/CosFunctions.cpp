@@ -106,8 +106,11 @@ CosDoc* ObjGetDoc(OPAQUE_64_BITS handle) {
     return ResolveOwned(handle).document->AsCosDoc();
 }
 
-OPAQUE_64_BITS NewFixed(CosDoc* document, ASBool indirect, ASFixed value) {
-    return NewObject(document, indirect, QPDFObjectHandle::newReal(FixedToExactText(value)));
+OPAQUE_64_BITS NewFixed(CosDoc* cosDoc, ASBool indirect, ASFixed value) {
+    if (!indirect) {
+        return Documents().FixedHandle(Documents().Of(cosDoc), value);
+    }
+    return NewObject(cosDoc, indirect, QPDFObjectHandle::newReal(FixedToExactText(value)));
 }
 
 OPAQUE_64_BITS NewString(CosDoc* document, ASBool indirect, const char* text, int32_t length) {

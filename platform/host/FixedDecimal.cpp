@@ -1,6 +1,9 @@
 #include "FixedDecimal.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace standin {
@@ -44,14 +47,32 @@ ASFixed SignedSaturated(bool negative, Wide magnitude) {
 } // namespace
 
 std::string FixedToExactText(ASFixed value) {
-    const bool negative = value < 0;
-    const Wide magnitude = negative ? Wide(-static_cast<int64_t>(value)) : Wide(value);
-    const Wide fraction = (magnitude & 0xFFFF) * PowerOfTen(kExactDecimals) / 65536;
-    std::string fractionDigits = DigitsOf(fraction, kExactDecimals);
-    while (fractionDigits.size() > 1 && fractionDigits.back() == '0') {
-        fractionDigits.pop_back();
+    // 10^16 / 65536: a unit of the 16-bit fraction in units of 10^-16.
+    constexpr uint64_t kFractionUnit = 152587890625;
+    const uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    char text[32]; // sign, five whole digits, point, sixteen fraction digits
+    char* end = text;
+    if (value < 0) {
+        *end++ = '-';
     }
-    return (negative ? "-" : "") + DigitsOf(magnitude >> 16, 1) + "." + fractionDigits;
+    end = std::to_chars(end, std::end(text), magnitude >> 16).ptr;
+    *end++ = '.';
+    if ((magnitude & 0xFFFF) == 0) {
+        *end++ = '0';
+        return std::string(text, end);
+    }
+    uint64_t fraction = (magnitude & 0xFFFF) * kFractionUnit;
+    char digits[kExactDecimals];
+    for (int at = kExactDecimals - 1; at >= 0; --at) {
+        digits[at] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    int kept = kExactDecimals;
+    while (kept > 1 && digits[kept - 1] == '0') {
+        --kept;
+    }
+    return std::string(text, std::copy(digits, digits + kept, end));
 }
 
 std::string FixedToRoundedText(ASFixed value, int decimals) {

@@ -1,9 +1,11 @@
-// The calls that the stand-in viewer received through its tables, in order.
+// The calls that the stand-in viewer received through its tables, in order, once switched on:
+// the record is off by default, since it grows with every call.
 #pragma once
 
 #include "HostTables.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,25 @@ struct HostCall {
 
 class HostCallRecorder {
 public:
-    void Record(HostCall call) { m_calls.push_back(std::move(call)); }
-    const std::vector<HostCall>& Calls() const { return m_calls; }
+    void SwitchOn() { m_on = true; }
+    bool IsOn() const { return m_on; }
+    void Record(HostCall call) {
+        if (m_on) {
+            m_calls.push_back(std::move(call));
+        }
+    }
+    // Throws std::logic_error while the record is off, so that no reader sees an empty record
+    // that was never kept.
+    const std::vector<HostCall>& Calls() const {
+        if (!m_on) {
+            throw std::logic_error("the host's call record is off");
+        }
+        return m_calls;
+    }
     void Clear() { m_calls.clear(); }
 
 private:
+    bool m_on = false;
     std::vector<HostCall> m_calls;
 };
 

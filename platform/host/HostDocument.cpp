@@ -42,6 +42,7 @@ PDPage* HostDocument::AcquirePage(int number) {
     auto& page = m_pages[number];
     if (!page) {
         page = std::make_unique<PDPage>(PDPage{this, number, 0});
+        m_pageRecords.insert(page.get());
     }
     ++page->acquired;
     return page.get();
@@ -60,12 +61,7 @@ int HostDocument::AcquireCount(int number) const {
 }
 
 bool HostDocument::OwnsPage(const PDPage* page) const {
-    for (const auto& entry : m_pages) {
-        if (entry.second.get() == page) {
-            return true;
-        }
-    }
-    return false;
+    return m_pageRecords.count(page) != 0;
 }
 
 void HostDocument::Save(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace standin {
 class HostDocument;
@@ -74,6 +75,7 @@ private:
     PDDoc m_pdDoc;
     CosDoc m_cosDoc;
     std::map<int, std::unique_ptr<PDPage>> m_pages;
+    std::unordered_set<const PDPage*> m_pageRecords; // for a constant-time ownership test
     bool m_dirty = false;
     int m_repairs = 0;
 };

@@ -1,5 +1,6 @@
 #include "HostDocuments.h"
 
+#include "FixedDecimal.h"
 #include "HostErrors.h"
 
 #include <qpdf/QPDFExc.hh>
@@ -21,6 +22,9 @@ HostDocument& HostDocuments::Open(const std::string& path, bool repair) {
     }
     if (!std::filesystem::is_regular_file(status)) {
         throw HostError(kHostErrorCannotOpenFile, "not a regular file: " + path);
+    }
+    if (m_nextDocumentId >= kValueHandle) {
+        throw HostError(kHostErrorCannotOpenFile, "too many documents opened");
     }
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
@@ -113,13 +117,37 @@ OPAQUE_64_BITS HostDocuments::Handle(HostDocument& document, QPDFObjectHandle ob
         }
         m_direct.emplace(identity, m_slots.size());
     }
+    if (m_slots.size() >= kValueHandle - 1) {
+        throw HostError(kHostErrorInternal, "no Cos object handle left");
+    }
     m_slots.push_back(Slot{m_nextSerial++, &document, object});
     return OPAQUE_64_BITS{static_cast<uint32_t>(m_slots.size()), m_slots.back().serial};
+}
+
+OPAQUE_64_BITS HostDocuments::FixedHandle(const HostDocument& document, ASFixed value) const {
+    return OPAQUE_64_BITS{kValueHandle | document.Id(), static_cast<uint32_t>(value)};
+}
+
+HostDocument* HostDocuments::OpenWithId(uint32_t id) const {
+    for (const auto& open : m_documents) {
+        if (open->Id() == id) {
+            return open.get();
+        }
+    }
+    return nullptr;
 }
 
 CosObject HostDocuments::Resolve(OPAQUE_64_BITS handle) const {
     if (handle.first == 0 && handle.second == 0) {
         return CosObject{nullptr, QPDFObjectHandle::newNull()};
+    }
+    if (handle.first & kValueHandle) {
+        HostDocument* document = OpenWithId(handle.first & ~kValueHandle);
+        if (!document) {
+            throw HostError(kHostErrorBadObject, "not a Cos object of an open document");
+        }
+        const auto value = static_cast<ASFixed>(handle.second);
+        return CosObject{document, QPDFObjectHandle::newReal(FixedToExactText(value))};
     }
     if (handle.first == 0 || handle.first > m_slots.size()) {
         throw HostError(kHostErrorBadObject, "not a Cos object");

@@ -1,6 +1,7 @@
 // The stand-in viewer's open documents and the Cos object handles it has handed out. A handle
 // is a slot number and that slot's serial number, so a handle of a closed document or a made-up
-// one is recognised; the words 0, 0 are the null object.
+// one is recognised; the words 0, 0 are the null object. A direct fixed number is a value and
+// takes no slot: its handle is its document's id with the top bit set, and the number.
 #pragma once
 
 #include "HostDocument.h"
@@ -45,6 +46,8 @@ public:
     // The handle of an object of the document; the same object (indirect, or direct within its
     // container) always gets the same one.
     OPAQUE_64_BITS Handle(HostDocument& document, QPDFObjectHandle object);
+    // The handle of a direct fixed number of the document.
+    OPAQUE_64_BITS FixedHandle(const HostDocument& document, ASFixed value) const;
     // Throws HostError for a handle that names no live object.
     CosObject Resolve(OPAQUE_64_BITS handle) const;
     // The bytes of a string object; throws HostError for a handle of any other object.
@@ -57,6 +60,9 @@ private:
         QPDFObjectHandle object;
     };
     using IndirectKey = std::tuple<uint32_t, int, int>;
+    static constexpr uint32_t kValueHandle = 0x80000000;
+
+    HostDocument* OpenWithId(uint32_t id) const;
 
     std::vector<std::unique_ptr<HostDocument>> m_documents;
     uint32_t m_nextDocumentId = 1;

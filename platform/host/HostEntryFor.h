@@ -1,9 +1,9 @@
-// Turns the body of a host function into its table entry. The entry records the call, raises an
-// armed fault, runs the body and turns a HostError (or a damaged file) thrown there into a host
-// error, which it raises only after the body and everything it made are gone. Any other exception
-// (one that a plug-in callback called by the body let out, or a host frame's unwind on its way to
-// the frame it belongs to) is not the host's own error: it continues to the entry's caller once
-// the body has ended.
+// Turns the body of a host function into its table entry. The entry records the call (when the
+// host keeps a record), raises an armed fault, runs the body and turns a HostError (or a damaged
+// file) thrown there into a host error, which it raises only after the body and everything it
+// made are gone. Any other exception (one that a plug-in callback called by the body let out, or
+// a host frame's unwind on its way to the frame it belongs to) is not the host's own error: it
+// continues to the entry's caller once the body has ended.
 #pragma once
 
 #include "HostErrors.h"
@@ -29,9 +29,11 @@ int32_t RunHostBody(int tableIndex, HostSelector selector, Describe describe, Bo
                     std::exception_ptr* escaped) {
     try {
         Host& host = Host::Current();
-        HostCall call{HostTableName(tableIndex), selector, {}, {}};
-        describe(call);
-        host.RecordCall(std::move(call));
+        if (host.RecordsCalls()) {
+            HostCall call{HostTableName(tableIndex), selector, {}, {}};
+            describe(call);
+            host.RecordCall(std::move(call));
+        }
         int32_t fault = 0;
         if (host.TakeFault(tableIndex, selector, &fault)) {
             return fault;

@@ -95,7 +95,7 @@ void Host::FailNextCall(int tableIndex, HostSelector selector, int32_t error) {
 }
 
 bool Host::TakeFault(int tableIndex, HostSelector selector, int32_t* error) {
-    return ShouldFail(FaultName(tableIndex, selector).c_str(), error);
+    return AnyFaultArmed() && ShouldFail(FaultName(tableIndex, selector).c_str(), error);
 }
 
 void Host::RestoreOwnFrame(void* frame) {

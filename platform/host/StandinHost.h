@@ -1,7 +1,7 @@
 // The stand-in viewer's core: one Host object at a time plays the viewer for the plug-in. It
-// offers the host function tables, records every call it receives, keeps the host exception
-// frames, atoms, callbacks, error texts, configuration and the open documents, and calls into
-// the plug-in under a frame of its own.
+// offers the host function tables, records every call it receives when asked to, keeps the host
+// exception frames, atoms, callbacks, error texts, configuration and the open documents, and
+// calls into the plug-in under a frame of its own.
 #pragma once
 
 #include "HostAtomTable.h"
@@ -50,6 +50,9 @@ public:
     // The table of that index at that version, null when the host does not grant it.
     HFT Table(int index, HostTableVersion version) const;
 
+    // The record of every call received is kept from this call on; Calls() throws without it.
+    void RecordCalls() { m_calls.SwitchOn(); }
+    bool RecordsCalls() const { return m_calls.IsOn(); }
     const std::vector<HostCall>& Calls() const { return m_calls.Calls(); }
     void ClearCalls() { m_calls.Clear(); }
     void RecordCall(HostCall call) { m_calls.Record(std::move(call)); }

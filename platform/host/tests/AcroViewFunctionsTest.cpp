@@ -140,6 +140,7 @@ TEST(AcroViewFunctions, NotificationsAreSentToTheirRegisteredProceduresOnly) {
 
 TEST(AcroViewFunctions, OlderAndNewerSelectorsOfAnOperationAreBothServedAndRecorded) {
     Host host;
+    host.RecordCalls();
     for (HostTableVersion version : {0x20002u, 0x40000u, 0x50000u, 0x60000u, 0x70000u}) {
         EXPECT_NE(host.Table(kHostTableAcroView, version), nullptr) << std::hex << version;
     }

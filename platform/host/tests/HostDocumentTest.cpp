@@ -143,6 +143,11 @@ TEST_F(HostDocumentTest, BadRequestsRaiseHostErrors) {
              Type(OPAQUE_64_BITS{9999, 1});
          },
          kHostErrorBadObject},
+        {"fixed number of a document never opened",
+         [&] {
+             Type(OPAQUE_64_BITS{0x80000000u | 9999, 1});
+         },
+         kHostErrorBadObject},
         {"stale serial",
          [&] {
              Type(OPAQUE_64_BITS{page.first, page.second + 1});
@@ -280,8 +285,10 @@ TEST_F(HostDocumentTest, ChangesAreSavedAndReadBackByQpdf) {
 TEST_F(HostDocumentTest, ClosingForgetsTheDocumentsObjects) {
     const OPAQUE_64_BITS page = PageObject(0);
     EXPECT_EQ(page.first, PageObject(0).first); // an indirect object keeps its handle
+    const OPAQUE_64_BITS number = Cos<kSelCosNewFixed>(m_cosDoc, ASBool{0}, 5 << 16);
     host.Documents().Close(m_document);
     EXPECT_EQ(RaisedBy([&] { Type(page); }), kHostErrorBadObject);
+    EXPECT_EQ(RaisedBy([&] { Type(number); }), kHostErrorBadObject);
     EXPECT_EQ(RaisedBy([&] { PD<kSelPDDocGetNumPages>(m_document); }), kHostErrorBadObject);
 }
 
@@ -304,6 +311,30 @@ TEST_F(HostDocumentTest, DirectObjectReadAgainKeepsItsHandle) {
     EXPECT_FALSE(same(replaced, left));
     EXPECT_EQ(Cos<kSelCosFixedValue>(replaced), 7 << 16);
     EXPECT_EQ(Cos<kSelCosIntegerValue>(left), 20); // the old handle still names the old object
+}
+
+// A direct fixed number is a value: making one takes no handle slot, and it reads back bit for
+// bit, names its document and goes into a container as a real number.
+TEST_F(HostDocumentTest, DirectFixedNumbersAreValues) {
+    const ASFixed values[] = {
+        0, 1, -1, 612 << 16, -0x18000, 0x7FFFFFFF, static_cast<ASFixed>(0x80000000)};
+    const OPAQUE_64_BITS array = Cos<kSelCosNewArray>(m_cosDoc, ASBool{0}, int32_t{0});
+    int32_t index = 0;
+    for (ASFixed value : values) {
+        const OPAQUE_64_BITS number = Cos<kSelCosNewFixed>(m_cosDoc, ASBool{0}, value);
+        EXPECT_EQ(Type(number), kCosFixedType) << value;
+        EXPECT_EQ(Cos<kSelCosFixedValue>(number), value);
+        EXPECT_EQ(Cos<kSelCosObjGetDoc>(number), m_cosDoc);
+        Cos<kSelCosArrayPut>(array, index, number);
+        EXPECT_EQ(Cos<kSelCosFixedValue>(Cos<kSelCosArrayGet>(array, index)), value);
+        ++index;
+    }
+    const OPAQUE_64_BITS before = Cos<kSelCosNewArray>(m_cosDoc, ASBool{0}, int32_t{0});
+    for (ASFixed value = 0; value < 1000; ++value) {
+        Cos<kSelCosNewFixed>(m_cosDoc, ASBool{0}, value);
+    }
+    const OPAQUE_64_BITS after = Cos<kSelCosNewArray>(m_cosDoc, ASBool{0}, int32_t{0});
+    EXPECT_EQ(after.first, before.first + 1);
 }
 
 TEST_F(HostDocumentTest, StringBytesOfAStringObjectOnly) {

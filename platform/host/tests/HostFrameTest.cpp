@@ -104,6 +104,7 @@ int32_t ObjectTypeUnderFrame(OPAQUE_64_BITS object, int32_t* error) {
 
 TEST(HostFrames, RaiseResumesTheInnermostFrame) {
     Host host;
+    host.RecordCalls();
     int32_t error = 0;
     EXPECT_EQ(ObjectTypeUnderFrame(OPAQUE_64_BITS{7, 7}, &error), -1);
     EXPECT_EQ(error, standin::kHostErrorBadObject);
@@ -116,8 +117,20 @@ TEST(HostFrames, RaiseResumesTheInnermostFrame) {
     EXPECT_EQ(Sequence(host.Calls()), "Core:2 Cos:2 Core:3");
 }
 
+// The record grows with every call, so a host keeps it only once asked to; reading a record
+// that was never kept is an error, not an empty record.
+TEST(HostFrames, CallRecordIsKeptOnlyOnceSwitchedOn) {
+    Host host;
+    Cos<kSelCosObjGetType>(OPAQUE_64_BITS{0, 0});
+    EXPECT_THROW(host.Calls(), std::logic_error);
+    host.RecordCalls();
+    Cos<kSelCosObjGetType>(OPAQUE_64_BITS{0, 0});
+    EXPECT_EQ(Sequence(host.Calls()), "Cos:" + std::to_string(kSelCosObjGetType));
+}
+
 TEST(HostFrames, ArmedFaultRaisesOnceAfterTheCallIsRecorded) {
     Host host;
+    host.RecordCalls();
     host.FailNextCall(kHostTableCos, kSelCosObjGetType, kError);
     const OPAQUE_64_BITS object{0x11111111, 0x22222222};
     EXPECT_EQ(RaisedBy([&] { Cos<kSelCosObjGetType>(object); }), kError);
@@ -130,6 +143,7 @@ TEST(HostFrames, ArmedFaultRaisesOnceAfterTheCallIsRecorded) {
 
 TEST(HostFrames, CallRecordHoldsEveryArgumentKind) {
     Host host;
+    host.RecordCalls();
     const ASAtom atom = Core<kSelASAtomFromString>("CropBox");
     EXPECT_EQ(host.Calls().back().text, "CropBox");
     const std::string text = Core<kSelASAtomGetString>(atom);
@@ -153,6 +167,7 @@ TEST(HostFrames, CallRecordHoldsEveryArgumentKind) {
 // A text that comes with its length is recorded as exactly that many bytes, never read up to a NUL.
 TEST(HostFrames, CountedTextIsRecordedByItsLength) {
     Host host;
+    host.RecordCalls();
     const char bytes[] = {'D', ':', '2', '0', 'X', '\0', 'Y', '\0'};
     const struct {
         const char* name;
@@ -181,6 +196,7 @@ TEST(HostFrames, CountedTextIsRecordedByItsLength) {
 // Entries of selectors past a version or not implemented name the table that was called.
 TEST(HostFrames, UnavailableEntriesRecordTheirTable) {
     Host host;
+    host.RecordCalls();
     host.Tables().Offer("PDModel", 0x10000, 1);
     const struct {
         int table;

@@ -15,6 +15,7 @@ class XCHG_AVTest : public ::testing::Test {
 protected:
     XCHG_AVTest()
         : m_savedCore(gCoreHFT), m_savedAcroView(gAcroViewHFT), m_savedExtension(gExtensionID) {
+        host.RecordCalls();
         gCoreHFT = host.Table(kHostTableCore, 0x50000);
         gAcroViewHFT = host.Table(kHostTableAcroView, 0x70000);
         gExtensionID = host.Resources().Extension();

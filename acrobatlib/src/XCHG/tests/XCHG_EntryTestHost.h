@@ -20,7 +20,10 @@ void ResetEntryGlobals();
 
 class XCHG_EntryTest : public ::testing::Test {
 protected:
-    XCHG_EntryTest() { ResetEntryGlobals(); }
+    XCHG_EntryTest() {
+        host.RecordCalls();
+        ResetEntryGlobals();
+    }
     ~XCHG_EntryTest() override {
         ResetEntryGlobals();
         PDFL_SetExceptionReportLevel(0);

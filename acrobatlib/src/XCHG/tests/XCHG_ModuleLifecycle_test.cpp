@@ -75,6 +75,7 @@ std::map<std::string, int> Counted(const std::vector<std::string>& calls, size_t
 
 TEST(XCHG_ModuleLifecycle, LoadsStartsAndUnloadsWithTheExpectedHostCalls) {
     standin::Host host;
+    host.RecordCalls();
     standin::ViewerSettings settings;
     standin::ApplyViewerSettings(host, settings);
     {
@@ -177,6 +178,7 @@ TEST(XCHG_ModuleLifecycle, ViewerVersionsDecideWhetherThePluginStartsAndWhichTab
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.major) + (c.canEdit ? " can edit" : " cannot edit"));
         standin::Host host;
+        host.RecordCalls();
         standin::ViewerSettings settings;
         settings.majorVersion = c.major;
         settings.canEdit = c.canEdit;
@@ -208,6 +210,7 @@ TEST(XCHG_ModuleLifecycle, ViewerVersionsDecideWhetherThePluginStartsAndWhichTab
 
 TEST(XCHG_ModuleLifecycle, UnloadRightAfterTheHandshakeTouchesNothingItDidNotMake) {
     standin::Host host;
+    host.RecordCalls();
     standin::ViewerSettings settings;
     standin::ApplyViewerSettings(host, settings);
     standin::PluginLoader loader(host);
@@ -220,6 +223,7 @@ TEST(XCHG_ModuleLifecycle, UnloadRightAfterTheHandshakeTouchesNothingItDidNotMak
 
 TEST(XCHG_ModuleLifecycle, AnOldHandshakeVersionIsAcceptedByTheEntryAndRefusedByTheSetUp) {
     standin::Host host;
+    host.RecordCalls();
     standin::ViewerSettings settings;
     settings.offeredVersion = 0x10000;
     standin::ApplyViewerSettings(host, settings);

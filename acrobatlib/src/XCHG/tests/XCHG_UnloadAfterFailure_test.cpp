@@ -44,6 +44,7 @@ TEST(XCHG_UnloadAfterFailure, UnloadAfterAFailedInitialiseTakesBackOnlyTheNotifi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         standin::Host host;
+        host.RecordCalls();
         standin::ViewerSettings settings;
         settings.majorVersion = c.viewerMajor;
         standin::ApplyViewerSettings(host, settings);

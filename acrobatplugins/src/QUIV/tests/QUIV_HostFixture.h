@@ -10,6 +10,7 @@
 class QUIV_HostFixture : public ::testing::Test {
 protected:
     QUIV_HostFixture() {
+        m_host.RecordCalls();
         gCoreHFT = m_host.Table(kHostTableCore, 0x50000);
         gAcroSupportHFT = m_host.Table(kHostTableAcroSupport, 0x70000);
     }

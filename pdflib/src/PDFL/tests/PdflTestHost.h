@@ -15,6 +15,7 @@
 class PdflTest : public ::testing::Test {
 protected:
     PdflTest() {
+        host.RecordCalls();
         gCoreHFT = host.Table(kHostTableCore, 0x50000);
         gAcroSupportHFT = host.Table(kHostTableAcroSupport, 0x70000);
         gCosHFT = host.Table(kHostTableCos, 0x70000);
