@@ -69,6 +69,9 @@ private:
 } // namespace
 
 GLIB_WString GFIL_PlatformPathFromSpec(const GFIL_FileSpec& spec) {
+    if (!spec.HasFileSpec()) {
+        return GLIB_WString();
+    }
     GLIB_WString path = spec->FileSpecName();
     GFIL_FileSpec current = spec;
     while (!current->FileSpecIsTheRoot()) {
@@ -152,7 +155,7 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
         FSpDirCreate(&SpecOf(folder), smSystemScript, &createdID);
     }
     if (!folder.FileSpecIsAFolder()) {
-        GLIB_WString path = folder.FileSystem() ? GFIL_PlatformPathFromSpec(folder) : L"";
+        GLIB_WString path = GFIL_PlatformPathFromSpec(folder);
         message << "The specified temporary folder " << kQuote << path << kQuote
                 << " is not really a folder.";
         Raise(message, __LINE__);
