@@ -21,6 +21,11 @@ std::map<std::string, ArmedFault>& Faults() {
     return faults;
 }
 
+std::map<std::string, uint32_t>& Shortenings() {
+    static std::map<std::string, uint32_t> shortenings;
+    return shortenings;
+}
+
 } // namespace
 
 void FailNextCall(const std::string& functionName, int32_t error) {
@@ -51,9 +56,26 @@ bool ShouldFail(const char* functionName, int32_t* error) {
     return true;
 }
 
+void ShortenNextCall(const std::string& functionName, uint32_t bytes) {
+    std::lock_guard<std::mutex> lock(FaultsMutex());
+    Shortenings()[functionName] = bytes;
+}
+
+bool ShouldShorten(const char* functionName, uint32_t* bytes) {
+    std::lock_guard<std::mutex> lock(FaultsMutex());
+    auto found = Shortenings().find(functionName);
+    if (found == Shortenings().end()) {
+        return false;
+    }
+    *bytes = found->second;
+    Shortenings().erase(found);
+    return true;
+}
+
 void ClearFaults() {
     std::lock_guard<std::mutex> lock(FaultsMutex());
     Faults().clear();
+    Shortenings().clear();
 }
 
 } // namespace standin

@@ -851,6 +851,10 @@ OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
     if (result != noErr) {
         return result;
     }
+    uint32_t limit = 0;
+    if (standin::ShouldShorten("FSWriteFork", &limit)) {
+        requestCount = std::min<ByteCount>(requestCount, limit);
+    }
     ByteCount done = 0;
     while (done < requestCount) {
         ssize_t count = pwrite(path->fd, static_cast<const char*>(buffer) + done,
