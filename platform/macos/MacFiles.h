@@ -210,5 +210,7 @@ bool MacSpecOfHostPath(const std::string& hostPath, FSSpec* spec);
 
 // Writes the AppleDouble companion "._<name>" beside the host file with its type and creator.
 bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator);
+// Removes the companion of a host file, when it has one.
+void MacRemoveFinderInfo(const std::string& hostFile);
 
 } // namespace standin
