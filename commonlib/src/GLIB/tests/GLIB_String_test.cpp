@@ -49,6 +49,8 @@ TEST_F(GLIB_StringTest, CharactersTheNarrowEncodingLacksBecomeQuestionMarks) {
     const wchar_t cjk[] = {L'x', 0x4E2D, L'y', 0};
     EXPECT_EQ("x?y", GLIB_WToNString(cjk));
     EXPECT_EQ(L"x?y", GLIB_NToWString(GLIB_WToNString(cjk)));
+    // Look-alikes are not substituted.
+    EXPECT_EQ("x??", GLIB_WToNString(L"x\u0100\uFF21"));
     // A surrogate pair is one character.
     const wchar_t pair[] = {0xD83D, 0xDE00, L'!', 0};
     EXPECT_EQ("?!", GLIB_WToNString(pair));
