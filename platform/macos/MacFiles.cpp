@@ -884,6 +884,15 @@ OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
     if (result != noErr) {
         return result;
     }
+    // Whether Carbon extends a fork for a write that starts past its end is not known here, so
+    // such a write is refused; a caller extends the fork with FSSetForkSize first.
+    struct stat info;
+    if (fstat(path->fd, &info) != 0) {
+        return ioErr;
+    }
+    if (position > info.st_size) {
+        return eofErr;
+    }
     uint32_t limit = 0;
     if (standin::ShouldShorten("FSWriteFork", &limit)) {
         requestCount = std::min<ByteCount>(requestCount, limit);

@@ -183,8 +183,13 @@ TEST_F(MacFilesTest, ForksHonourPermissionsAndSixtyFourBitPositions) {
     ByteCount count = 0;
     EXPECT_EQ(wrPermErr, FSWriteFork(reader, fsFromStart, 0, 1, "x", &count));
     const SInt64 far = (SInt64(1) << 33) + 3;
-    EXPECT_EQ(noErr, FSWriteFork(writer, fsFromStart, far, 2, "ab", &count));
+    EXPECT_EQ(eofErr, FSWriteFork(writer, fsFromStart, far, 2, "ab", &count));
+    EXPECT_EQ(0u, count);
     SInt64 size = 0;
+    EXPECT_EQ(noErr, FSGetForkSize(reader, &size));
+    EXPECT_EQ(10, size);
+    EXPECT_EQ(noErr, FSSetForkSize(writer, fsFromStart, far));
+    EXPECT_EQ(noErr, FSWriteFork(writer, fsFromStart, far, 2, "ab", &count));
     EXPECT_EQ(noErr, FSGetForkSize(reader, &size));
     EXPECT_EQ(far + 2, size);
     char bytes[8] = {};
