@@ -246,7 +246,7 @@ TEST_F(MacFilesTest, ForkCallsRefuseUnknownReferencesAndTheWrongAccess) {
     EXPECT_EQ(2, static_cast<SInt64>(std::filesystem::file_size(root / "f")));
 }
 
-TEST_F(MacFilesTest, CreateIsExclusiveAndFolderCreationReturnsTheNewID) {
+TEST_F(MacFilesTest, CreateIsExclusiveAndEachFolderCreationReturnsANewID) {
     FSSpec spec;
     FSMakeFSSpec(-1, 2, Pascal("new").data(), &spec);
     EXPECT_EQ(noErr, FSpCreate(&spec, 0, 0, smSystemScript));
@@ -258,6 +258,13 @@ TEST_F(MacFilesTest, CreateIsExclusiveAndFolderCreationReturnsTheNewID) {
     FSSpec inside;
     EXPECT_EQ(fnfErr, FSMakeFSSpec(-1, id, Pascal("x").data(), &inside));
     EXPECT_EQ(id, inside.parID);
+    // Made again, the folder is another one: specs of the old one fail.
+    ASSERT_EQ(noErr, FSpDelete(&folder));
+    SInt32 again = 0;
+    ASSERT_EQ(noErr, FSpDirCreate(&folder, smSystemScript, &again));
+    EXPECT_NE(id, again);
+    EXPECT_EQ(dirNFErr, FSpCreate(&inside, 0, 0, smSystemScript));
+    EXPECT_FALSE(std::filesystem::exists(root / "Folder" / "x"));
     FSSpec nowhere = {-1, 4242, {}};
     nowhere.name[0] = 1;
     nowhere.name[1] = 'x';
@@ -471,21 +478,6 @@ TEST_F(MacFilesTest, NamesMatchWithCaseFoldedBeyondAscii) {
     // Mac Roman 0x8A is a small a with diaeresis, 0x8E a small e with acute, 0x83 its capital.
     EXPECT_EQ(noErr, FSMakeFSSpec(0, 0, Pascal("Disk:\x8Arger:\x8EMILE").data(), &spec));
     EXPECT_EQ("\x83mile", NameOf(spec));
-}
-
-TEST_F(MacFilesTest, AFolderMadeAgainIsAnotherFolder) {
-    FSSpec folder;
-    FSMakeFSSpec(-1, 2, Pascal("Folder").data(), &folder);
-    SInt32 first = 0;
-    ASSERT_EQ(noErr, FSpDirCreate(&folder, smSystemScript, &first));
-    FSSpec inside;
-    EXPECT_EQ(fnfErr, FSMakeFSSpec(-1, first, Pascal("x").data(), &inside));
-    ASSERT_EQ(noErr, FSpDelete(&folder));
-    SInt32 second = 0;
-    ASSERT_EQ(noErr, FSpDirCreate(&folder, smSystemScript, &second));
-    EXPECT_NE(first, second);
-    EXPECT_EQ(dirNFErr, FSpCreate(&inside, 0, 0, smSystemScript));
-    EXPECT_FALSE(std::filesystem::exists(root / "Folder" / "x"));
 }
 
 } // namespace

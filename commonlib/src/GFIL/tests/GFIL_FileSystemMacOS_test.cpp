@@ -351,13 +351,7 @@ TEST_F(MacFileSystemTest, FileURLsEncodeEachComponent) {
 }
 
 TEST_F(MacFileSystemTest, AShortWriteRaisesAndLeavesThePosition) {
-    GFIL_FileHandle handle(Spec(L"f"));
-    handle->Create(GFIL_OpenWrite);
-    standin::ShortenNextCall("FSWriteFork", 2);
-    uint32_t length = 4;
-    ExpectFileError([&] { handle.Write("abcd", length); }, GFIL_UnknownError,
-                    "FSWrite() wrote 2 of 4 bytes.");
-    EXPECT_EQ(0, handle.Position());
+    gfil_test::ExpectShortWriteRaises(Spec(L"f"), "FSWriteFork", "FSWrite() wrote 2 of 4 bytes.");
 }
 
 TEST_F(MacFileSystemTest, AFailedWriteLeavesTheBufferWithItsOwner) {

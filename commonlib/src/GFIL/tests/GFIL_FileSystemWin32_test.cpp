@@ -294,13 +294,8 @@ TEST_F(Win32FileSystemTest, ListingsLeaveOutTheDotEntriesAndRaiseForAnInvalidNam
 }
 
 TEST_F(Win32FileSystemTest, AShortWriteRaisesAndLeavesThePosition) {
-    GFIL_FileHandle handle(GFIL_FileSpecWin32(L"C:\\f"));
-    handle->Create(GFIL_OpenWrite);
-    standin::ShortenNextCall("WriteFile", 2);
-    uint32_t length = 4;
-    ExpectFileError([&] { handle.Write("abcd", length); }, GFIL_UnknownError,
-                    "WriteFile() wrote 2 of 4 bytes.");
-    EXPECT_EQ(0, handle.Position());
+    gfil_test::ExpectShortWriteRaises(GFIL_FileSpecWin32(L"C:\\f"), "WriteFile",
+                                      "WriteFile() wrote 2 of 4 bytes.");
 }
 
 TEST_F(Win32FileSystemTest, TemporaryFilesArePrivateAndUniqueAndGoWithTheirHandle) {
