@@ -44,6 +44,19 @@ function(geometry_add_fuzzer)
     set_tests_properties(${arg_NAME} PROPERTIES LABELS fuzz)
 endfunction()
 
+# geometry_add_folder_fuzzers(FOLDER dir [SECONDS n] [LIBS ...])
+# One fuzz target for each dir/*_fuzz.cpp, named after the file, seeded from dir/corpus/<name>.
+function(geometry_add_folder_fuzzers)
+    cmake_parse_arguments(arg "" "FOLDER;SECONDS" "LIBS" ${ARGN})
+    get_filename_component(folder ${arg_FOLDER} ABSOLUTE)
+    file(GLOB fuzzers CONFIGURE_DEPENDS ${folder}/*_fuzz.cpp)
+    foreach(fuzzer IN LISTS fuzzers)
+        get_filename_component(name ${fuzzer} NAME_WE)
+        geometry_add_fuzzer(NAME ${name} SOURCES ${fuzzer} LIBS ${arg_LIBS}
+                            SECONDS ${arg_SECONDS} CORPUS ${folder}/corpus/${name})
+    endforeach()
+endfunction()
+
 # geometry_add_benchmark(NAME name SOURCES ... [LIBS ...])
 function(geometry_add_benchmark)
     cmake_parse_arguments(arg "" "NAME" "SOURCES;LIBS" ${ARGN})

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: scripts/build.sh CONFIG [TARGET...]
-# CONFIG is mac, win, mac-asan, win-asan or fuzz; the folder is build/CONFIG.
+# CONFIG is mac, win, mac-asan, win-asan, fuzz or fuzz-win; the folder is build/CONFIG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,12 +19,15 @@ case "$config" in
     options+=(-DGEOMETRY_FLAVOUR="${config%-asan}" -DGEOMETRY_SANITIZE=ON -DGEOMETRY_BENCH=OFF
               -DCMAKE_C_FLAGS_RELWITHDEBINFO="$checked_flags"
               -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$checked_flags") ;;
-  fuzz)
-    options+=(-DGEOMETRY_FLAVOUR=mac -DGEOMETRY_FUZZ=ON -DGEOMETRY_BENCH=OFF
+  fuzz | fuzz-win)
+    flavour=mac
+    [[ "$config" == fuzz-win ]] && flavour=win
+    options+=(-DGEOMETRY_FLAVOUR="$flavour" -DGEOMETRY_FUZZ=ON -DGEOMETRY_BENCH=OFF
               -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
               -DCMAKE_C_FLAGS_RELWITHDEBINFO="$checked_flags"
               -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$checked_flags") ;;
-  *) echo "build.sh: unknown configuration '$config' (mac, win, mac-asan, win-asan, fuzz)" >&2; exit 2 ;;
+  *) echo "build.sh: unknown configuration '$config' (mac, win, mac-asan, win-asan, fuzz, fuzz-win)" >&2
+     exit 2 ;;
 esac
 
 cmake -S . -B "build/$config" "${options[@]}" >/dev/null

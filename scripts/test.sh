@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds both flavours (plain and under the sanitizers) and runs every
-# test, then runs the fuzz targets for a bounded time.
+# test, then runs the fuzz targets of both flavours for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +16,9 @@ done
 echo "=== fuzz"
 bash scripts/build.sh fuzz fuzzers
 ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz --no-tests=ignore
+
+# The Windows flavour adds only its path constructor; the rest is fuzzed above.
+echo "=== fuzz-win"
+bash scripts/build.sh fuzz-win GFIL_FileSystemWin32_fuzz
+ctest --test-dir build/fuzz-win --output-on-failure -j "$jobs" -R '^GFIL_FileSystemWin32_fuzz$'
+

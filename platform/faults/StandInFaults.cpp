@@ -29,6 +29,11 @@ void CountArmed() {
     g_armedCount = Faults().size();
 }
 
+std::map<std::string, uint32_t>& Shortenings() {
+    static std::map<std::string, uint32_t> shortenings;
+    return shortenings;
+}
+
 } // namespace
 
 void FailNextCall(const std::string& functionName, int32_t error) {
@@ -65,10 +70,27 @@ bool AnyFaultArmed() {
     return g_armedCount != 0;
 }
 
+void ShortenNextCall(const std::string& functionName, uint32_t bytes) {
+    std::lock_guard<std::mutex> lock(FaultsMutex());
+    Shortenings()[functionName] = bytes;
+}
+
+bool ShouldShorten(const char* functionName, uint32_t* bytes) {
+    std::lock_guard<std::mutex> lock(FaultsMutex());
+    auto found = Shortenings().find(functionName);
+    if (found == Shortenings().end()) {
+        return false;
+    }
+    *bytes = found->second;
+    Shortenings().erase(found);
+    return true;
+}
+
 void ClearFaults() {
     std::lock_guard<std::mutex> lock(FaultsMutex());
     Faults().clear();
     CountArmed();
+    Shortenings().clear();
 }
 
 } // namespace standin

@@ -20,7 +20,15 @@ bool ShouldFail(const char* functionName, int32_t* error);
 // False when no failure is armed: a cheap test before a call names itself.
 bool AnyFaultArmed();
 
-// Disarms every pending failure.
+// The next call of functionName moves at most `bytes` bytes and reports success, as a device
+// that takes less than it was given does.
+void ShortenNextCall(const std::string& functionName, uint32_t bytes);
+
+// Called by a stand-in that moves bytes: true, with the limit, when this call is shortened; the
+// arming is used up.
+bool ShouldShorten(const char* functionName, uint32_t* bytes);
+
+// Disarms every pending failure and shortening.
 void ClearFaults();
 
 } // namespace standin

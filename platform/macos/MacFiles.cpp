@@ -3,12 +3,13 @@
 #include "StandInFaults.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <map>
 #include <thread>
+
+#include <unicode/uchar.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -147,14 +148,19 @@ bool HostNameToMac(const std::string& host, std::string* mac) {
     return true;
 }
 
+// A Mac Roman character as Unicode, case folded.
+UChar32 Folded(unsigned char c) {
+    UChar32 code = c < 0x80 ? c : kMacRomanHigh[c - 0x80];
+    return u_foldCase(code, U_FOLD_CASE_DEFAULT);
+}
+
+// Two Mac Roman names that are one name to HFS+, which folds case.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i];
-        unsigned char y = b[i];
-        if (x != y && !(x < 0x80 && y < 0x80 && std::tolower(x) == std::tolower(y))) {
+        if (Folded(a[i]) != Folded(b[i])) {
             return false;
         }
     }
@@ -223,7 +229,8 @@ OSErr ErrorFromErrno(int error, OSErr missing) {
 }
 
 // The visible entries of a host folder in catalog order (by name); names Mac Roman cannot spell
-// are not on the Mac's side of the folder.
+// and the companions "._<name>" that hold Finder information are not on the Mac's side of the
+// folder.
 std::vector<std::string> FolderEntries(const std::string& host) {
     std::vector<std::string> names;
     DIR* folder = opendir(host.c_str());
@@ -233,7 +240,8 @@ std::vector<std::string> FolderEntries(const std::string& host) {
     while (dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         std::string mac;
-        if (name != "." && name != ".." && HostNameToMac(name, &mac)) {
+        if (name != "." && name != ".." && name.compare(0, 2, "._") != 0 &&
+            HostNameToMac(name, &mac)) {
             names.push_back(name);
         }
     }
@@ -243,14 +251,15 @@ std::vector<std::string> FolderEntries(const std::string& host) {
 }
 
 // The host entry of a folder that a Mac name names: the exact name, else one that differs in
-// ASCII case only; the name as given when there is none.
+// case only; the name as given when there is none.
 std::string HostEntry(const std::string& folder, const std::string& macName) {
     std::string wanted = MacNameToHost(macName);
     if (Exists(Join(folder, wanted))) {
         return wanted;
     }
     for (const std::string& name : FolderEntries(folder)) {
-        if (SameNameIgnoringCase(name, wanted)) {
+        std::string mac;
+        if (HostNameToMac(name, &mac) && SameNameIgnoringCase(mac, macName)) {
             return name;
         }
     }
@@ -299,6 +308,16 @@ SInt32 IdOf(const Item& item) {
     state.idOfPath[item.host] = id;
     state.pathOfId[id] = item.host;
     return id;
+}
+
+// A folder made again later is another folder with another ID, so specs of the old one fail.
+void ForgetFolderId(const std::string& host) {
+    FilesState& state = State();
+    auto found = state.idOfPath.find(host);
+    if (found != state.idOfPath.end()) {
+        state.pathOfId.erase(found->second);
+        state.idOfPath.erase(found);
+    }
 }
 
 // The folder that a volume and directory ID name.
@@ -592,7 +611,7 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
     return result;
 }
 
-OSErr FSpCreate(const FSSpec* spec, OSType, OSType fileType, ScriptCode) {
+OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode) {
     OSErr result = noErr;
     if (FailArmed("FSpCreate", &result)) {
         return result;
@@ -609,6 +628,11 @@ OSErr FSpCreate(const FSSpec* spec, OSType, OSType fileType, ScriptCode) {
         return ErrorFromErrno(errno, dirNFErr);
     }
     close(fd);
+    if ((creator != 0 || fileType != 0) &&
+        !standin::MacSetFinderInfo(item.host, fileType, creator)) {
+        unlink(item.host.c_str());
+        return ioErr;
+    }
     return noErr;
 }
 
@@ -648,8 +672,17 @@ OSErr FSpDelete(const FSSpec* spec) {
     if (IsVolumeRoot(item) || IsOpen(item.host)) {
         return fBsyErr;
     }
-    int status = S_ISDIR(info.st_mode) ? rmdir(item.host.c_str()) : unlink(item.host.c_str());
-    return status == 0 ? noErr : ErrorFromErrno(errno, fnfErr);
+    bool folder = S_ISDIR(info.st_mode);
+    int status = folder ? rmdir(item.host.c_str()) : unlink(item.host.c_str());
+    if (status != 0) {
+        return ErrorFromErrno(errno, fnfErr);
+    }
+    if (folder) {
+        ForgetFolderId(item.host);
+    } else {
+        standin::MacRemoveFinderInfo(item.host);
+    }
+    return noErr;
 }
 
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum) {
@@ -850,6 +883,19 @@ OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
         OpenForkAt(forkRefNum, ForkAccess::write, positionMode, positionOffset, &path, &position);
     if (result != noErr) {
         return result;
+    }
+    // Whether Carbon extends a fork for a write that starts past its end is not known here, so
+    // such a write is refused; a caller extends the fork with FSSetForkSize first.
+    struct stat info;
+    if (fstat(path->fd, &info) != 0) {
+        return ioErr;
+    }
+    if (position > info.st_size) {
+        return eofErr;
+    }
+    uint32_t limit = 0;
+    if (standin::ShouldShorten("FSWriteFork", &limit)) {
+        requestCount = std::min<ByteCount>(requestCount, limit);
     }
     ByteCount done = 0;
     while (done < requestCount) {

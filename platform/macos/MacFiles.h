@@ -151,6 +151,7 @@ OSErr FSGetForkSize(SInt16 forkRefNum, SInt64* forkSize);
 OSErr FSSetForkSize(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset);
 OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
                  ByteCount requestCount, void* buffer, ByteCount* actualCount);
+// A write that starts past the fork's end fails with eofErr and writes nothing.
 OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
                   ByteCount requestCount, const void* buffer, ByteCount* actualCount);
 
@@ -210,5 +211,7 @@ bool MacSpecOfHostPath(const std::string& hostPath, FSSpec* spec);
 
 // Writes the AppleDouble companion "._<name>" beside the host file with its type and creator.
 bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator);
+// Removes the companion of a host file, when it has one.
+void MacRemoveFinderInfo(const std::string& hostFile);
 
 } // namespace standin

@@ -5,6 +5,7 @@
 #include "StandInFaults.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -111,6 +112,10 @@ bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator) 
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+void MacRemoveFinderInfo(const std::string& hostFile) {
+    unlink(CompanionOf(hostFile).c_str());
 }
 
 } // namespace standin

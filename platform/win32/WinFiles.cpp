@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include <unicode/uchar.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,8 +69,16 @@ std::wstring UpperAscii(std::wstring text) {
     return text;
 }
 
+// Unicode's simple case folding of each unit, as the file system matches names.
+std::wstring Folded(std::wstring text) {
+    for (WCHAR& c : text) {
+        c = static_cast<WCHAR>(u_foldCase(static_cast<UChar32>(c) & 0xFFFF, U_FOLD_CASE_DEFAULT));
+    }
+    return text;
+}
+
 bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return UpperAscii(a) == UpperAscii(b);
+    return Folded(a) == Folded(b);
 }
 
 bool IsLetter(WCHAR c) {
@@ -175,6 +185,25 @@ void SplitRoot(const std::wstring& full, std::wstring* root, std::wstring* rest)
     }
 }
 
+// AUX, CON, NUL, PRN, COM1-9 or LPT1-9 in any case, with or without an extension and blanks
+// before it: the device, without the extension; empty for other names.
+std::wstring DeviceName(const std::wstring& name) {
+    std::wstring base = name.substr(0, name.find(L'.'));
+    base.erase(base.find_last_not_of(L' ') + 1);
+    std::wstring upper = UpperAscii(base);
+    if (upper == L"AUX" || upper == L"CON" || upper == L"NUL" || upper == L"PRN") {
+        return base;
+    }
+    bool numbered =
+        upper.size() == 4 && (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0);
+    WCHAR digit = numbered ? upper[3] : 0;
+    bool device =
+        (digit >= L'1' && digit <= L'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+    return device ? base : std::wstring();
+}
+
+// As Windows does: "." and ".." are resolved, the last name loses its trailing dots and blanks,
+// and a last name that is a device gives the device path "\\.\NAME".
 bool FullPath(std::wstring path, std::wstring* full) {
     std::replace(path.begin(), path.end(), L'/', L'\\');
     if (path.empty()) {
@@ -215,6 +244,16 @@ bool FullPath(std::wstring path, std::wstring* full) {
             continue;
         }
         kept.push_back(part);
+    }
+    if (!trailing && !kept.empty()) {
+        std::wstring& last = kept.back();
+        last.erase(last.find_last_not_of(L". ") + 1);
+        if (last.empty()) {
+            kept.pop_back();
+        } else if (!DeviceName(last).empty()) {
+            *full = L"\\\\.\\" + DeviceName(last);
+            return true;
+        }
     }
     *full = root;
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -376,8 +415,8 @@ bool MatchesPattern(const std::wstring& pattern, const std::wstring& name) {
     if (pattern == L"*" || pattern == L"*.*") {
         return true;
     }
-    std::wstring p = UpperAscii(pattern);
-    std::wstring n = UpperAscii(name);
+    std::wstring p = Folded(pattern);
+    std::wstring n = Folded(name);
     size_t pi = 0;
     size_t ni = 0;
     size_t star = std::wstring::npos;
@@ -890,6 +929,10 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
     FileObject* object = FileOpenedFor(file, GENERIC_WRITE);
     if (!object) {
         return FALSE;
+    }
+    uint32_t limit = 0;
+    if (standin::ShouldShorten("WriteFile", &limit)) {
+        bytesToWrite = std::min<DWORD>(bytesToWrite, limit);
     }
     DWORD done = 0;
     while (done < bytesToWrite) {

@@ -3,6 +3,8 @@
 #include "StandInFaults.h"
 #include "WinError.h"
 
+#include <unicode/unorm2.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -35,6 +37,32 @@ bool UnicodeToByte(WCHAR unit, char* byte) {
     }
     *byte = static_cast<char>(0x80 + (found - kHighControlBlock));
     return true;
+}
+
+// The letter that a letter and a combining mark compose to, when code page 1252 has it.
+bool ComposedByte(WCHAR letter, WCHAR mark, char* byte) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    UChar32 composed = unorm2_composePair(nfc, letter, mark);
+    return composed >= 0 && composed <= 0xFFFF && UnicodeToByte(static_cast<WCHAR>(composed), byte);
+}
+
+// The look-alike of a character the code page lacks: the ASCII form of a full-width form, or the
+// base of a letter with marks.
+bool BestFitByte(WCHAR unit, char* byte) {
+    if (unit >= 0xFF01 && unit <= 0xFF5E) {
+        *byte = static_cast<char>(unit - 0xFEE0);
+        return true;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    UChar decomposed[8];
+    int32_t length =
+        U_SUCCESS(status) ? unorm2_getDecomposition(nfd, unit, decomposed, 8, &status) : -1;
+    return U_SUCCESS(status) && length > 1 && UnicodeToByte(decomposed[0], byte);
 }
 
 bool IsHighSurrogate(WCHAR unit) {
@@ -97,7 +125,7 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCCH multiByteStr, int multiByteC
     return Deliver(converted, wideCharStr, wideCharCount);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD, LPCWCH wideCharStr, int wideCharCount,
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wideCharStr, int wideCharCount,
                         LPSTR multiByteStr, int multiByteCount, LPCCH defaultChar,
                         LPBOOL usedDefaultChar) {
     int result = 0;
@@ -118,10 +146,17 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWCH wideCharStr, int wideCharCo
     std::vector<char> converted;
     for (size_t i = 0; i < count; ++i) {
         char byte = 0;
+        if ((flags & WC_COMPOSITECHECK) && i + 1 < count &&
+            ComposedByte(wideCharStr[i], wideCharStr[i + 1], &byte)) {
+            converted.push_back(byte);
+            ++i;
+            continue;
+        }
         if (IsHighSurrogate(wideCharStr[i]) && i + 1 < count &&
             IsLowSurrogate(wideCharStr[i + 1])) {
             ++i;
-        } else if (UnicodeToByte(wideCharStr[i], &byte)) {
+        } else if (UnicodeToByte(wideCharStr[i], &byte) ||
+                   (!(flags & WC_NO_BEST_FIT_CHARS) && BestFitByte(wideCharStr[i], &byte))) {
             converted.push_back(byte);
             continue;
         }

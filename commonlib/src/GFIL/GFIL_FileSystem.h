@@ -25,6 +25,11 @@ public:
     GFIL_FileSystem& operator=(const GFIL_FileSystem&) = delete;
     virtual ~GFIL_FileSystem();
 
+    // The open modes by the names the object model uses.
+    static constexpr uint32_t OPEN_READABLE = GFIL_OpenRead;
+    static constexpr uint32_t OPEN_SHARED = GFIL_OpenShared;
+    static constexpr uint32_t OPEN_READWRITE = GFIL_OpenRead | GFIL_OpenWrite;
+
     // Mac: the item's FSSpec; Windows: the item's expanded wide path (a GLIB_WString).
     virtual const void* PlatformSpecPtr() const = 0;
     virtual bool HasFileSpec() const = 0;

@@ -113,7 +113,7 @@ GFIL_FileSystemMacOS::~GFIL_FileSystemMacOS() {
 }
 
 bool GFIL_FileSystemMacOS::IsPlatformNameValid(const GLIB_WString& name) {
-    if (name.empty() || name.size() > 31) {
+    if (name.empty() || name.size() > 31 || !IsSpelledExactly(name)) {
         return false;
     }
     for (wchar_t c : name) {
@@ -122,6 +122,10 @@ bool GFIL_FileSystemMacOS::IsPlatformNameValid(const GLIB_WString& name) {
         }
     }
     return true;
+}
+
+bool GFIL_FileSystemMacOS::IsSpelledExactly(const GLIB_WString& text) {
+    return GLIB_NToWString(GLIB_WToNString(text)) == text;
 }
 
 bool GFIL_FileSystemMacOS::IsPlatformNameValid(const GLIB_String& name) {
@@ -390,6 +394,12 @@ void GFIL_FileSystemMacOS::ReleaseBuffer(GFIL_DataBuffer& buffer) {
 
 void GFIL_FileSystemMacOS::WriteBuffer(GFIL_DataBuffer& buffer, const int64_t& position) {
     KeepAlive keepAlive(this);
+    // A write lands where asked: a fork that ends before it is extended first. When the size
+    // cannot be had, the write itself reports why.
+    SInt64 size = 0;
+    if (FSGetForkSize(m_refNum, &size) == noErr && position > size) {
+        SetFileSize(position);
+    }
     ByteCount written = 0;
     OSErr error = FSWriteFork(m_refNum, fsFromStart, position, buffer.DataSize(),
                               buffer.Memory() + buffer.DataOffset(), &written);
@@ -404,6 +414,11 @@ void GFIL_FileSystemMacOS::WriteBuffer(GFIL_DataBuffer& buffer, const int64_t& p
     }
     if (error != noErr) {
         RaiseDuring("FSWrite(); ", error, __LINE__);
+    }
+    if (written != buffer.DataSize()) {
+        GLIB_OStringStream message;
+        message << "FSWrite() wrote " << written << " of " << buffer.DataSize() << " bytes.";
+        Raise(GFIL_UnknownError, message, __LINE__);
     }
     ReleaseBuffer(buffer);
 }

@@ -16,8 +16,11 @@ public:
     explicit GFIL_FileSystemMacOS(const FSSpec& spec);
     ~GFIL_FileSystemMacOS() override;
 
-    // 1 to 31 characters, no ":" and nothing below 0x20.
+    // 1 to 31 characters, no ":" and nothing below 0x20, every one of them in the Mac's text
+    // encoding (a name that would lose a character would name another file).
     static bool IsPlatformNameValid(const GLIB_WString& name);
+    // Whether the text converts to the Mac's text encoding without losing a character.
+    static bool IsSpelledExactly(const GLIB_WString& text);
     static bool IsPlatformNameValid(const GLIB_String& name);
 
     const void* PlatformSpecPtr() const override { return &m_spec; }

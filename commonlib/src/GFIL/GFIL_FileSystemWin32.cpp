@@ -68,6 +68,29 @@ bool IsAsciiLetter(wchar_t c) {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
 }
 
+wchar_t UpperAscii(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
+}
+
+// A DOS device name (AUX, CON, NUL, PRN, COM or LPT with a digit) in any case, with or without
+// an extension and blanks before it: Windows opens the device, not a file.
+bool IsDeviceName(const GLIB_WString& name) {
+    GLIB_WString base = name.substr(0, name.find(L'.'));
+    while (!base.empty() && base.back() == L' ') {
+        base.pop_back();
+    }
+    for (wchar_t& c : base) {
+        c = UpperAscii(c);
+    }
+    if (base == L"AUX" || base == L"CON" || base == L"NUL" || base == L"PRN") {
+        return true;
+    }
+    bool numbered =
+        base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0);
+    wchar_t digit = numbered ? base[3] : 0;
+    return (digit >= L'0' && digit <= L'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
 [[noreturn]] void RaisePath(const GLIB_WString& path, const char* problem, int line) {
     GLIB_OStringStream message;
     message << "The path " << kQuote << Narrow(path) << kQuote << problem;
@@ -163,6 +186,9 @@ GFIL_FileSystemWin32::GFIL_FileSystemWin32(const GLIB_WString& path) {
     while (!full.empty() && full.back() == L'\\') {
         full.pop_back();
     }
+    if (full.empty()) {
+        RaisePath(path, " names no item", __LINE__);
+    }
     if (full.size() == 2 && full[1] == L':') {
         full += L'\\';
     }
@@ -180,12 +206,13 @@ bool GFIL_FileSystemWin32::IsPlatformNameValid(const GLIB_WString& name) {
             return false;
         }
     }
-    if (name == L"aux" || name == L"con" || name == L"prn") {
+    if (name.empty()) {
+        return true;
+    }
+    if (name == L"." || name == L".." || name.back() == L'.' || name.back() == L' ') {
         return false;
     }
-    bool numberedDevice =
-        name.size() == 4 && (name.compare(0, 3, L"lpt") == 0 || name.compare(0, 3, L"com") == 0);
-    return !(numberedDevice && name[3] >= L'0' && name[3] <= L'9');
+    return !IsDeviceName(name);
 }
 
 GLIB_WString GFIL_FileSystemWin32::ChildPath(const GLIB_WString& name) const {
@@ -466,6 +493,11 @@ void GFIL_FileSystemWin32::WriteBuffer(GFIL_DataBuffer& buffer, const int64_t& p
         GLIB_OStringStream message;
         message << "An unknown error occured during WriteFile(); "
                 << GLIB_Win32ErrorString(GetLastError());
+        Raise(GFIL_UnknownError, message, __LINE__);
+    }
+    if (written != buffer.DataSize()) {
+        GLIB_OStringStream message;
+        message << "WriteFile() wrote " << written << " of " << buffer.DataSize() << " bytes.";
         Raise(GFIL_UnknownError, message, __LINE__);
     }
     ReleaseBuffer(buffer);

@@ -14,8 +14,10 @@ public:
     explicit GFIL_FileSystemWin32(const GLIB_WString& path);
     ~GFIL_FileSystemWin32() override;
 
-    // A name component: none of < > * ? : / " \ and nothing below 0x20; not exactly aux, con,
-    // prn, nor lpt or com followed by a digit. The empty component is valid.
+    // A name component: none of < > * ? : / " \ and nothing below 0x20; not "." or "..", not
+    // ending in "." or " " (Windows strips those, so the name would alias another), and not a
+    // device name (AUX, CON, NUL, PRN, COM or LPT with a digit, in any case, with or without an
+    // extension). The empty component is valid.
     static bool IsPlatformNameValid(const GLIB_WString& name);
 
     const void* PlatformSpecPtr() const override { return &m_path; }

@@ -19,7 +19,7 @@ extern const GLIB_String DoNotEncodeInURL;
 GLIB_String GFIL_URLEncodeString(const GLIB_String& text);
 GLIB_String GFIL_DummyEncode(const GLIB_String& text);
 
-// Raise 1158001 for an empty spec.
+// An empty spec, or one that names no item, gives an empty path.
 GLIB_WString GFIL_PlatformPathFromSpec(const GFIL_FileSpec& spec);
 GFIL_FileSpec GFIL_SpecFromPlatformPath(const GLIB_WString& path);
 

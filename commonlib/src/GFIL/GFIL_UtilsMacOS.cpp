@@ -69,6 +69,9 @@ private:
 } // namespace
 
 GLIB_WString GFIL_PlatformPathFromSpec(const GFIL_FileSpec& spec) {
+    if (!spec.HasFileSpec()) {
+        return GLIB_WString();
+    }
     GLIB_WString path = spec->FileSpecName();
     GFIL_FileSpec current = spec;
     while (!current->FileSpecIsTheRoot()) {
@@ -83,6 +86,12 @@ GLIB_WString GFIL_PlatformPathFromSpec(const GFIL_FileSpec& spec) {
 
 GFIL_FileSpec GFIL_SpecFromPlatformPath(const GLIB_WString& path) {
     GLIB_String narrow = GLIB_WToNString(path);
+    if (!GFIL_FileSystemMacOS::IsSpelledExactly(path)) {
+        GLIB_OStringStream message;
+        message << "The path " << kQuote << narrow << kQuote
+                << " has characters that the MacOS cannot spell.";
+        Raise(message, __LINE__);
+    }
     if (narrow.size() > 255) {
         GLIB_OStringStream message;
         message << "The path " << kQuote << narrow << kQuote << " is too long.";
@@ -152,7 +161,7 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
         FSpDirCreate(&SpecOf(folder), smSystemScript, &createdID);
     }
     if (!folder.FileSpecIsAFolder()) {
-        GLIB_WString path = folder.FileSystem() ? GFIL_PlatformPathFromSpec(folder) : L"";
+        GLIB_WString path = GFIL_PlatformPathFromSpec(folder);
         message << "The specified temporary folder " << kQuote << path << kQuote
                 << " is not really a folder.";
         Raise(message, __LINE__);

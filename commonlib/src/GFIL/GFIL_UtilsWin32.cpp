@@ -42,6 +42,9 @@ GFIL_FileHandle CreateTempFileIn(const GFIL_FileSpec& spec, uint32_t flags) {
 } // namespace
 
 GLIB_WString GFIL_PlatformPathFromSpec(const GFIL_FileSpec& spec) {
+    if (!spec.HasFileSpec()) {
+        return GLIB_WString();
+    }
     return *static_cast<const GLIB_WString*>(spec->PlatformSpecPtr());
 }
 
@@ -91,7 +94,7 @@ GFIL_FileHandle GFIL_CreateTempFile(const GFIL_FileSpec& folder, uint32_t flags)
 }
 
 void GFIL_CreateFolder(const GFIL_FileSpec& spec) {
-    GLIB_WString path = GFIL_PlatformPathFromSpec(spec);
+    GLIB_WString path = *static_cast<const GLIB_WString*>(spec->PlatformSpecPtr());
     if (!CreateDirectoryW(path.c_str(), nullptr)) {
         GLIB_OStringStream message;
         message << "Failed to create the directory " << Narrow(path) << "; "

@@ -40,7 +40,8 @@ using GLIB_WStringVector = std::vector<GLIB_WString>;
 using GLIB_OStringStream = std::ostringstream;
 using GLIB_WOStringStream = std::wostringstream;
 
-// Conversions in the platform narrow encoding; wide characters it lacks become "?".
+// Conversions in the platform narrow encoding; wide characters it lacks become "?". A null text
+// gives the empty string.
 GLIB_WString GLIB_NToWString(const GLIB_String& text);
 GLIB_WString GLIB_NToWString(const char* text);
 GLIB_String GLIB_WToNString(const GLIB_WString& text);
@@ -91,7 +92,7 @@ std::ostream& operator<<(std::ostream& stream, const GLIB_WStringVector& texts);
 std::wostream& operator<<(std::wostream& stream, const GLIB_WStringVector& texts);
 
 // Bounded NUL-terminated copies; size is the capacity of dst in characters, terminator included.
-// With size 0 they write nothing and return a static empty text.
+// With size 0 they write nothing and return an empty text of their own, emptied on every call.
 char* GLIB_StrMaxCpy(char* dst, const char* src, uint32_t size);
 wchar_t* GLIB_StrMaxCpy(wchar_t* dst, const char* src, uint32_t size);
 char* GLIB_StrMaxCpy(char* dst, const wchar_t* src, uint32_t size);
@@ -109,7 +110,7 @@ int GLIB_vsnprintf(char* buf, uint32_t size, const char* format, va_list args);
 int GLIB_snprintf(wchar_t* buf, uint32_t size, const wchar_t* format, ...);
 int GLIB_vsnprintf(wchar_t* buf, uint32_t size, const wchar_t* format, va_list args);
 
-// Length-prefixed strings: dst of GLIB_CStringToPascal must hold 256 bytes; size of
-// GLIB_PascalToCString must be at least 1.
+// Length-prefixed strings: dst of GLIB_CStringToPascal must hold 256 bytes; GLIB_PascalToCString
+// writes nothing when size is 0.
 void GLIB_CStringToPascal(const char* src, unsigned char* dst);
 void GLIB_PascalToCString(const unsigned char* src, char* dst, uint32_t size);

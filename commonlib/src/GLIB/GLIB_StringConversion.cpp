@@ -5,6 +5,9 @@
 #include "iGLIB_TextBuffer.h"
 
 GLIB_WString GLIB_NToWString(const char* text) {
+    if (text == nullptr) {
+        return GLIB_WString();
+    }
     const size_t size = std::char_traits<char>::length(text) + 1;
     iGLIB_TextBuffer<wchar_t> buffer(size, kGLIB_NToWStringLine, kGLIB_StringUtilsFile);
     GLIB_StrMaxCpy(buffer.Get(), text, static_cast<uint32_t>(size));
@@ -12,6 +15,9 @@ GLIB_WString GLIB_NToWString(const char* text) {
 }
 
 GLIB_String GLIB_WToNString(const wchar_t* text) {
+    if (text == nullptr) {
+        return GLIB_String();
+    }
     const size_t size = iGLIB_NarrowBufferSize(text);
     iGLIB_TextBuffer<char> buffer(size, kGLIB_WToNStringLine, kGLIB_StringUtilsFile);
     GLIB_StrMaxCpy(buffer.Get(), text, static_cast<uint32_t>(size));

@@ -43,8 +43,8 @@ char* GLIB_StrMaxCpy(char* dst, const wchar_t* src, uint32_t size) {
     if (size == 0) {
         return iGLIB_EmptyText<char>();
     }
-    if (WideCharToMultiByte(CP_ACP, WC_COMPOSITECHECK | WC_SEPCHARS, src, -1, dst, ToCallSize(size),
-                            "?", nullptr) == 0) {
+    if (WideCharToMultiByte(CP_ACP, WC_COMPOSITECHECK | WC_SEPCHARS | WC_NO_BEST_FIT_CHARS, src, -1,
+                            dst, ToCallSize(size), "?", nullptr) == 0) {
         EndFailedConversion(dst, size);
     }
     return dst;

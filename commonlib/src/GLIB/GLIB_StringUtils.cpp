@@ -119,6 +119,9 @@ void GLIB_CStringToPascal(const char* src, unsigned char* dst) {
 }
 
 void GLIB_PascalToCString(const unsigned char* src, char* dst, uint32_t size) {
+    if (size == 0) {
+        return;
+    }
     const uint32_t length = src[0] < size ? src[0] : size - 1;
     std::memcpy(dst, src + 1, length);
     dst[length] = 0;

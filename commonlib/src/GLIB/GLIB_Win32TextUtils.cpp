@@ -14,9 +14,8 @@ namespace {
 const char* const kSourceFile = "GLIB_WinUtil";
 const int kWorkChars = 260;
 const int kComponentBytes = 260;
-const DWORD kNoBestFitChars = 0x00000400;
 // Look-alike substitutes would name another file, so the path conversion refuses them.
-const DWORD kPathFlags = WC_COMPOSITECHECK | WC_SEPCHARS | kNoBestFitChars;
+const DWORD kPathFlags = WC_COMPOSITECHECK | WC_SEPCHARS | WC_NO_BEST_FIT_CHARS;
 
 [[noreturn]] void ThrowPathError(uint32_t code, const wchar_t* message, const wchar_t* path,
                                  const GLIB_WString& part, int line, bool withSystemText,

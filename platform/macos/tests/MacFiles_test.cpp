@@ -183,8 +183,13 @@ TEST_F(MacFilesTest, ForksHonourPermissionsAndSixtyFourBitPositions) {
     ByteCount count = 0;
     EXPECT_EQ(wrPermErr, FSWriteFork(reader, fsFromStart, 0, 1, "x", &count));
     const SInt64 far = (SInt64(1) << 33) + 3;
-    EXPECT_EQ(noErr, FSWriteFork(writer, fsFromStart, far, 2, "ab", &count));
+    EXPECT_EQ(eofErr, FSWriteFork(writer, fsFromStart, far, 2, "ab", &count));
+    EXPECT_EQ(0u, count);
     SInt64 size = 0;
+    EXPECT_EQ(noErr, FSGetForkSize(reader, &size));
+    EXPECT_EQ(10, size);
+    EXPECT_EQ(noErr, FSSetForkSize(writer, fsFromStart, far));
+    EXPECT_EQ(noErr, FSWriteFork(writer, fsFromStart, far, 2, "ab", &count));
     EXPECT_EQ(noErr, FSGetForkSize(reader, &size));
     EXPECT_EQ(far + 2, size);
     char bytes[8] = {};
@@ -241,7 +246,7 @@ TEST_F(MacFilesTest, ForkCallsRefuseUnknownReferencesAndTheWrongAccess) {
     EXPECT_EQ(2, static_cast<SInt64>(std::filesystem::file_size(root / "f")));
 }
 
-TEST_F(MacFilesTest, CreateIsExclusiveAndFolderCreationReturnsTheNewID) {
+TEST_F(MacFilesTest, CreateIsExclusiveAndEachFolderCreationReturnsANewID) {
     FSSpec spec;
     FSMakeFSSpec(-1, 2, Pascal("new").data(), &spec);
     EXPECT_EQ(noErr, FSpCreate(&spec, 0, 0, smSystemScript));
@@ -253,6 +258,13 @@ TEST_F(MacFilesTest, CreateIsExclusiveAndFolderCreationReturnsTheNewID) {
     FSSpec inside;
     EXPECT_EQ(fnfErr, FSMakeFSSpec(-1, id, Pascal("x").data(), &inside));
     EXPECT_EQ(id, inside.parID);
+    // Made again, the folder is another one: specs of the old one fail.
+    ASSERT_EQ(noErr, FSpDelete(&folder));
+    SInt32 again = 0;
+    ASSERT_EQ(noErr, FSpDirCreate(&folder, smSystemScript, &again));
+    EXPECT_NE(id, again);
+    EXPECT_EQ(dirNFErr, FSpCreate(&inside, 0, 0, smSystemScript));
+    EXPECT_FALSE(std::filesystem::exists(root / "Folder" / "x"));
     FSSpec nowhere = {-1, 4242, {}};
     nowhere.name[0] = 1;
     nowhere.name[1] = 'x';
@@ -413,6 +425,59 @@ TEST_F(MacFilesTest, FinderInfoComesFromTheAppleDoubleCompanion) {
             EXPECT_EQ(info.fdFlags, 0) << c.path;
         }
     }
+}
+
+TEST_F(MacFilesTest, CreateKeepsTypeAndCreatorAndCompanionsStayOutOfListings) {
+    Make("Folder/Plain");
+    FSSpec spec;
+    FSMakeFSSpec(0, 0, Pascal("Disk:Folder:Typed").data(), &spec);
+    ASSERT_EQ(noErr, FSpCreate(&spec, 0x4341524F, 0x4C414E47, smSystemScript));
+    FInfo info{};
+    ASSERT_EQ(noErr, FSpGetFInfo(&spec, &info));
+    EXPECT_EQ(0x4C414E47u, info.fdType);
+    EXPECT_EQ(0x4341524Fu, info.fdCreator);
+    EXPECT_TRUE(std::filesystem::exists(root / "Folder" / "._Typed"));
+
+    FSSpec folder;
+    FSMakeFSSpec(0, 0, Pascal("Disk:Folder").data(), &folder);
+    FSRef folderRef;
+    ASSERT_EQ(noErr, FSpMakeFSRef(&folder, &folderRef));
+    FSCatalogInfo catalog{};
+    ASSERT_EQ(noErr,
+              FSGetCatalogInfo(&folderRef, kFSCatInfoValence, &catalog, nullptr, nullptr, nullptr));
+    EXPECT_EQ(2u, catalog.valence);
+    CInfoPBRec folderInfo{};
+    Str255 name;
+    std::copy(folder.name, folder.name + folder.name[0] + 1, name);
+    folderInfo.dirInfo.ioNamePtr = name;
+    folderInfo.dirInfo.ioVRefNum = folder.vRefNum;
+    folderInfo.dirInfo.ioDrDirID = folder.parID;
+    ASSERT_EQ(noErr, PBGetCatInfoSync(&folderInfo));
+    std::vector<std::string> listed;
+    for (short index = 1;; ++index) {
+        Str255 entry = {0};
+        CInfoPBRec byIndex{};
+        byIndex.hFileInfo.ioNamePtr = entry;
+        byIndex.hFileInfo.ioVRefNum = folder.vRefNum;
+        byIndex.hFileInfo.ioDirID = folderInfo.dirInfo.ioDrDirID;
+        byIndex.hFileInfo.ioFDirIndex = index;
+        if (PBGetCatInfoSync(&byIndex) != noErr) {
+            break;
+        }
+        listed.emplace_back(reinterpret_cast<const char*>(entry + 1), entry[0]);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Plain", "Typed"}), listed);
+
+    ASSERT_EQ(noErr, FSpDelete(&spec));
+    EXPECT_FALSE(std::filesystem::exists(root / "Folder" / "._Typed"));
+}
+
+TEST_F(MacFilesTest, NamesMatchWithCaseFoldedBeyondAscii) {
+    Make("\xC3\x84rger/\xC3\x89mile");
+    FSSpec spec;
+    // Mac Roman 0x8A is a small a with diaeresis, 0x8E a small e with acute, 0x83 its capital.
+    EXPECT_EQ(noErr, FSMakeFSSpec(0, 0, Pascal("Disk:\x8Arger:\x8EMILE").data(), &spec));
+    EXPECT_EQ("\x83mile", NameOf(spec));
 }
 
 } // namespace

@@ -86,6 +86,13 @@ TEST_F(WinFilesTest, FullPathsAreExpandedWithTheirFilePart) {
         {L"C:\\..\\..", L"C:\\", nullptr},
         {L"\\\\srv\\shr\\d\\..\\e", L"\\\\srv\\shr\\e", L"e"},
         {L"\\\\srv\\shr", L"\\\\srv\\shr", L"shr"},
+        {L"C:\\a\\b.txt. .", L"C:\\a\\b.txt", L"b.txt"},
+        {L"C:\\a\\...", L"C:\\a", L"a"},
+        {L"C:\\a.\\b", L"C:\\a.\\b", L"b"},
+        {L"C:\\dir\\NUL.txt", L"\\\\.\\NUL", L"NUL"},
+        {L"com1 .log", L"\\\\.\\com1", L"com1"},
+        {L"C:\\lpt1\\x", L"C:\\lpt1\\x", L"x"},
+        {L"C:\\console", L"C:\\console", L"console"},
     };
     for (const auto& c : cases) {
         wchar_t buffer[MAX_PATH];
@@ -100,6 +107,26 @@ TEST_F(WinFilesTest, FullPathsAreExpandedWithTheirFilePart) {
     EXPECT_EQ(std::wstring(L"C:\\Work\\a.txt").size() + 1,
               GetFullPathNameW(L"a.txt", 4, tiny, nullptr));
     EXPECT_EQ(0u, GetFullPathNameW(L"", MAX_PATH, tiny, nullptr));
+}
+
+TEST_F(WinFilesTest, NamesMatchByUnicodeCaseFolding) {
+    Make("\xC3\x84rger/\xCE\xA9mega.txt", "x");
+    HANDLE file = CreateFileW(L"C:\\\u00E4RGER\\\u03C9MEGA.TXT", GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    EXPECT_EQ(std::vector<std::wstring>{L"\u03A9mega.txt/_MEGA~1.TXT"},
+              Search(L"C:\\\u00C4rger\\\u03C9*"));
+}
+
+TEST_F(WinFilesTest, DeviceNamesAreNeverWrittenAsPlainFiles) {
+    for (const wchar_t* name : {L"C:\\Work\\NUL", L"C:\\Work\\con.txt", L"C:\\Work\\Com1 .log"}) {
+        HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(root / "Work"));
 }
 
 TEST_F(WinFilesTest, SearchesListDotsOutsideRootsMatchWildcardsAndGiveShortNames) {

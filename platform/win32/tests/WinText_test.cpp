@@ -70,6 +70,30 @@ TEST_F(WinTextTest, MissingCharactersBecomeTheDefaultCharacter) {
     EXPECT_EQ('*', narrow[1]);
 }
 
+TEST_F(WinTextTest, CompositesAndBestFitsUnlessRefused) {
+    const struct {
+        const wchar_t* text;
+        DWORD flags;
+        const char* narrow;
+        bool usedDefault;
+    } cases[] = {
+        {L"e\u0301!", WC_COMPOSITECHECK | WC_SEPCHARS, "\xE9!", false},
+        {L"e\u0301!", WC_NO_BEST_FIT_CHARS, "e?!", true},
+        {L"q\u0301", WC_COMPOSITECHECK | WC_NO_BEST_FIT_CHARS, "q?", true},
+        {L"\u0100\uFF21", 0, "AA", false},
+        {L"\u0100\uFF21", WC_NO_BEST_FIT_CHARS, "??", true},
+        {L"\u4E2D", 0, "?", true},
+    };
+    for (const auto& c : cases) {
+        char narrow[8] = {};
+        BOOL usedDefault = FALSE;
+        EXPECT_NE(
+            0, WideCharToMultiByte(CP_ACP, c.flags, c.text, -1, narrow, 8, nullptr, &usedDefault));
+        EXPECT_STREQ(c.narrow, narrow) << c.flags;
+        EXPECT_EQ(c.usedDefault, usedDefault != FALSE) << c.flags;
+    }
+}
+
 TEST_F(WinTextTest, SizesShortBuffersAndErrors) {
     EXPECT_EQ(4, MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0));
     EXPECT_EQ(4, WideCharToMultiByte(1252, 0, L"abc", -1, nullptr, 0, nullptr, nullptr));

@@ -14,6 +14,7 @@ namespace gfil_test {
 
 struct FakeRecord {
     std::string bytes;
+    bool hasFileSpec = true;
     bool exists = true;
     bool destroyed = false;
     bool removeFails = false;
@@ -30,7 +31,7 @@ public:
     ~FakeFileSystem() override { m_record->destroyed = true; }
 
     const void* PlatformSpecPtr() const override { return m_record; }
-    bool HasFileSpec() const override { return true; }
+    bool HasFileSpec() const override { return m_record->hasFileSpec; }
     bool FileSpecExists() const override { return m_record->exists; }
     bool FileSpecIsAFolder() const override { return false; }
     bool FileSpecIsAFile() const override { return m_record->exists; }

@@ -1,9 +1,12 @@
 #include "GFIL_FakeFileSystem.h"
 #include "GFIL_FileHandle.h"
+#include "GFIL_FileSystem.h"
 #include "GFIL_TestSupport.h"
+#include "GFIL_Utils.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -266,6 +269,24 @@ TEST(FileSpecTest, AnEmptySpecAnswersEveryQueryWithFalseAndGivesEmptyResults) {
     uint32_t length = 4;
     gfil_test::ExpectFileError([&] { handle.Write("abcd", length); }, GFIL_InvalidSpecError,
                                "The file handle has no file.");
+}
+
+TEST(FileSpecTest, ASpecWithoutAPathPrintsAndConvertsToAnEmptyString) {
+    FakeRecord record;
+    record.hasFileSpec = false;
+    for (const GFIL_FileSpec& spec :
+         {GFIL_FileSpec(), GFIL_FileSpec(new FakeFileSystem(&record))}) {
+        EXPECT_EQ(L"", GFIL_PlatformPathFromSpec(spec));
+        std::ostringstream printed;
+        printed << spec;
+        EXPECT_EQ("", printed.str());
+    }
+}
+
+TEST(FileSpecTest, TheOpenModesCarryTheObjectModelsNames) {
+    EXPECT_EQ(0x10000u, GFIL_FileSystem::OPEN_READABLE);
+    EXPECT_EQ(0x100000u, GFIL_FileSystem::OPEN_SHARED);
+    EXPECT_EQ(0x30000u, GFIL_FileSystem::OPEN_READWRITE);
 }
 
 TEST(FileSpecTest, AssignmentSharesTheOtherObjectAndSelfAssignmentChangesNothing) {

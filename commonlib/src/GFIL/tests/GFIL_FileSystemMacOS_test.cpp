@@ -86,11 +86,13 @@ TEST_F(MacFileSystemTest, NamesFollowTheMacRules) {
         {L"a\tb", false},
         {L"", false},
         {L"Report 2.pdf", true},
+        {L"Caf\u00E9?.txt", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.valid, GFIL_FileSystemMacOS::IsPlatformNameValid(c.name)) << c.name.size();
         EXPECT_EQ(c.valid, GFIL_FileSystemMacOS::IsPlatformNameValid(GLIB_WToNString(c.name)));
     }
+    EXPECT_FALSE(GFIL_FileSystemMacOS::IsPlatformNameValid(L"\u4E2D.txt"));
     FSSpec tooLong = {-1, 2, {}};
     GLIB_CStringToPascal(std::string(32, 'n').c_str(), tooLong.name);
     ExpectFileError([&] { GFIL_FileSpecMacOS spec(tooLong); }, GFIL_InvalidSpecError,
@@ -278,6 +280,20 @@ TEST_F(MacFileSystemTest, ContainsAndConcatLookInsideTheFolder) {
                     "The specification \"FSSpec[-1,");
 }
 
+TEST_F(MacFileSystemTest, NamesTheMacCannotSpellAreRefusedRatherThanMadeIntoAnotherName) {
+    volume.Make("Folder/?.txt", "keep");
+    GFIL_FileSpec folder = Spec(L"Folder");
+    for (const wchar_t* name : {L"\u4E2D.txt", L"\u5B57.txt"}) {
+        ExpectFileError([&] { folder->FileSpecConcat(name); }, GFIL_InvalidSpecError,
+                        "The name \"");
+        ExpectFileError([&] { folder->FileSpecContains(name); }, GFIL_InvalidSpecError,
+                        "The name \"");
+    }
+    ExpectFileError([] { Spec(L"Folder:\u4E2D.txt"); }, GFIL_InvalidSpecError,
+                    "The path \"Disk:Folder:?.txt\" has characters that the MacOS cannot spell.");
+    EXPECT_EQ("keep", volume.Read("Folder/?.txt"));
+}
+
 TEST_F(MacFileSystemTest, RemoveDeletesAndReportsAMissingFile) {
     volume.Make("f", "");
     GFIL_FileSpec spec = Spec(L"f");
@@ -332,6 +348,10 @@ TEST_F(MacFileSystemTest, FileURLsEncodeEachComponent) {
     EXPECT_EQ("file:///Disk/My%20Docs/a%20b.pdf", GFIL_URLFromFileSpec(spec, GFIL_URLEncoded));
     EXPECT_EQ("file:///Disk/My Docs/a b.pdf", GFIL_URLFromFileSpec(spec, GFIL_URLUnencoded));
     EXPECT_EQ("file:///Disk", GFIL_URLFromFileSpec(spec.Parent().Parent(), GFIL_URLEncoded));
+}
+
+TEST_F(MacFileSystemTest, AShortWriteRaisesAndLeavesThePosition) {
+    gfil_test::ExpectShortWriteRaises(Spec(L"f"), "FSWriteFork", "FSWrite() wrote 2 of 4 bytes.");
 }
 
 TEST_F(MacFileSystemTest, AFailedWriteLeavesTheBufferWithItsOwner) {

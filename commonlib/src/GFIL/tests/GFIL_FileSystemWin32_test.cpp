@@ -58,7 +58,7 @@ TEST_F(Win32FileSystemTest, PathsAreExpandedAndStoredWithoutTrailingBackslashes)
         {L"\\top", L"C:\\top"},
         {L"\\\\srv\\shr\\d\\", L"\\\\srv\\shr\\d"},
         {L"\\\\srv\\shr", L"\\\\srv\\shr"},
-        {L"C:\\AUX\\Com1", L"C:\\AUX\\Com1"},
+        {L"C:\\Docs\\a.txt. . ", L"C:\\Docs\\a.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.stored, PathOf(GFIL_FileSpecWin32(c.given))) << gfil_test::Narrow(c.given);
@@ -87,8 +87,14 @@ TEST_F(Win32FileSystemTest, PathsThatBreakTheRulesAreRefusedWithTheirReason) {
          "b\" contains the invalid character 0x1f"},
         {L"C:\\a:b", "The path \"C:\\a:b\" cannot contain \":\""},
         {L"1:\\a", "The path \"1:\\a\" isn't using the \"[A-Z]:\\\" format"},
-        {L"C:\\dir\\aux", "The path \"C:\\dir\\aux\" contains an invalid name component \"aux\""},
+        {L"C:\\dir\\aux", "The path \"\\\\.\\aux\" contains an invalid name component \".\""},
         {L"C:\\lpt1\\x", "The path \"C:\\lpt1\\x\" contains an invalid name component \"lpt1\""},
+        {L"C:\\LPT1.txt\\x",
+         "The path \"C:\\LPT1.txt\\x\" contains an invalid name component \"LPT1.txt\""},
+        {L"C:\\dir\\Nul.txt", "The path \"\\\\.\\Nul\" contains an invalid name component \".\""},
+        {L"C:\\a.\\b", "The path \"C:\\a.\\b\" contains an invalid name component \"a.\""},
+        {L"\\\\", "The path \"\\\\\" names no item"},
+        {L"//", "The path \"//\" names no item"},
     };
     for (const auto& c : cases) {
         ExpectFileError([&] { GFIL_FileSpecWin32 spec(c.path); }, GFIL_InvalidSpecError, c.message);
@@ -106,10 +112,16 @@ TEST_F(Win32FileSystemTest, NameChecksRefuseDevicesAndWildcardsButKeepOtherCase)
         const wchar_t* name;
         bool valid;
     } cases[] = {
-        {L"aux", false},  {L"AUX", true},     {L"con", false}, {L"prn", false},  {L"lpt1", false},
-        {L"com9", false}, {L"Com1", true},    {L"lpt", true},  {L"lptx", true},  {L"a?c", false},
-        {L"a*c", false},  {L"a\"c", false},   {L"a/c", false}, {L"a\\c", false}, {L"", true},
-        {L"a\tb", false}, {L"a b.txt", true},
+        {L"aux", false},        {L"AUX", false},       {L"con", false},
+        {L"prn", false},        {L"lpt1", false},      {L"com9", false},
+        {L"Com1", false},       {L"NUL.txt", false},   {L"nul .txt", false},
+        {L"CON.tar.gz", false}, {L"com\u00B9", false}, {L"lpt", true},
+        {L"lptx", true},        {L"nulx", true},       {L"console.txt", true},
+        {L".", false},          {L"..", false},        {L"...", false},
+        {L"a.", false},         {L"a ", false},        {L".profile", true},
+        {L"a?c", false},        {L"a*c", false},       {L"a\"c", false},
+        {L"a/c", false},        {L"a\\c", false},      {L"", true},
+        {L"a\tb", false},       {L"a b.txt", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.valid, GFIL_FileSystemWin32::IsPlatformNameValid(c.name))
@@ -119,7 +131,13 @@ TEST_F(Win32FileSystemTest, NameChecksRefuseDevicesAndWildcardsButKeepOtherCase)
     GFIL_FileSpecWin32 folder(L"C:\\Dir");
     ExpectFileError([&] { folder->FileSpecContains(L"aux"); }, GFIL_InvalidSpecError,
                     "The name \"aux\" is invalid for the Win32 platform.");
-    EXPECT_FALSE(folder->FileSpecContains(L"AUX"));
+    drive.Make("outside.txt", "");
+    ExpectFileError([&] { folder->FileSpecContains(L".."); }, GFIL_InvalidSpecError,
+                    "The name \"..\" is invalid for the Win32 platform.");
+    ExpectFileError([&] { folder->FileSpecConcat(L".."); }, GFIL_InvalidSpecError,
+                    "The name \"..\" is invalid for the Win32 platform.");
+    ExpectFileError([&] { folder->FileSpecConcat(L"abc."); }, GFIL_InvalidSpecError,
+                    "The name \"abc.\" is invalid for the Win32 platform.");
     ExpectFileError([&] { folder->FileSpecContains(L"a?c"); }, GFIL_InvalidSpecError,
                     "The name \"a?c\" is invalid for the Win32 platform.");
     EXPECT_TRUE(folder->FileSpecContains(L"ABC"));
@@ -273,6 +291,11 @@ TEST_F(Win32FileSystemTest, ListingsLeaveOutTheDotEntriesAndRaiseForAnInvalidNam
     EXPECT_TRUE(GFIL_FileSpecWin32(L"C:\\nothing")->FolderContents().empty());
     drive.Make("Folder/aux", "");
     EXPECT_THROW(GFIL_FileSpecWin32(L"C:\\Folder")->FolderContents(), GFIL_Exception);
+}
+
+TEST_F(Win32FileSystemTest, AShortWriteRaisesAndLeavesThePosition) {
+    gfil_test::ExpectShortWriteRaises(GFIL_FileSpecWin32(L"C:\\f"), "WriteFile",
+                                      "WriteFile() wrote 2 of 4 bytes.");
 }
 
 TEST_F(Win32FileSystemTest, TemporaryFilesArePrivateAndUniqueAndGoWithTheirHandle) {

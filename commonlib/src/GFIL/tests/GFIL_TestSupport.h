@@ -3,7 +3,10 @@
 #pragma once
 
 #include "GFIL_Exception.h"
+#include "GFIL_FileHandle.h"
+#include "GFIL_FileSystem.h"
 #include "GLIB_LogMessage.h"
+#include "StandInFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,18 @@ void ExpectFileError(Call call, uint32_t code, const std::string& prefix) {
         EXPECT_EQ(code, failure.code()) << Narrow(failure.WMessage());
         EXPECT_EQ(prefix, Narrow(failure.WMessage()).substr(0, prefix.size()));
     }
+}
+
+// A write that the system cuts short raises 1158007 with the message and leaves the handle where
+// it was.
+inline void ExpectShortWriteRaises(const GFIL_FileSpec& spec, const char* call,
+                                   const std::string& message) {
+    GFIL_FileHandle handle(spec);
+    handle->Create(GFIL_OpenWrite);
+    standin::ShortenNextCall(call, 2);
+    uint32_t length = 4;
+    ExpectFileError([&] { handle.Write("abcd", length); }, GFIL_UnknownError, message);
+    EXPECT_EQ(0, handle.Position());
 }
 
 } // namespace gfil_test

@@ -49,6 +49,8 @@ TEST_F(GLIB_StringTest, CharactersTheNarrowEncodingLacksBecomeQuestionMarks) {
     const wchar_t cjk[] = {L'x', 0x4E2D, L'y', 0};
     EXPECT_EQ("x?y", GLIB_WToNString(cjk));
     EXPECT_EQ(L"x?y", GLIB_NToWString(GLIB_WToNString(cjk)));
+    // Look-alikes are not substituted.
+    EXPECT_EQ("x??", GLIB_WToNString(L"x\u0100\uFF21"));
     // A surrogate pair is one character.
     const wchar_t pair[] = {0xD83D, 0xDE00, L'!', 0};
     EXPECT_EQ("?!", GLIB_WToNString(pair));
@@ -128,6 +130,12 @@ TEST_F(GLIB_StringTest, BoundedCopiesWithoutRoomWriteNothing) {
     EXPECT_STREQ(L"", GLIB_StrMaxCpy(wide, L"ab", 0));
     EXPECT_STREQ("xyz", narrow);
     EXPECT_STREQ(L"xyz", wide);
+
+    // What one caller writes into the empty text does not reach the next.
+    GLIB_StrMaxCpy(narrow, "ab", 0)[0] = 'k';
+    EXPECT_STREQ("", GLIB_StrMaxCpy(narrow, "ab", 0));
+    GLIB_StrMaxCpy(wide, L"ab", 0)[0] = L'k';
+    EXPECT_STREQ(L"", GLIB_StrMaxCpy(wide, L"ab", 0));
 
     EXPECT_EQ(narrow, GLIB_StrMaxCpy(narrow, "ab", 1));
     EXPECT_EQ(0, narrow[0]);
@@ -231,4 +239,14 @@ TEST_F(GLIB_StringTest, LengthPrefixedStrings) {
     GLIB_CStringToPascal("", pascal);
     GLIB_PascalToCString(pascal, whole, sizeof(whole));
     EXPECT_STREQ("", whole);
+
+    char untouched[2] = "x";
+    GLIB_CStringToPascal("0123456789", pascal);
+    GLIB_PascalToCString(pascal, untouched, 0);
+    EXPECT_STREQ("x", untouched);
+}
+
+TEST_F(GLIB_StringTest, ConversionsOfANullTextGiveTheEmptyString) {
+    EXPECT_EQ(L"", GLIB_NToWString(static_cast<const char*>(nullptr)));
+    EXPECT_EQ("", GLIB_WToNString(static_cast<const wchar_t*>(nullptr)));
 }

@@ -1,0 +1,39 @@
+// Opens arbitrary bytes as a resource file and loads the resource that the first six bytes name:
+// a damaged map must be refused, never read past.
+#include "MacResources.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 6) {
+        return 0;
+    }
+    const ResType type =
+        (ResType(data[0]) << 24) | (ResType(data[1]) << 16) | (ResType(data[2]) << 8) | data[3];
+    const ResID id = static_cast<ResID>((data[4] << 8) | data[5]);
+    static const std::string path = "/tmp/MacResources_fuzz." + std::to_string(getpid());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return 0;
+    }
+    std::fwrite(data + 6, 1, size - 6, file);
+    std::fclose(file);
+    const ResFileRefNum refNum = standin::MacOpenResFileAtPath(path, fsRdPerm);
+    if (refNum != -1) {
+        if (Handle resource = Get1Resource(type, id)) {
+            GetResourceSizeOnDisk(resource);
+            ResID foundId = 0;
+            ResType foundType = 0;
+            Str255 name;
+            GetResInfo(resource, &foundId, &foundType, name);
+            ReleaseResource(resource);
+        }
+        CloseResFile(refNum);
+    }
+    std::remove(path.c_str());
+    return 0;
+}
