@@ -1,7 +1,7 @@
 #include "GLOB_Doc.h"
 
-#include "GLIB_LogMessage.h"
 #include "GLOB_Impl.h"
+#include "iGLOB_Fatal.h"
 
 GLOB_Doc::GLOB_Doc(GLOB_Impl* impl) : m_impl(impl) {
     if (m_impl != nullptr) {
@@ -34,7 +34,7 @@ GLOB_Impl& GLOB_Doc::CheckedImpl(const char* operation) const {
     if (m_impl == nullptr) {
         GLIB_OStringStream text;
         text << "GLOB_Doc::" << operation << " called on an invalid document";
-        GLIB_LogMessage::Log(GLIB_FATAL, text.str().c_str(), "GLOB_Doc", __LINE__);
+        iGLOB_Fatal(text.str(), "GLOB_Doc", __LINE__);
     }
     return *m_impl;
 }

@@ -86,6 +86,7 @@ private:
 
     iGLOB_MemRecordList m_records;
     GLOB_Object::ObjectID m_lastObjectID;
-    iGLOB_MemoryObject m_root;
-    iGLOB_MemoryObject m_info;
+    // The catalog and the Info dictionary, each holding one count.
+    GLOB_Object::Handle m_root;
+    GLOB_Object::Handle m_info;
 };

@@ -5,6 +5,8 @@
 #include "GLOB_Doc.h"
 #include "GLOB_Impl.h"
 #include "GLOB_ObjectFactory.h"
+#include "GLOB_StreamData.h"
+#include "iGLOB_Fatal.h"
 
 static GLOB_ObjectFactoryInit GLOB_ObjectFactoryInitInst;
 
@@ -83,7 +85,7 @@ GLOB_Impl& GLOB_Object::CheckedImpl(const char* operation) const {
     if (m_impl == nullptr) {
         GLIB_OStringStream text;
         text << "GLOB_Object::" << operation << " called on a null object";
-        GLIB_LogMessage::Log(GLIB_FATAL, text.str().c_str(), "GLOB_Object", __LINE__);
+        iGLOB_Fatal(text.str(), "GLOB_Object", __LINE__);
     }
     return *m_impl;
 }
@@ -178,6 +180,10 @@ void GLOB_Object::GetKeyValues(GLOB_KeyValueVector* entries, SortMode mode) cons
 
 void GLOB_Object::GetValues(GLOB_ObjectVector* values) const {
     CheckedImpl("GetValues").GetValues(*this, values);
+}
+
+GLOB_StreamData GLOB_Object::StreamData() const {
+    return CheckedImpl("StreamData").StreamData(*this);
 }
 
 GLOB_Object GLOB_Object::StreamDict() const {

@@ -1,9 +1,9 @@
 #include "GLOB_ObjectFactory.h"
 
-#include "GLIB_LogMessage.h"
 #include "GLIB_New.h"
 #include "GLOB_Memory_Impl.h"
 #include "TMPL_AutoPtr.h"
+#include "iGLOB_Fatal.h"
 
 static GLOB_ObjectFactoryInit GLOB_ObjectFactoryInitInst;
 
@@ -14,8 +14,8 @@ static int* s_pNiftyCounter = nullptr;
 
 GLOB_Doc GLOB_ObjectFactory::Doc() {
     if (sm_pMemoryDoc == nullptr) {
-        GLIB_LogMessage::Log(GLIB_FATAL, "The memory document is used outside its lifetime",
-                             "GLOB_ObjectFactory", __LINE__);
+        iGLOB_Fatal("The memory document is used outside its lifetime", "GLOB_ObjectFactory",
+                    __LINE__);
     }
     return *sm_pMemoryDoc;
 }
