@@ -1,5 +1,6 @@
 #include "GLOB_Impl.h"
 
+#include "FILT_FilterBuffer.h"
 #include "GLIB_New.h"
 #include "GLOB_Keys.h"
 #include "GLOB_StreamData.h"
