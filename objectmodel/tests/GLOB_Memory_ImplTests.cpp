@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 namespace {
 
 using ID = GLOB_Object::ObjectID;
@@ -196,6 +200,41 @@ TEST_F(GLOB_MemoryDoc, DictionaryOperations) {
     dict.Remove(GLOB_Name("b"));
     EXPECT_EQ((std::vector<std::string>{"\xC3\xA9", "a"}), Keys(dict, GLOB_Object::UNSORTED));
     EXPECT_FALSE(dict.HasKey("b"));
+}
+
+// Large dictionaries keep an index by key; against a plain list of entries, any mix of puts and
+// removes gives the same values and the same order, across the size where the index starts.
+TEST_F(GLOB_MemoryDoc, LargeDictionariesBehaveLikeSmallOnes) {
+    std::mt19937 random(7);
+    GLOB_Object dict = m_doc.NewDict(0, GLOB_Object::DIRECT);
+    std::vector<std::pair<std::string, int>> model;
+    for (int step = 0; step < 3000; ++step) {
+        const std::string key = "K" + std::to_string(random() % 90);
+        const auto found = std::find_if(model.begin(), model.end(),
+                                        [&](const auto& entry) { return entry.first == key; });
+        if (random() % 3 == 0) {
+            dict.Remove(GLOB_Name(GLIB_String(key)));
+            if (found != model.end()) {
+                model.erase(found);
+            }
+        } else {
+            dict.Put(GLOB_Name(GLIB_String(key)), Int(step));
+            if (found != model.end()) {
+                found->second = step;
+            } else {
+                model.emplace_back(key, step);
+            }
+        }
+        if (step % 100 == 0 || step > 2900) {
+            GLOB_KeyValueVector entries;
+            dict.GetKeyValues(&entries, GLOB_Object::UNSORTED);
+            ASSERT_EQ(model.size(), entries.size()) << step;
+            for (size_t i = 0; i < model.size(); ++i) {
+                EXPECT_EQ(model[i].first, entries[i].first.asString());
+                EXPECT_EQ(model[i].second, dict.Get(entries[i].first).AsInteger());
+            }
+        }
+    }
 }
 
 TEST_F(GLOB_MemoryDoc, EqualityOfObjectsOfOneDocument) {
