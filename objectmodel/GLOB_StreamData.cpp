@@ -78,8 +78,15 @@ void GLOB_StreamData::Close(GLOB_StreamReadState& state) {
     Broadcast(GLOB_StreamCloseMessage(*this));
     iGLOB_StreamData_Impl& storage = m_core->Storage();
     iGLOB_StreamReadStateCore& read = ReadOf(state);
-    const FILT_FilterBuffer& buffer = read.DecodedDataBufferRef();
-    if (buffer.IsAtEnd()) {
+    bool atEnd = false;
+    try {
+        atEnd = read.DecodedDataBufferRef().IsAtEnd();
+    } catch (...) {
+        // A failed decoder fails again; the read is ended all the same.
+        storage.Close(&read);
+        throw;
+    }
+    if (atEnd) {
         // Without decoders the decoded bytes are the raw bytes.
         if (read.HasFilterDesc()) {
             storage.SetDecodedLength(read.FilteredBytesRead());
