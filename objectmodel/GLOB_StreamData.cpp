@@ -86,13 +86,8 @@ void GLOB_StreamData::Close(GLOB_StreamReadState& state) {
         storage.Close(&read);
         throw;
     }
-    if (atEnd) {
-        // Without decoders the decoded bytes are the raw bytes.
-        if (read.HasFilterDesc()) {
-            storage.SetDecodedLength(read.FilteredBytesRead());
-        } else if (m_core->FilterSpec().GetObjType() == GLOB_Object::Null) {
-            storage.SetDecodedLength(read.BytesRead());
-        }
+    if (atEnd && (read.HasFilterDesc() || m_core->FilterSpec().GetObjType() == GLOB_Object::Null)) {
+        storage.SetDecodedLength(read.FilteredBytesRead());
     }
     storage.Close(&read);
 }
@@ -142,12 +137,18 @@ GLOB_StreamData GLOB_StreamData::Clone(bool force) const {
     GLOB_StreamData copy(filterSpec, decodeParams, GLOB_StreamWriteAsIs);
     GLOB_StreamData source(*this);
     GLOB_StreamReadState state = source.Open(GLOB_StreamReadRaw);
-    for (;;) {
-        FILT_FilterBuffer& buffer = source.Read(state);
-        if (buffer.IsAtEnd()) {
-            break;
+    try {
+        for (;;) {
+            FILT_FilterBuffer& buffer = source.Read(state);
+            if (buffer.IsAtEnd()) {
+                break;
+            }
+            copy.Write(buffer);
         }
-        copy.Write(buffer);
+    } catch (...) {
+        // The source's file must not stay open.
+        m_core->Storage().Close(state.Core());
+        throw;
     }
     source.Close(state);
     copy.FinishWriting();

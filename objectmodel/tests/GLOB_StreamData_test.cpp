@@ -23,6 +23,14 @@ Bytes Deflate(const Bytes& data) {
     return out;
 }
 
+TEST(GLOB_StreamData, AnEmptyFilterArrayRecordsTheBytesReadAsDecodedLength) {
+    GLOB_StreamData stream =
+        WrittenStream(ArrayObject({}), GLOB_Object(), GLOB_StreamWriteAsIs, ToBytes("abc"));
+    EXPECT_FALSE(stream.IsDecodedLengthKnown());
+    EXPECT_EQ(ReadStream(stream, GLOB_StreamReadDecoded), ToBytes("abc"));
+    EXPECT_EQ(stream.DecodedLength(), 3u);
+}
+
 TEST(GLOB_StreamData, AnUnfilteredStreamKnowsItsDecodedLength) {
     GLOB_StreamData stream =
         WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, ToBytes("0123456789"));
