@@ -126,49 +126,35 @@ void Finish(benchmark::State& state, size_t decoded) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDataSize));
 }
 
-void BM_StreamFlate(benchmark::State& state) {
+// Times one 16 MiB round trip per iteration.
+template <class RoundTrip>
+void MeasureRoundTrip(benchmark::State& state, RoundTrip roundTrip) {
     SampleData();
     size_t decoded = 0;
     for (auto _ : state) {
-        decoded = StreamRoundTrip(GLOB_Object(), SampleData());
+        decoded = roundTrip();
     }
     Finish(state, decoded);
+}
+
+void BM_StreamFlate(benchmark::State& state) {
+    MeasureRoundTrip(state, [] { return StreamRoundTrip(GLOB_Object(), SampleData()); });
 }
 
 void BM_ChainFlate(benchmark::State& state) {
-    SampleData();
-    size_t decoded = 0;
-    for (auto _ : state) {
-        decoded = ChainRoundTrip(GLOB_Object(), SampleData());
-    }
-    Finish(state, decoded);
+    MeasureRoundTrip(state, [] { return ChainRoundTrip(GLOB_Object(), SampleData()); });
 }
 
 void BM_StreamFlatePng12(benchmark::State& state) {
-    SampleData();
-    size_t decoded = 0;
-    for (auto _ : state) {
-        decoded = StreamRoundTrip(PredictorParms(), SampleData());
-    }
-    Finish(state, decoded);
+    MeasureRoundTrip(state, [] { return StreamRoundTrip(PredictorParms(), SampleData()); });
 }
 
 void BM_ChainFlatePng12(benchmark::State& state) {
-    SampleData();
-    size_t decoded = 0;
-    for (auto _ : state) {
-        decoded = ChainRoundTrip(PredictorParms(), SampleData());
-    }
-    Finish(state, decoded);
+    MeasureRoundTrip(state, [] { return ChainRoundTrip(PredictorParms(), SampleData()); });
 }
 
 void BM_Zlib(benchmark::State& state) {
-    SampleData();
-    size_t decoded = 0;
-    for (auto _ : state) {
-        decoded = ZlibRoundTrip(SampleData());
-    }
-    Finish(state, decoded);
+    MeasureRoundTrip(state, [] { return ZlibRoundTrip(SampleData()); });
 }
 
 // 10,000 Flate streams of 1 to 4 KiB of decoded data, compressed by zlib.
