@@ -78,14 +78,16 @@ void GLOB_StreamData::Close(GLOB_StreamReadState& state) {
     Broadcast(GLOB_StreamCloseMessage(*this));
     iGLOB_StreamData_Impl& storage = m_core->Storage();
     iGLOB_StreamReadStateCore& read = ReadOf(state);
-    const FILT_FilterBuffer& buffer = read.DecodedDataBufferRef();
-    if (buffer.IsAtEnd()) {
-        // Without decoders the decoded bytes are the raw bytes.
-        if (read.HasFilterDesc()) {
-            storage.SetDecodedLength(read.FilteredBytesRead());
-        } else if (m_core->FilterSpec().GetObjType() == GLOB_Object::Null) {
-            storage.SetDecodedLength(read.BytesRead());
-        }
+    bool atEnd = false;
+    try {
+        atEnd = read.DecodedDataBufferRef().IsAtEnd();
+    } catch (...) {
+        // A failed decoder fails again; the read is ended all the same.
+        storage.Close(&read);
+        throw;
+    }
+    if (atEnd && (read.HasFilterDesc() || m_core->FilterSpec().GetObjType() == GLOB_Object::Null)) {
+        storage.SetDecodedLength(read.FilteredBytesRead());
     }
     storage.Close(&read);
 }
@@ -135,12 +137,18 @@ GLOB_StreamData GLOB_StreamData::Clone(bool force) const {
     GLOB_StreamData copy(filterSpec, decodeParams, GLOB_StreamWriteAsIs);
     GLOB_StreamData source(*this);
     GLOB_StreamReadState state = source.Open(GLOB_StreamReadRaw);
-    for (;;) {
-        FILT_FilterBuffer& buffer = source.Read(state);
-        if (buffer.IsAtEnd()) {
-            break;
+    try {
+        for (;;) {
+            FILT_FilterBuffer& buffer = source.Read(state);
+            if (buffer.IsAtEnd()) {
+                break;
+            }
+            copy.Write(buffer);
         }
-        copy.Write(buffer);
+    } catch (...) {
+        // The source's file must not stay open.
+        m_core->Storage().Close(state.Core());
+        throw;
     }
     source.Close(state);
     copy.FinishWriting();

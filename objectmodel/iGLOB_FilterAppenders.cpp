@@ -70,6 +70,19 @@ void CheckPredictorRow(const PredictorParams& p) {
     }
 }
 
+// The Flate filters' parameters; a predictor's row size is checked.
+PredictorParams ReadPredictorParams(const GLOB_Object& params) {
+    PredictorParams p;
+    p.bitsPerComponent = params.GetAsInteger(GLOB_KeyFilterBitsPerComponent, 8);
+    p.columns = params.GetAsInteger(GLOB_KeyFilterColumns, 1);
+    p.colors = params.GetAsInteger(GLOB_KeyFilterColors, 1);
+    p.predictor = params.GetAsInteger(GLOB_KeyFilterPredictor, 1);
+    if (p.predictor != 1) {
+        CheckPredictorRow(p);
+    }
+    return p;
+}
+
 template <class Predict>
 FILT_Filter* NewPredictor(const PredictorParams& p) {
     auto* filter = new (__LINE__, kFile) Predict;
@@ -192,14 +205,7 @@ FILT_Filter* iGLOB_AppendDCTEncode(const GLOB_Object& params, FILT_Filter* chain
 
 FILT_Filter* iGLOB_AppendFlateDecode(const GLOB_Object& params, FILT_Filter* chain) {
     TMPL_AutoPtr<FILT_Filter> held(chain);
-    PredictorParams p;
-    p.bitsPerComponent = params.GetAsInteger(GLOB_KeyFilterBitsPerComponent, 8);
-    p.columns = params.GetAsInteger(GLOB_KeyFilterColumns, 1);
-    p.colors = params.GetAsInteger(GLOB_KeyFilterColors, 1);
-    p.predictor = params.GetAsInteger(GLOB_KeyFilterPredictor, 1);
-    if (p.predictor != 1) {
-        CheckPredictorRow(p);
-    }
+    const PredictorParams p = ReadPredictorParams(params);
     FILT_Filter* flate = new (__LINE__, kFile) FILT_FlateDecode;
     held.Reset(iGLOB_Concat(held.Release(), flate));
     if (p.predictor == 1) {
@@ -211,13 +217,8 @@ FILT_Filter* iGLOB_AppendFlateDecode(const GLOB_Object& params, FILT_Filter* cha
 
 FILT_Filter* iGLOB_AppendFlateEncode(const GLOB_Object& params, FILT_Filter* chain) {
     TMPL_AutoPtr<FILT_Filter> held(chain);
-    PredictorParams p;
-    p.bitsPerComponent = params.GetAsInteger(GLOB_KeyFilterBitsPerComponent, 8);
-    p.columns = params.GetAsInteger(GLOB_KeyFilterColumns, 1);
-    p.colors = params.GetAsInteger(GLOB_KeyFilterColors, 1);
-    p.predictor = params.GetAsInteger(GLOB_KeyFilterPredictor, 1);
+    const PredictorParams p = ReadPredictorParams(params);
     if (p.predictor != 1) {
-        CheckPredictorRow(p);
         FILT_Filter* predictor = NewPredictor<FILT_PredictEncode>(p);
         held.Reset(iGLOB_Concat(held.Release(), predictor));
     }

@@ -63,6 +63,10 @@ uint32_t iGLOB_StreamReadStateCore::BytesRead() const {
 }
 
 uint32_t iGLOB_StreamReadStateCore::FilteredBytesRead() const {
+    // Without a decode chain the raw bytes are the decoded ones.
+    if (m_decodeFilter == nullptr) {
+        return BytesRead();
+    }
     return m_decodedTotal - m_decodedBuffer.DataAvailable();
 }
 

@@ -27,6 +27,7 @@ public:
 
     bool HasFilterDesc() const;
     uint32_t BytesRead() const;
+    // The raw bytes read when nothing decodes (a raw read, no filter or an empty filter array).
     uint32_t FilteredBytesRead() const;
 
     // The storage's side: the raw buffer and the count of raw bytes it has handed out.

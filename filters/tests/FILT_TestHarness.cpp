@@ -198,7 +198,7 @@ std::vector<Bytes> RunPythonOverEach(const TempFolder& folder, const std::string
 }
 
 void WritePdfWithStream(const std::string& path, const std::string& dictionaryEntries,
-                        const Bytes& rawData) {
+                        const Bytes& rawData, const std::string& pageEntries) {
     std::string pdf = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets;
     auto addObject = [&](const std::string& body) {
@@ -207,7 +207,7 @@ void WritePdfWithStream(const std::string& path, const std::string& dictionaryEn
     };
     addObject("<< /Type /Catalog /Pages 2 0 R >>");
     addObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    addObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    addObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + pageEntries + " >>");
     addObject("<< /Length " + std::to_string(rawData.size()) + " " + dictionaryEntries +
               " >>\nstream\n" + ToString(rawData) + "\nendstream");
     const size_t xref = pdf.size();
