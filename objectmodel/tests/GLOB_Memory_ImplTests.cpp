@@ -5,6 +5,7 @@
 #include "GLOB_Keys.h"
 #include "GLOB_Memory_Impl.h"
 #include "GLOB_ObjectFactory.h"
+#include "GLOB_StreamTestSupport.h"
 #include "GLOB_TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,52 @@ TEST_F(GLOB_MemoryDoc, ObjectsOfAnotherDocumentAreRefused) {
     EXPECT_EQ(0u, dict.DictSize());
     dict.Put("null", GLOB_Object());
     EXPECT_EQ(GLOB_Object::Null, dict.Get(GLOB_Name("null")).GetObjType());
+}
+
+TEST_F(GLOB_MemoryDoc, StreamsKeepTheirDictionaryAndACloneOfTheirData) {
+    GLOB_StreamData data =
+        WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, Bytes(5000, 'z'));
+    GLOB_Object dict = m_doc.NewDict(0, GLOB_Object::DIRECT);
+    dict.Put(GLOB_KeyStreamLength, Int(5000));
+    const GLOB_Object stream = m_impl->NewStream(data, dict);
+    EXPECT_TRUE(stream.IsObjIndirect());
+    EXPECT_EQ(ID(4, 0), stream.ObjectIdentifier());
+    EXPECT_EQ(5000u, m_impl->StreamLength(stream));
+    EXPECT_EQ(0u, m_impl->StreamOffset(stream));
+    GLOB_StreamData stored = stream.StreamData();
+    EXPECT_FALSE(stored.IsSameStream(data));
+    EXPECT_EQ(Bytes(5000, 'z'), ReadStream(stored, GLOB_StreamReadRaw));
+
+    // Dictionary operations on the stream act on its dictionary.
+    GLOB_Object streamObject = stream;
+    streamObject.Put("Extra", Int(1));
+    EXPECT_EQ(1, dict.Get(GLOB_Name("Extra")).AsInteger());
+    EXPECT_EQ(2u, stream.DictSize());
+    EXPECT_TRUE(stream.StreamDict().GetHandle() == dict.GetHandle());
+    EXPECT_EQ("Unexpected object type: 2", FatalText([&] { m_impl->NewStream(data, Int(1)); }));
+}
+
+// The document's observers hear the openings of its streams; the stream's clone announces itself.
+TEST_F(GLOB_MemoryDoc, StreamOpeningsReachTheDocumentsObservers) {
+    GLOB_StreamData data =
+        WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, ToBytes("abc"));
+    std::vector<std::string> log;
+    GLIB_MessageTarget target;
+    m_impl->Register(new Recorder("document", &target, &log));
+    GLOB_StreamData::sm_globalDispatcher.Register(new Recorder("global", &target, &log));
+    const GLOB_Object stream = m_impl->NewStream(data, m_doc.NewDict(0, GLOB_Object::DIRECT));
+    GLOB_StreamData stored = stream.StreamData();
+    EXPECT_EQ(ToBytes("abc"), ReadStream(stored, GLOB_StreamReadDecoded));
+    GLOB_StreamData::sm_globalDispatcher.Unregister(&target);
+    m_impl->Unregister(&target);
+    // The clone is made by reading the caller's stream, which belongs to no document.
+    const std::vector<std::string> expected = {
+        "global: GLOB_NewStreamMessage",
+        "global: GLOB_DocStreamOpenMessage",
+        "global: GLOB_DocStreamOpenMessage",
+        "document: GLOB_DocStreamOpenMessage",
+    };
+    EXPECT_EQ(expected, log);
 }
 
 // The sanitizer build's leak check sees every record freed with its document, cycles included.
