@@ -7,6 +7,7 @@
 #include "GLOB_ObjectFactory.h"
 #include "GLOB_StreamTestSupport.h"
 #include "GLOB_TestSupport.h"
+#include "iGLOB_MemoryObject.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,23 @@ TEST(GLOB_MemoryDocLifetime, FreesRecordsThatHoldEachOtherInCycles) {
     second.Put("Text", impl->NewString("held only by the cycle", GLOB_Object::DIRECT));
     impl->Root().Put("Loop", self);
     EXPECT_EQ(GLOB_Object::Array, self.Get(0u).Get(0u).GetObjType());
+}
+
+// A record that cannot be released (here: its type damaged) is logged; the error does not leave
+// the destructor, which would end the process.
+TEST(GLOB_MemoryDocLifetime, FailuresInDestructorsAreLogged) {
+    GLOB_Doc doc = GLOB_Memory_NewDoc();
+    GLOB_LogCapture capture;
+    {
+        const GLOB_Object object = doc.Impl()->NewInteger(1, GLOB_Object::INDIRECT);
+        iGLOB_MemoryObject::MemoryObject* record = iGLOB_MemoryObject(object.GetHandle()).Record();
+        record->m_type = 12;
+    }
+    const auto& entries = GLOB_LogCapture::Entries();
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(GLIB_FATAL, entries[0].first);
+    EXPECT_EQ("Unexpected memory object type: 12", entries[0].second);
+    EXPECT_EQ(GLIB_ERROR, entries[1].first);
 }
 
 TEST(GLOB_MemoryDocLifetime, LastObjectOfADirectDictionaryReleasesItsValues) {

@@ -130,6 +130,27 @@ TEST_F(GLOB_ObjectCounts, CopiesAndAssignmentsCountDocumentReferences) {
     EXPECT_EQ(2, Impl()->DocReferenceCount());
 }
 
+// Assignment counts the new document before it releases the old one, which goes with its last
+// handle; the sanitizer build sees no double delete.
+TEST(GLOB_DocCounts, AssignmentMovesTheReference) {
+    GLOB_Doc first = GLOB_Memory_NewDoc();
+    GLOB_Doc second = GLOB_Memory_NewDoc();
+    GLOB_Doc invalid;
+    EXPECT_FALSE(invalid.IsValid());
+    first = second;
+    EXPECT_EQ(first.Impl(), second.Impl());
+    EXPECT_EQ(2, second.Impl()->DocReferenceCount());
+    first = first;
+    EXPECT_EQ(2, second.Impl()->DocReferenceCount());
+    first = invalid;
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_EQ(1, second.Impl()->DocReferenceCount());
+    const GLOB_Doc copy(invalid);
+    EXPECT_FALSE(copy.IsValid());
+    EXPECT_EQ("GLOB_Doc::NewMark called on an invalid document",
+              FatalText([&] { first.NewMark(); }));
+}
+
 // The last object of a document keeps it alive after the last document handle goes.
 TEST(GLOB_ObjectLifetime, LastObjectDeletesTheDocument) {
     GLOB_Object dict;
