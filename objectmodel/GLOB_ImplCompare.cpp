@@ -22,6 +22,31 @@ bool IsNumber(GLOB_Object::ObjectType type) {
     iGLOB_Fatal(message.str(), "GLOB_Impl", line);
 }
 
+bool IsScalar(GLOB_Object::ObjectType type) {
+    return type == GLOB_Object::Null || type == GLOB_Object::Mark || type == GLOB_Object::Boolean ||
+           type == GLOB_Object::Integer || type == GLOB_Object::Real || type == GLOB_Object::Name ||
+           type == GLOB_Object::String;
+}
+
+// Two objects of the same scalar type.
+bool ScalarsEqual(const GLOB_Object& first, const GLOB_Object& second,
+                  GLOB_Object::ObjectType type) {
+    switch (type) {
+    case GLOB_Object::Boolean:
+        return first.AsBoolean() == second.AsBoolean();
+    case GLOB_Object::Integer:
+        return first.AsInteger() == second.AsInteger();
+    case GLOB_Object::Real:
+        return iGLOB_NumbersEqual(first.AsReal(), second.AsReal());
+    case GLOB_Object::Name:
+        return first.AsName() == second.AsName();
+    case GLOB_Object::String:
+        return first.AsString() == second.AsString();
+    default: // Null and Mark
+        return true;
+    }
+}
+
 bool IsStreamKey(const GLOB_Name& key) {
     return key == GLOB_KeyStreamLength || key == GLOB_KeyStreamFilter ||
            key == GLOB_KeyStreamDecodeParms || key == GLOB_KeyStreamF ||
@@ -74,20 +99,10 @@ bool GLOB_Impl::IsObjEqual(const GLOB_Object& first, const GLOB_Object& second) 
         return IsNumber(type) && IsNumber(otherType) &&
                iGLOB_NumbersEqual(first.AsReal(), second.AsReal());
     }
+    if (IsScalar(type)) {
+        return ScalarsEqual(first, second, type);
+    }
     switch (type) {
-    case GLOB_Object::Null:
-    case GLOB_Object::Mark:
-        return true;
-    case GLOB_Object::Boolean:
-        return first.AsBoolean() == second.AsBoolean();
-    case GLOB_Object::Integer:
-        return first.AsInteger() == second.AsInteger();
-    case GLOB_Object::Real:
-        return iGLOB_NumbersEqual(first.AsReal(), second.AsReal());
-    case GLOB_Object::Name:
-        return first.AsName() == second.AsName();
-    case GLOB_Object::String:
-        return first.AsString() == second.AsString();
     case GLOB_Object::Array:
     case GLOB_Object::Dict:
         return first.GetHandle() == second.GetHandle();
@@ -108,20 +123,10 @@ bool GLOB_Impl::IsDeepEqualCore(const GLOB_Object& first, const GLOB_Object& sec
         return IsNumber(type) && IsNumber(otherType) &&
                iGLOB_NumbersEqual(first.AsReal(), second.AsReal());
     }
+    if (IsScalar(type)) {
+        return ScalarsEqual(first, second, type);
+    }
     switch (type) {
-    case GLOB_Object::Null:
-    case GLOB_Object::Mark:
-        return true;
-    case GLOB_Object::Boolean:
-        return first.AsBoolean() == second.AsBoolean();
-    case GLOB_Object::Integer:
-        return first.AsInteger() == second.AsInteger();
-    case GLOB_Object::Real:
-        return iGLOB_NumbersEqual(first.AsReal(), second.AsReal());
-    case GLOB_Object::Name:
-        return first.AsName() == second.AsName();
-    case GLOB_Object::String:
-        return first.AsString() == second.AsString();
     case GLOB_Object::Array:
     case GLOB_Object::Dict:
     case GLOB_Object::Stream: {

@@ -5,9 +5,8 @@
 #include "PDFL_CosCalls.h"
 #include "PDFL_Exception.h"
 
+#include "../../pdflib/src/PDFL/tests/PdflTestHost.h"
 #include "HostFunctions.h"
-#include "HostTableGlobals.h"
-#include "StandinHost.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +25,9 @@ std::string HostText(int32_t code) {
     return text;
 }
 
-class COSF_Bridge : public ::testing::Test {
+class COSF_Bridge : public PdflTest {
 protected:
-    COSF_Bridge() {
-        gCoreHFT = m_host.Table(kHostTableCore, 0x50000);
-        gAcroSupportHFT = m_host.Table(kHostTableAcroSupport, 0x70000);
-        gCosHFT = m_host.Table(kHostTableCos, 0x70000);
-        gPDModelHFT = m_host.Table(kHostTablePDModel, 0x70000);
-        gExtensionID = m_host.Resources().Extension();
-    }
-    ~COSF_Bridge() override {
-        iCOSF_PDFL_GetGlibException();
-        PDFL_InstallExceptionHandler(nullptr);
-        PDFL_SetGlibExceptionHandler(nullptr);
-        gCoreHFT = gAcroSupportHFT = gCosHFT = gPDModelHFT = nullptr;
-        gExtensionID = nullptr;
-    }
+    ~COSF_Bridge() override { iCOSF_PDFL_GetGlibException(); }
     void Install() {
         COSF_PDFL_Library::Initialize(true, COSF_PDFL_Library::INIT_INSTALL_BRIDGE, nullptr);
     }
@@ -53,8 +39,6 @@ protected:
             return exception;
         }
     }
-
-    standin::Host m_host;
 };
 
 TEST_F(COSF_Bridge, TheStaticInstanceInstallsNothing) {
@@ -137,9 +121,9 @@ TEST_F(COSF_Bridge, OutOfMemoryBecomesBadAlloc) {
 TEST_F(COSF_Bridge, WrappedHostErrorReachesTheCallerAsAnException) {
     Install();
     const int32_t code = HostCode(1, 27);
-    m_host.FailNextCall(kHostTableCos, kSelCosArrayLength, code);
+    host.FailNextCall(kHostTableCos, kSelCosArrayLength, code);
     uint32_t caught = 0;
-    m_host.CallPlugin([&] {
+    host.CallPlugin([&] {
         try {
             PDFL_CosArrayLength(OPAQUE_64_BITS{0, 0});
         } catch (const GLIB_Exception& exception) {
