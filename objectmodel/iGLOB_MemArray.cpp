@@ -4,6 +4,8 @@
 #include "iGLOB_Fatal.h"
 #include "iGLOB_MemoryObject.h"
 
+#include <algorithm>
+
 iGLOB_MemArray::iGLOB_MemArray(unsigned int room) {
     m_entries.reserve(room);
 }
@@ -47,7 +49,10 @@ void iGLOB_MemArray::Put(unsigned int index, const GLOB_Object::Handle& handle) 
     }
     // Direct Nulls have no record: the handle of a default memory object.
     const iGLOB_MemoryObject null;
-    m_entries.reserve(static_cast<std::size_t>(index) + 1);
+    const std::size_t size = static_cast<std::size_t>(index) + 1;
+    if (size > m_entries.capacity()) {
+        m_entries.reserve(std::max(size, 2 * m_entries.capacity()));
+    }
     m_entries.resize(index, null.Handle());
     m_entries.push_back(handle);
     iGLOB_MemoryObject::AddReference(handle);

@@ -3,6 +3,9 @@
 #include "GLIB_LogMessage.h"
 #include "iGLOB_MemoryObject.h"
 
+#include <algorithm>
+#include <utility>
+
 iGLOB_MemDict::iGLOB_MemDict(unsigned int room) {
     m_entries.reserve(room);
 }
@@ -21,6 +24,14 @@ iGLOB_MemDict::~iGLOB_MemDict() {
 }
 
 bool iGLOB_MemDict::FindKey(const GLOB_Name& key, Entries::const_iterator* found) const {
+    if (!m_index.empty()) {
+        const auto indexed = m_index.find(key.Text());
+        if (indexed == m_index.end()) {
+            return false;
+        }
+        *found = m_entries.begin() + static_cast<std::ptrdiff_t>(indexed->second);
+        return true;
+    }
     for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
         if (entry->m_key == key) {
             *found = entry;
@@ -58,7 +69,23 @@ void iGLOB_MemDict::Put(const GLOB_Name& key, const GLOB_Object::Handle& value) 
         iGLOB_MemoryObject::RemoveReference(old);
         return;
     }
-    m_entries.push_back(DictEntry{key, value});
+    // Entry, room and index first, so that a failed allocation leaves the dictionary as it was.
+    DictEntry entry{key, value};
+    if (m_entries.size() == m_entries.capacity()) {
+        m_entries.reserve(std::max<std::size_t>(4, 2 * m_entries.size()));
+    }
+    if (!m_index.empty()) {
+        m_index.emplace(key.Text(), m_entries.size());
+    } else if (m_entries.size() + 1 >= kIndexFrom) {
+        std::unordered_map<std::string, std::size_t> index;
+        index.reserve(m_entries.size() + 1);
+        for (std::size_t position = 0; position < m_entries.size(); ++position) {
+            index.emplace(m_entries[position].m_key.Text(), position);
+        }
+        index.emplace(key.Text(), m_entries.size());
+        m_index.swap(index);
+    }
+    m_entries.push_back(std::move(entry));
     iGLOB_MemoryObject::AddReference(value);
 }
 
@@ -68,6 +95,16 @@ void iGLOB_MemDict::Remove(const GLOB_Name& key) {
         return;
     }
     const GLOB_Object::Handle old = found->m_value;
+    const std::size_t removed = static_cast<std::size_t>(found - m_entries.begin());
+    if (!m_index.empty()) {
+        // Later entries move down by one; nothing here allocates.
+        m_index.erase(found->m_key.Text());
+        for (auto& indexed : m_index) {
+            if (indexed.second > removed) {
+                --indexed.second;
+            }
+        }
+    }
     m_entries.erase(found);
     iGLOB_MemoryObject::RemoveReference(old);
 }

@@ -5,6 +5,9 @@
 #include "GLOB_Name.h"
 #include "GLOB_Object.h"
 
+#include <cstddef>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class iGLOB_MemDict {
@@ -34,5 +37,10 @@ public:
     const Entries& AllEntries() const { return m_entries; }
 
 private:
+    // From this size on, keys are also found through the index; it never changes the order.
+    static constexpr std::size_t kIndexFrom = 32;
+
     Entries m_entries;
+    // Entry positions by key text; empty until the dictionary first reaches kIndexFrom entries.
+    std::unordered_map<std::string, std::size_t> m_index;
 };

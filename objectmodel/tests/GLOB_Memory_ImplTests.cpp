@@ -5,9 +5,14 @@
 #include "GLOB_Keys.h"
 #include "GLOB_Memory_Impl.h"
 #include "GLOB_ObjectFactory.h"
+#include "GLOB_StreamTestSupport.h"
 #include "GLOB_TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -198,6 +203,41 @@ TEST_F(GLOB_MemoryDoc, DictionaryOperations) {
     EXPECT_FALSE(dict.HasKey("b"));
 }
 
+// Large dictionaries keep an index by key; against a plain list of entries, any mix of puts and
+// removes gives the same values and the same order, across the size where the index starts.
+TEST_F(GLOB_MemoryDoc, LargeDictionariesBehaveLikeSmallOnes) {
+    std::mt19937 random(7);
+    GLOB_Object dict = m_doc.NewDict(0, GLOB_Object::DIRECT);
+    std::vector<std::pair<std::string, int>> model;
+    for (int step = 0; step < 3000; ++step) {
+        const std::string key = "K" + std::to_string(random() % 90);
+        const auto found = std::find_if(model.begin(), model.end(),
+                                        [&](const auto& entry) { return entry.first == key; });
+        if (random() % 3 == 0) {
+            dict.Remove(GLOB_Name(GLIB_String(key)));
+            if (found != model.end()) {
+                model.erase(found);
+            }
+        } else {
+            dict.Put(GLOB_Name(GLIB_String(key)), Int(step));
+            if (found != model.end()) {
+                found->second = step;
+            } else {
+                model.emplace_back(key, step);
+            }
+        }
+        if (step % 100 == 0 || step > 2900) {
+            GLOB_KeyValueVector entries;
+            dict.GetKeyValues(&entries, GLOB_Object::UNSORTED);
+            ASSERT_EQ(model.size(), entries.size()) << step;
+            for (size_t i = 0; i < model.size(); ++i) {
+                EXPECT_EQ(model[i].first, entries[i].first.asString());
+                EXPECT_EQ(model[i].second, dict.Get(entries[i].first).AsInteger());
+            }
+        }
+    }
+}
+
 TEST_F(GLOB_MemoryDoc, EqualityOfObjectsOfOneDocument) {
     const GLOB_Object array = m_doc.NewArray(0, GLOB_Object::DIRECT);
     const GLOB_Object indirect = Int(1, GLOB_Object::INDIRECT);
@@ -223,6 +263,52 @@ TEST_F(GLOB_MemoryDoc, ObjectsOfAnotherDocumentAreRefused) {
     EXPECT_EQ(0u, dict.DictSize());
     dict.Put("null", GLOB_Object());
     EXPECT_EQ(GLOB_Object::Null, dict.Get(GLOB_Name("null")).GetObjType());
+}
+
+TEST_F(GLOB_MemoryDoc, StreamsKeepTheirDictionaryAndACloneOfTheirData) {
+    GLOB_StreamData data =
+        WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, Bytes(5000, 'z'));
+    GLOB_Object dict = m_doc.NewDict(0, GLOB_Object::DIRECT);
+    dict.Put(GLOB_KeyStreamLength, Int(5000));
+    const GLOB_Object stream = m_impl->NewStream(data, dict);
+    EXPECT_TRUE(stream.IsObjIndirect());
+    EXPECT_EQ(ID(4, 0), stream.ObjectIdentifier());
+    EXPECT_EQ(5000u, m_impl->StreamLength(stream));
+    EXPECT_EQ(0u, m_impl->StreamOffset(stream));
+    GLOB_StreamData stored = stream.StreamData();
+    EXPECT_FALSE(stored.IsSameStream(data));
+    EXPECT_EQ(Bytes(5000, 'z'), ReadStream(stored, GLOB_StreamReadRaw));
+
+    // Dictionary operations on the stream act on its dictionary.
+    GLOB_Object streamObject = stream;
+    streamObject.Put("Extra", Int(1));
+    EXPECT_EQ(1, dict.Get(GLOB_Name("Extra")).AsInteger());
+    EXPECT_EQ(2u, stream.DictSize());
+    EXPECT_TRUE(stream.StreamDict().GetHandle() == dict.GetHandle());
+    EXPECT_EQ("Unexpected object type: 2", FatalText([&] { m_impl->NewStream(data, Int(1)); }));
+}
+
+// The document's observers hear the openings of its streams; the stream's clone announces itself.
+TEST_F(GLOB_MemoryDoc, StreamOpeningsReachTheDocumentsObservers) {
+    GLOB_StreamData data =
+        WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, ToBytes("abc"));
+    std::vector<std::string> log;
+    GLIB_MessageTarget target;
+    m_impl->Register(new Recorder("document", &target, &log));
+    GLOB_StreamData::sm_globalDispatcher.Register(new Recorder("global", &target, &log));
+    const GLOB_Object stream = m_impl->NewStream(data, m_doc.NewDict(0, GLOB_Object::DIRECT));
+    GLOB_StreamData stored = stream.StreamData();
+    EXPECT_EQ(ToBytes("abc"), ReadStream(stored, GLOB_StreamReadDecoded));
+    GLOB_StreamData::sm_globalDispatcher.Unregister(&target);
+    m_impl->Unregister(&target);
+    // The clone is made by reading the caller's stream, which belongs to no document.
+    const std::vector<std::string> expected = {
+        "global: GLOB_NewStreamMessage",
+        "global: GLOB_DocStreamOpenMessage",
+        "global: GLOB_DocStreamOpenMessage",
+        "document: GLOB_DocStreamOpenMessage",
+    };
+    EXPECT_EQ(expected, log);
 }
 
 // The sanitizer build's leak check sees every record freed with its document, cycles included.

@@ -96,38 +96,6 @@ TEST(GLOB_StreamData, CloneSharesAFileStreamUnlessForced) {
     EXPECT_EQ(ReadStream(smallCopy, GLOB_StreamReadRaw), ToBytes("abc"));
 }
 
-// Records every stream message it hears as "where: message (count)".
-class Recorder : public GLIB_CallbackBase {
-public:
-    Recorder(const char* where, GLIB_MessageTarget* target, std::vector<std::string>* log)
-        : m_where(where), m_target(target), m_log(log) {}
-    void AttachToDispatcher(const GLIB_MessageDispatcher& dispatcher) const override {
-        m_target->AddDispatcher(dispatcher);
-    }
-    void DetachFromDispatcher(const GLIB_MessageDispatcher& dispatcher) const override {
-        m_target->RemoveDispatcher(dispatcher);
-    }
-    bool AcceptsMessage(const GLIB_Message&) const override { return true; }
-    void HandleMessage(const GLIB_Message& message) const override {
-        std::string line = m_where + ": " + message.AsString();
-        if (const auto* write = dynamic_cast<const GLOB_StreamWriteMessage*>(&message)) {
-            line += " " + std::to_string(write->m_byteCount);
-        }
-        if (const auto* read = dynamic_cast<const GLOB_StreamReadMessage*>(&message)) {
-            line += " " + std::to_string(read->m_bytesRead);
-        }
-        m_log->push_back(line);
-    }
-    bool RefersToTarget(const GLIB_MessageTarget* target) const override {
-        return target == m_target;
-    }
-
-private:
-    std::string m_where;
-    GLIB_MessageTarget* m_target;
-    std::vector<std::string>* m_log;
-};
-
 // A stream of a document: its openings are told to the document's dispatcher too.
 class DocumentStream : public GLOB_StreamData {
 public:

@@ -2,12 +2,17 @@
 #pragma once
 
 #include "../../filters/tests/FILT_TestHarness.h"
+#include "GLIB_CallbackBase.h"
+#include "GLIB_MessageDispatcher.h"
+#include "GLIB_MessageTarget.h"
 #include "GLOB_Object.h"
 #include "GLOB_StreamData.h"
+#include "GLOB_StreamMessages.h"
 
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 GLOB_Object NameObject(const char* text);
 GLOB_Object IntObject(int value);
@@ -48,3 +53,35 @@ CaughtError CatchError(Call call) {
 // extra dictionary entries.
 void WriteImagePdf(const std::string& path, const std::string& dictionaryEntries,
                    const Bytes& rawData);
+
+// Records every stream message it hears as "where: message (count)".
+class Recorder : public GLIB_CallbackBase {
+public:
+    Recorder(const char* where, GLIB_MessageTarget* target, std::vector<std::string>* log)
+        : m_where(where), m_target(target), m_log(log) {}
+    void AttachToDispatcher(const GLIB_MessageDispatcher& dispatcher) const override {
+        m_target->AddDispatcher(dispatcher);
+    }
+    void DetachFromDispatcher(const GLIB_MessageDispatcher& dispatcher) const override {
+        m_target->RemoveDispatcher(dispatcher);
+    }
+    bool AcceptsMessage(const GLIB_Message&) const override { return true; }
+    void HandleMessage(const GLIB_Message& message) const override {
+        std::string line = m_where + ": " + message.AsString();
+        if (const auto* write = dynamic_cast<const GLOB_StreamWriteMessage*>(&message)) {
+            line += " " + std::to_string(write->m_byteCount);
+        }
+        if (const auto* read = dynamic_cast<const GLOB_StreamReadMessage*>(&message)) {
+            line += " " + std::to_string(read->m_bytesRead);
+        }
+        m_log->push_back(line);
+    }
+    bool RefersToTarget(const GLIB_MessageTarget* target) const override {
+        return target == m_target;
+    }
+
+private:
+    std::string m_where;
+    GLIB_MessageTarget* m_target;
+    std::vector<std::string>* m_log;
+};
