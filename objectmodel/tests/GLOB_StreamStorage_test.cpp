@@ -78,6 +78,7 @@ TEST(GLOB_StreamStorage, AFailedWriteLeavesTheStreamDead) {
     FILT_FilterBuffer buffer(216);
     Put(buffer, Bytes(216, 0));
     EXPECT_NE(CatchError([&] { stream.Write(buffer); }).code, 0u);
+    buffer.Empty();
     Put(buffer, Bytes(8, 0));
     const CaughtError again = CatchError([&] { stream.Write(buffer); });
     EXPECT_EQ(again.code, GLOB_ErrStreamState);
