@@ -234,8 +234,8 @@ std::string StreamObject(const std::string& dictionaryEntries, const Bytes& rawD
 } // namespace
 
 void WritePdfWithStream(const std::string& path, const std::string& dictionaryEntries,
-                        const Bytes& rawData) {
-    WriteOnePagePdf(path, "", {StreamObject(dictionaryEntries, rawData)});
+                        const Bytes& rawData, const std::string& pageEntries) {
+    WriteOnePagePdf(path, pageEntries, {StreamObject(dictionaryEntries, rawData)});
 }
 
 void WritePdfWithImage(const std::string& path, const std::string& dictionaryEntries,

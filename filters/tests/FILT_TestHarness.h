@@ -77,9 +77,9 @@ std::vector<Bytes> RunPythonOverEach(const TempFolder& folder, const std::string
                                      const std::vector<Bytes>& inputs);
 
 // Writes a one-page PDF whose object 4 is a stream with the given raw data and extra dictionary
-// entries (such as "/Filter /RunLengthDecode").
+// entries (such as "/Filter /RunLengthDecode"); pageEntries go into the page dictionary.
 void WritePdfWithStream(const std::string& path, const std::string& dictionaryEntries,
-                        const Bytes& rawData);
+                        const Bytes& rawData, const std::string& pageEntries = "");
 
 // Writes a one-page PDF that draws object 4, an image XObject with the given raw data and extra
 // dictionary entries (size, colour space, filter).

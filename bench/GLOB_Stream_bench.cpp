@@ -1,0 +1,266 @@
+// Streams of the object model beside their peers in the same run:
+// - 16 MiB written then read decoded through a stream (Flate; Flate with PNG predictor 12) beside
+//   zlib called directly and beside the same filter chain run without a stream;
+// - 10,000 small Flate streams (1-4 KiB) made and read decoded, beside qpdf's library decoding
+//   the same streams.
+#include "FILT_BenchRatios.h"
+#include "FILT_FilterBuffer.h"
+#include "GLOB_Doc.h"
+#include "GLOB_Filter.h"
+#include "GLOB_Impl.h"
+#include "GLOB_ObjectFactory.h"
+#include "GLOB_StreamData.h"
+
+#include <benchmark/benchmark.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr size_t kDataSize = 16 << 20;
+constexpr unsigned int kChunk = 65536;
+constexpr int kColumns = 1024;
+constexpr int kSmallStreams = 10000;
+
+// Image-like rows: smooth gradients with noise, so that the predictor has work to do.
+const Bytes& SampleData() {
+    static const Bytes data = [] {
+        Bytes bytes(kDataSize);
+        uint32_t state = 7;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            state = state * 1103515245 + 12345;
+            const size_t x = i % kColumns;
+            const size_t y = i / kColumns;
+            bytes[i] = static_cast<unsigned char>(x / 4 + y / 8 + ((state >> 16) & 7));
+        }
+        return bytes;
+    }();
+    return data;
+}
+
+GLOB_Object FlateFilter() {
+    return GLOB_ObjectFactory::Doc().Impl()->NewName(GLOB_Name("FlateDecode"), GLOB_Object::DIRECT);
+}
+
+GLOB_Object PredictorParms() {
+    GLOB_Impl& doc = *GLOB_ObjectFactory::Doc().Impl();
+    GLOB_Object dict = doc.NewDict(0, GLOB_Object::DIRECT);
+    dict.Put(GLOB_Name("Predictor"), doc.NewInteger(12, GLOB_Object::DIRECT));
+    dict.Put(GLOB_Name("Columns"), doc.NewInteger(kColumns, GLOB_Object::DIRECT));
+    return dict;
+}
+
+// Writes data encoded through a stream, then reads it decoded; the decoded size.
+size_t StreamRoundTrip(const GLOB_Object& parms, const Bytes& data) {
+    GLOB_StreamData stream(FlateFilter(), parms, GLOB_StreamWriteEncoded);
+    for (size_t at = 0; at < data.size(); at += kChunk) {
+        FILT_FilterBuffer buffer(const_cast<unsigned char*>(data.data() + at), kChunk,
+                                 FILT_FilterBuffer::BUFFER_BORROWED);
+        buffer.Produce(kChunk);
+        stream.Write(buffer);
+    }
+    stream.FinishWriting();
+    GLOB_StreamReadState state = stream.Open(GLOB_StreamReadDecoded);
+    size_t decoded = 0;
+    for (;;) {
+        FILT_FilterBuffer& buffer = stream.Read(state);
+        if (buffer.IsAtEnd()) {
+            break;
+        }
+        decoded += buffer.DataAvailable();
+        buffer.Consume(buffer.DataAvailable());
+    }
+    stream.Close(state);
+    return decoded;
+}
+
+// Runs a filter over all of input, in 64 KiB output windows; the output.
+Bytes RunChain(FILT_Filter& filter, const Bytes& input) {
+    FILT_FilterBuffer in(const_cast<unsigned char*>(input.data()),
+                         static_cast<unsigned int>(input.size()),
+                         FILT_FilterBuffer::BUFFER_BORROWED);
+    in.Produce(static_cast<unsigned int>(input.size()));
+    in.SetEOD(true);
+    Bytes output;
+    FILT_FilterBuffer out(kChunk);
+    while (!out.IsEOD()) {
+        out.Empty();
+        filter.ProcessBytes(in, out);
+        output.insert(output.end(), out.GetPtr(), out.GetPtr() + out.DataAvailable());
+    }
+    return output;
+}
+
+size_t ChainRoundTrip(const GLOB_Object& parms, const Bytes& data) {
+    std::unique_ptr<FILT_Filter> encode(
+        GLOB_MakeFilterChain(FlateFilter(), parms, GLOB_FilterEncode));
+    std::unique_ptr<FILT_Filter> decode(
+        GLOB_MakeFilterChain(FlateFilter(), parms, GLOB_FilterDecode));
+    return RunChain(*decode, RunChain(*encode, data)).size();
+}
+
+size_t ZlibRoundTrip(const Bytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes packed(size);
+    compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()), 1);
+    uLongf back = static_cast<uLongf>(data.size());
+    Bytes unpacked(back);
+    uncompress(unpacked.data(), &back, packed.data(), size);
+    return back;
+}
+
+void Finish(benchmark::State& state, size_t decoded) {
+    if (decoded != kDataSize) {
+        state.SkipWithError("wrong decoded size");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDataSize));
+}
+
+// Times one 16 MiB round trip per iteration.
+template <class RoundTrip>
+void MeasureRoundTrip(benchmark::State& state, RoundTrip roundTrip) {
+    SampleData();
+    size_t decoded = 0;
+    for (auto _ : state) {
+        decoded = roundTrip();
+    }
+    Finish(state, decoded);
+}
+
+void BM_StreamFlate(benchmark::State& state) {
+    MeasureRoundTrip(state, [] { return StreamRoundTrip(GLOB_Object(), SampleData()); });
+}
+
+void BM_ChainFlate(benchmark::State& state) {
+    MeasureRoundTrip(state, [] { return ChainRoundTrip(GLOB_Object(), SampleData()); });
+}
+
+void BM_StreamFlatePng12(benchmark::State& state) {
+    MeasureRoundTrip(state, [] { return StreamRoundTrip(PredictorParms(), SampleData()); });
+}
+
+void BM_ChainFlatePng12(benchmark::State& state) {
+    MeasureRoundTrip(state, [] { return ChainRoundTrip(PredictorParms(), SampleData()); });
+}
+
+void BM_Zlib(benchmark::State& state) {
+    MeasureRoundTrip(state, [] { return ZlibRoundTrip(SampleData()); });
+}
+
+// 10,000 Flate streams of 1 to 4 KiB of decoded data, compressed by zlib.
+struct SmallStream {
+    Bytes raw;
+    size_t decodedSize;
+};
+
+const std::vector<SmallStream>& SmallStreams() {
+    static const std::vector<SmallStream> streams = [] {
+        std::vector<SmallStream> all;
+        const Bytes& data = SampleData();
+        size_t at = 0;
+        for (int i = 0; i < kSmallStreams; ++i) {
+            const size_t size = 1024 + (size_t(i) * 2654435761u) % 3073;
+            uLongf packed = compressBound(static_cast<uLong>(size));
+            Bytes raw(packed);
+            compress2(raw.data(), &packed, data.data() + at, static_cast<uLong>(size), 6);
+            raw.resize(packed);
+            all.push_back({raw, size});
+            at = (at + size) % (data.size() - 4096);
+        }
+        return all;
+    }();
+    return streams;
+}
+
+void FinishSmall(benchmark::State& state, size_t decoded) {
+    size_t expected = 0;
+    for (const SmallStream& stream : SmallStreams()) {
+        expected += stream.decodedSize;
+    }
+    if (decoded != expected) {
+        state.SkipWithError("wrong decoded size");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(expected));
+    state.counters["us_per_stream"] =
+        benchmark::Counter(double(state.iterations()) * kSmallStreams,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_SmallStreams(benchmark::State& state) {
+    const GLOB_Object filter = FlateFilter();
+    SmallStreams();
+    size_t decoded = 0;
+    for (auto _ : state) {
+        decoded = 0;
+        for (const SmallStream& small : SmallStreams()) {
+            GLOB_StreamData stream(filter, GLOB_Object(), GLOB_StreamWriteAsIs);
+            FILT_FilterBuffer buffer(const_cast<unsigned char*>(small.raw.data()),
+                                     static_cast<unsigned int>(small.raw.size()),
+                                     FILT_FilterBuffer::BUFFER_BORROWED);
+            buffer.Produce(static_cast<unsigned int>(small.raw.size()));
+            stream.Write(buffer);
+            stream.FinishWriting();
+            GLOB_StreamReadState read = stream.Open(GLOB_StreamReadDecoded);
+            for (;;) {
+                FILT_FilterBuffer& out = stream.Read(read);
+                if (out.IsAtEnd()) {
+                    break;
+                }
+                decoded += out.DataAvailable();
+                out.Consume(out.DataAvailable());
+            }
+            stream.Close(read);
+        }
+    }
+    FinishSmall(state, decoded);
+}
+
+void BM_SmallStreamsQpdf(benchmark::State& state) {
+    SmallStreams();
+    size_t decoded = 0;
+    for (auto _ : state) {
+        decoded = 0;
+        QPDF pdf;
+        pdf.emptyPDF();
+        for (const SmallStream& small : SmallStreams()) {
+            QPDFObjectHandle stream =
+                QPDFObjectHandle::newStream(&pdf, std::string(small.raw.begin(), small.raw.end()));
+            stream.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+            decoded += stream.getStreamData(qpdf_dl_generalized)->getSize();
+        }
+    }
+    FinishSmall(state, decoded);
+}
+
+BENCHMARK(BM_StreamFlate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainFlate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamFlatePng12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainFlatePng12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zlib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallStreams)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallStreamsQpdf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    FILT_BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios({{"BM_StreamFlate", "BM_ChainFlate"},
+                          {"BM_StreamFlate", "BM_Zlib"},
+                          {"BM_StreamFlatePng12", "BM_ChainFlatePng12"},
+                          {"BM_StreamFlatePng12", "BM_Zlib"},
+                          {"BM_SmallStreams", "BM_SmallStreamsQpdf"}});
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "GLOB_ObjectMultiWriter.h"
+
+int GLOB_ObjectMultiWriter::ALL_STREAMS_INDEX = -1;
