@@ -24,6 +24,7 @@ ADMSuite gADMWinHostSuite = nullptr;
 
 namespace {
 
+// Kept at acquisition; nothing reads it.
 void* g_pluginRef = nullptr;
 // Owned; not a static object, so that nothing calls the host while the module unloads.
 StADMResourceContext* g_resourceContext = nullptr;
@@ -125,10 +126,6 @@ void XCHG_ADMReleaseSuites() {
             release(kADMSuiteNames[suite].name, kADMSuiteNames[suite].version);
         }
     }
-}
-
-void* XCHG_ADMPluginRef() {
-    return g_pluginRef;
 }
 
 uint16_t XCHG_SweetPeaSelector5() {

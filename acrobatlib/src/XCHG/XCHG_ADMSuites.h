@@ -35,9 +35,6 @@ StADMResourceContext* XCHG_ADMAcquireSuites();
 // Deletes the current resource context and releases the acquired suites in the same order.
 void XCHG_ADMReleaseSuites();
 
-// The plug-in's reference that the suites were acquired with (null before).
-void* XCHG_ADMPluginRef();
-
 // The 16-bit answer of AcroViewSweetPea selector 5, 0 when that table is not bound.
 uint16_t XCHG_SweetPeaSelector5();
 

@@ -32,10 +32,6 @@ uint32_t XCHG_WinCall3(uint32_t value) {
     return PDFL_GuardedHostCall(Entry<kSelWinCall3>(), kSourceFile, 125, value);
 }
 
-void XCHG_WinDialogCreated(HWND window) {
-    XCHG_WinCall1(window);
-}
-
 HWND XCHG_WinCall4(AVDoc* document) {
     return static_cast<HWND>(
         PDFL_GuardedHostCall(Entry<kSelWinCall4>(), kSourceFile, 160, document));

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-// Tells the host of a new modeless dialog's window (null when none was made). Also known by the
-// name XCHG_WinDialogCreated.
+// Tells the host of a new modeless dialog's window (null when none was made).
 void XCHG_WinCall1(HWND window);
-void XCHG_WinDialogCreated(HWND window);
+// The same routine by its other name.
+inline constexpr auto& XCHG_WinDialogCreated = XCHG_WinCall1;
 void XCHG_WinCall2(uint32_t value);
 uint32_t XCHG_WinCall3(uint32_t value);
 // The window that dialogs over the viewer document take as their parent.
