@@ -13,9 +13,15 @@
 
 namespace {
 
-// The text's wide form, null for a null text object.
-const ADMUnicode* WideOf(ASText text) {
-    return text ? iXCHG_ASExtraCall<kSelASTextGetUnicode>(text) : nullptr;
+// Sets the text object's wide form with the suite's function Wide, or the empty text with its
+// function Narrow for a null text object.
+template <int Suite, int Wide, int Narrow, typename Object>
+void SetText(Object* object, ASText text) {
+    if (text) {
+        iXCHG_ADMCall<Suite, Wide>(object, iXCHG_ASExtraCall<kSelASTextGetUnicode>(text));
+    } else {
+        iXCHG_ADMCall<Suite, Narrow>(object, "");
+    }
 }
 
 // How one kind of object gives its wide text.
@@ -99,35 +105,19 @@ ASText NewText(const WideReader<Object>& reader, Object* object) {
 } // namespace
 
 void XCHG_ADMSetItemText(ADMItem* item, ASText text) {
-    if (text) {
-        iXCHG_ADMCall<kADMItemSuite, 76>(item, WideOf(text));
-    } else {
-        iXCHG_ADMCall<kADMItemSuite, 75>(item, "");
-    }
+    SetText<kADMItemSuite, 76, 75>(item, text);
 }
 
 void XCHG_ADMSetEntryText(ADMEntry* entry, ASText text) {
-    if (text) {
-        iXCHG_ADMCall<kADMEntrySuite, 46>(entry, WideOf(text));
-    } else {
-        iXCHG_ADMCall<kADMEntrySuite, 45>(entry, "");
-    }
+    SetText<kADMEntrySuite, 46, 45>(entry, text);
 }
 
 void XCHG_ADMSetListEntryText(ADMListEntry* entry, ASText text) {
-    if (text) {
-        iXCHG_ADMCall<kADMListEntrySuite, 51>(entry, WideOf(text));
-    } else {
-        iXCHG_ADMCall<kADMListEntrySuite, 50>(entry, "");
-    }
+    SetText<kADMListEntrySuite, 51, 50>(entry, text);
 }
 
 void XCHG_ADMSetDialogText(ADMDialog* dialog, ASText text) {
-    if (text) {
-        iXCHG_ADMCall<kADMDialogSuite, 55>(dialog, WideOf(text));
-    } else {
-        iXCHG_ADMCall<kADMDialogSuite, 54>(dialog, "");
-    }
+    SetText<kADMDialogSuite, 55, 54>(dialog, text);
 }
 
 void XCHG_ADMGetItemText(ADMItem* item, ASText text) {
