@@ -22,20 +22,22 @@
 
 namespace standin {
 
-// Runs one call's bookkeeping and body; the host error to raise, 0 when the body succeeded or
-// let out an exception that is not the host's own, which is then kept in *escaped.
-template <typename Describe, typename Body>
-int32_t RunHostBody(int tableIndex, HostSelector selector, Describe describe, Body body,
-                    std::exception_ptr* escaped) {
+// Runs one call's bookkeeping and body for a function recorded under the name (a table's, or a
+// suite's): records the call, raises the fault that takeFault finds armed, runs the body. The
+// host error to raise, 0 when the body succeeded or let out an exception that is not the host's
+// own, which is then kept in *escaped.
+template <typename TakeFault, typename Describe, typename Body>
+int32_t RunRecordedBody(const char* name, HostSelector selector, TakeFault takeFault,
+                        Describe describe, Body body, std::exception_ptr* escaped) {
     try {
         Host& host = Host::Current();
         if (host.RecordsCalls()) {
-            HostCall call{HostTableName(tableIndex), selector, {}, {}};
+            HostCall call{name, selector, {}, {}};
             describe(call);
             host.RecordCall(std::move(call));
         }
         int32_t fault = 0;
-        if (host.TakeFault(tableIndex, selector, &fault)) {
+        if (takeFault(&fault)) {
             return fault;
         }
         body();
@@ -50,16 +52,26 @@ int32_t RunHostBody(int tableIndex, HostSelector selector, Describe describe, Bo
     }
 }
 
-// As RunHostBody; an exception that is not the host's own is rethrown here, outside every catch
-// block, so that nothing with a destructor is left in the frame that raises the host error.
-template <typename Describe, typename Body>
-int32_t RunHostBodyPassingOn(int tableIndex, HostSelector selector, Describe describe, Body body) {
+// As RunRecordedBody; an exception that is not the host's own is rethrown here, outside every
+// catch block, so that nothing with a destructor is left in the frame that raises the host error.
+template <typename TakeFault, typename Describe, typename Body>
+int32_t RunRecordedBodyPassingOn(const char* name, HostSelector selector, TakeFault takeFault,
+                                 Describe describe, Body body) {
     std::exception_ptr escaped;
-    const int32_t error = RunHostBody(tableIndex, selector, describe, body, &escaped);
+    const int32_t error = RunRecordedBody(name, selector, takeFault, describe, body, &escaped);
     if (escaped) {
         std::rethrow_exception(escaped);
     }
     return error;
+}
+
+// RunRecordedBodyPassingOn for the table's selector.
+template <typename Describe, typename Body>
+int32_t RunHostBodyPassingOn(int tableIndex, HostSelector selector, Describe describe, Body body) {
+    auto takeFault = [&](int32_t* fault) {
+        return Host::Current().TakeFault(tableIndex, selector, fault);
+    };
+    return RunRecordedBodyPassingOn(HostTableName(tableIndex), selector, takeFault, describe, body);
 }
 
 template <int TableIndex, HostSelector Selector, auto Body>

@@ -19,5 +19,7 @@ void InstallPageViewFunctions(HostTableRegistry& tables);
 void InstallDebuggerFunctions(HostTableRegistry& tables);
 void InstallWindowFunctions(HostTableRegistry& tables);
 void InstallWinTableFunctions(HostTableRegistry& tables);
+void InstallDialogManagerFunctions(HostTableRegistry& tables);
+void InstallWindowsUtilityFunctions(HostTableRegistry& tables);
 
 } // namespace standin

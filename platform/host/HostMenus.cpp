@@ -274,6 +274,29 @@ AVMenuItem* HostMenus::AcquireMenuItemByName(AVMenubar* menubar, const char* nam
     return item;
 }
 
+AVMenuItem* HostMenus::AcquireMenuItemWhere(AVMenubar* menubar,
+                                            const std::function<bool(AVMenuItem*)>& accepts) {
+    CheckMenubar(menubar, "AVMenubarAcquireMenuItemByPredicate");
+    AVMenuItem* found = nullptr;
+    VisitPlaced(m_barMenus, [&](AVMenu& menu) {
+        for (AVMenuItem* item : menu.items) {
+            if (accepts(item)) {
+                found = item;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (found) {
+        ++found->acquired;
+    }
+    return found;
+}
+
+const std::string& HostMenus::MenuItemName(AVMenuItem* item) const {
+    return Live(item, "AVMenuItemGetName").name;
+}
+
 AVMenu* HostMenus::NewMenu(const char* title, const char* name) {
     AVMenu* menu = NewMenuObject(TextOrEmpty(name), TextOrEmpty(title));
     menu->references = 1;

@@ -10,6 +10,7 @@
 #include "HostTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -116,6 +117,10 @@ public:
     void SetComputeEnabledProc(AVMenuItem* item, AVComputeEnabledProc procedure, void* clientData);
     void SetComputeMarkedProc(AVMenuItem* item, AVComputeEnabledProc procedure, void* clientData);
     AVMenu* AcquireSubmenu(AVMenuItem* item);
+    // The first placed item (bar order, depth first) that accepts, acquired; null when none.
+    AVMenuItem* AcquireMenuItemWhere(AVMenubar* menubar,
+                                     const std::function<bool(AVMenuItem*)>& accepts);
+    const std::string& MenuItemName(AVMenuItem* item) const;
 
 private:
     // Each throws HostError, after noting a protocol fault for null or ended handles, unless the

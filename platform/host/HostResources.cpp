@@ -97,6 +97,16 @@ char* HostResources::CopyToHostMemory(const std::string& text) {
     return address;
 }
 
+void* HostResources::AllocateHostMemory(size_t size) {
+    if (size == 0) {
+        return nullptr;
+    }
+    auto block = std::make_unique<char[]>(size);
+    char* address = block.get();
+    m_blocks.emplace(address, std::move(block));
+    return address;
+}
+
 void HostResources::FreeHostMemory(void* block) {
     if (!block) {
         return;

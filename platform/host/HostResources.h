@@ -61,6 +61,8 @@ public:
 
     // A NUL-terminated copy in memory that the plug-in frees with the host's free function.
     char* CopyToHostMemory(const std::string& text);
+    // A block of that many bytes (at least one), freed the same way; null when size is 0.
+    void* AllocateHostMemory(size_t size);
     // Null is ignored; throws HostError for a block the host did not hand out.
     void FreeHostMemory(void* block);
     int LiveBlocks() const { return static_cast<int>(m_blocks.size()); }

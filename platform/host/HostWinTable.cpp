@@ -1,6 +1,8 @@
 // The host's Win table (Windows viewers), offered at the versions that the Windows plug-in
-// binds. Selector 1 notes the window of each new modeless dialog with the host's windows; the
-// other selectors record their call and answer 0.
+// binds. Selector 1 notes the window of each new modeless dialog with the host's windows;
+// selector 4 gives a viewer document's window (one of its own per document); the other selectors
+// record their call and answer 0.
+#include "HostDialogManager.h"
 #include "HostEntryFor.h"
 #include "HostFunctionSets.h"
 #include "HostWindows.h"
@@ -23,6 +25,10 @@ uint32_t AnswerValue(uint32_t) {
     return 0;
 }
 
+void* DocumentWindow(AVDoc* document) {
+    return Host::Current().DialogManager().DocumentWindow(document);
+}
+
 uint32_t Answer() {
     return 0;
 }
@@ -38,7 +44,7 @@ void InstallWinTableFunctions(HostTableRegistry& tables) {
     InstallHostFunction<kHostTableWin, kSelWinDialogCreated, &DialogCreated>(tables);
     InstallHostFunction<kHostTableWin, kSelWinCall2, &TakeValue>(tables);
     InstallHostFunction<kHostTableWin, kSelWinCall3, &AnswerValue>(tables);
-    InstallHostFunction<kHostTableWin, kSelWinCall4, &AnswerValue>(tables);
+    InstallHostFunction<kHostTableWin, kSelWinCall4, &DocumentWindow>(tables);
     InstallHostFunction<kHostTableWin, kSelWinCall5, &Answer>(tables);
     InstallHostFunction<kHostTableWin, kSelWinCall6, &Answer>(tables);
 }

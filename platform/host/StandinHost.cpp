@@ -53,6 +53,8 @@ Host::Host() {
     InstallWindowFunctions(m_tables);
     InstallWinTableFunctions(m_tables);
     InstallWindowOrderFunctions(m_tables);
+    InstallDialogManagerFunctions(m_tables);
+    InstallWindowsUtilityFunctions(m_tables);
     g_current = this;
 }
 

@@ -7,6 +7,8 @@
 #include "HostAtomTable.h"
 #include "HostCallRecorder.h"
 #include "HostDebugger.h"
+#include "HostDialogManager.h"
+#include "HostDocumentFiles.h"
 #include "HostDocuments.h"
 #include "HostFrameChain.h"
 #include "HostIdle.h"
@@ -86,6 +88,8 @@ public:
     HostDebugger& Debugger() { return m_debugger; }
     HostWindows& Windows() { return m_windows; }
     HostIdle& Idle() { return m_idle; }
+    HostDialogManager& DialogManager() { return m_dialogManager; }
+    HostDocumentFiles& DocumentFiles() { return m_documentFiles; }
 
 private:
     struct OwnFrame {
@@ -116,6 +120,8 @@ private:
     HostDebugger m_debugger;
     HostWindows m_windows;
     HostIdle m_idle;
+    HostDialogManager m_dialogManager;
+    HostDocumentFiles m_documentFiles;
 };
 
 // Raises a host error: calls the innermost frame's restore routine, or throws

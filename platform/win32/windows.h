@@ -1,6 +1,7 @@
 // Stand-in for the Win32 API over POSIX: the umbrella that the code includes as <windows.h>.
 // Each area of the API has its own header, listed here.
 #pragma once
+#include "WinColorDialog.h"
 #include "WinCompareString.h"
 #include "WinConsole.h"
 #include "WinDef.h"

@@ -14,6 +14,7 @@
 
 #if GEOMETRY_FLAVOUR_WIN
 #include "XCHG_HostCall.h"
+#include "XCHG_Utils.h"
 #else
 #include "Carbon.h"
 #endif
@@ -28,7 +29,6 @@ constexpr uint32_t kHandlerRecordSize = 64;
 constexpr UINT_PTR kWindowTimerId = 0xFFFFFFFFu;
 constexpr UINT kWindowTimerPeriod = 100;
 constexpr HostSelector kSelAVWindowNew = 182;
-constexpr HostSelector kSelAVWindowGetTitle = 193;
 #else
 constexpr uint32_t kHandlerRecordSize = 76;
 #endif
@@ -300,18 +300,7 @@ void XCHG_AVWindowObj::SetPosition(int16_t x, int16_t y) {
 }
 
 GLIB_String XCHG_AVWindowObj::GetTitle() {
-    if (!IsAlive()) {
-        return GLIB_String();
-    }
-    const auto length =
-        static_cast<int32_t>(PDFL_HostCall<kHostTableAcroView, kSelAVWindowGetTitle>(
-            m_avWindow, static_cast<char*>(nullptr), int32_t{0}));
-    if (length <= 0) {
-        return GLIB_String();
-    }
-    GLIB_String title(static_cast<size_t>(length), '\0');
-    PDFL_HostCall<kHostTableAcroView, kSelAVWindowGetTitle>(m_avWindow, &title[0], length);
-    return title;
+    return XCHG_GetAVWindowTitle(m_avWindow);
 }
 #endif
 

@@ -11,6 +11,7 @@
 namespace {
 
 const char* const kSourceFile = "XCHG_Alert";
+constexpr XCHG_AlertIcon kNoteIcon = 3;
 
 XCHG_AlertHandlerPtr iXCHG_gAlertHandler = nullptr;
 
@@ -39,6 +40,12 @@ void XCHG_Alert(XCHG_AlertIcon icon, const char* text, XCHG_BeepMode beep) {
     }
     GLIB_LogMessage::Log(SeverityOfIcon(icon), text, kSourceFile, __LINE__);
 }
+
+#if GEOMETRY_FLAVOUR_WIN
+void XCHG_NoteAlert(const char* text, XCHG_BeepMode beep) {
+    XCHG_Alert(kNoteIcon, text, beep);
+}
+#endif
 
 XCHG_AlertHandlerPtr XCHG_InstallAlertHandler(XCHG_AlertHandlerPtr handler) {
     const XCHG_AlertHandlerPtr previous = iXCHG_gAlertHandler;

@@ -14,6 +14,10 @@ using XCHG_AlertHandlerPtr = void (*)(XCHG_AlertIcon icon, const char* text, XCH
 // Shows text through the alert handler (Windows without one: a message box titled
 // "XCHG_Alert"), then logs it.
 void XCHG_Alert(XCHG_AlertIcon icon, const char* text, XCHG_BeepMode beep);
+#if GEOMETRY_FLAVOUR_WIN
+// XCHG_Alert with the note icon.
+void XCHG_NoteAlert(const char* text, XCHG_BeepMode beep);
+#endif
 // Returns the handler installed before; null removes the handler.
 XCHG_AlertHandlerPtr XCHG_InstallAlertHandler(XCHG_AlertHandlerPtr handler);
 // The host's alert with the one button "OK".

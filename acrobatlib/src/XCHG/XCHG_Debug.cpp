@@ -50,6 +50,20 @@ void XCHG_vDebugStr(const char* format, va_list args) {
     DebugOutput().Write(text.data());
 }
 
+#if GEOMETRY_FLAVOUR_WIN
+void XCHG_DebugIncIndent() {
+    if (iXCHG_gIndentLevel < INT32_MAX) {
+        ++iXCHG_gIndentLevel;
+    }
+}
+
+void XCHG_DebugDecIndent() {
+    if (iXCHG_gIndentLevel > 0) {
+        --iXCHG_gIndentLevel;
+    }
+}
+#endif
+
 const char* iXCHG_IndentStr() {
     static char indentStr[2 * kDeepestIndent + 1];
     const int32_t level = std::clamp(iXCHG_gIndentLevel, 0, kDeepestIndent);

@@ -2,6 +2,16 @@
 
 #include "XCHG_AVCalls.h"
 
+#if GEOMETRY_FLAVOUR_WIN
+#include "XCHG_HostCall.h"
+
+namespace {
+
+constexpr HostSelector kSelFlyoutCall168 = 168;
+
+} // namespace
+#endif
+
 XCHG_FlyoutToolBar::XCHG_FlyoutToolBar() : m_flyout(nullptr) {}
 
 XCHG_FlyoutToolBar::~XCHG_FlyoutToolBar() {
@@ -21,3 +31,11 @@ void XCHG_FlyoutToolBar::AddAnchorButton(const XCHG_AVToolButtonObj& button) {
     }
     XCHG_AVToolButtonSetFlyout(button.GetAVToolButton(), m_flyout);
 }
+
+#if GEOMETRY_FLAVOUR_WIN
+void XCHG_FlyoutToolBar::CallSelector168() {
+    if (m_flyout) {
+        PDFL_HostCall<kHostTableAcroView, kSelFlyoutCall168>(m_flyout);
+    }
+}
+#endif

@@ -15,6 +15,11 @@ public:
     void Destroy();
     // The fly-out opens from the button; nothing while either has no host object.
     void AddAnchorButton(const XCHG_AVToolButtonObj& button);
+#if GEOMETRY_FLAVOUR_WIN
+    // The host's AcroView function of selector 168 for the fly-out (it gives nothing back);
+    // nothing while there is no host fly-out.
+    void CallSelector168();
+#endif
 
 private:
     AVToolBarObj* m_flyout;

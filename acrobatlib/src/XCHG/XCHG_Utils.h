@@ -76,4 +76,23 @@ enum XCHG_PaddingMode : int32_t { XCHG_PadLeftAligned, XCHG_PadRightAligned, XCH
 // The text padded with the character towards the width in pixels on the window, the padding
 // split in two equal runs placed by the mode.
 GLIB_String XCHG_PadText(const char* text, uint16_t width, HWND window, char padding, int32_t mode);
+
+// Shows the system's colour dialog over the owner, starting from the colour (16-bit components),
+// and writes the chosen colour (each 8-bit component shifted left by 8) to the three outputs; on
+// cancel they get the given colour. The prompt is not shown.
+void XCHG_ChooseColor(uint16_t red, uint16_t green, uint16_t blue, const char* prompt, HWND owner,
+                      uint16_t* redOut, uint16_t* greenOut, uint16_t* blueOut);
+
+// The index in the menu of the first item of the menu bar whose name does not sort before the
+// string resource id; -1 when there is none.
+int32_t XCHG_FindMenuItemIndex(AVMenu* menu, int32_t id);
+
+// The viewer document's file as a device-independent path, as a DOS path, and its file name
+// (the part after the last "/").
+GLIB_String XCHG_GetDocumentDIPath(AVDoc* document);
+GLIB_String XCHG_GetDocumentDOSPath(AVDoc* document);
+GLIB_String XCHG_GetDocumentFileName(AVDoc* document);
+
+// The host window's title; empty for a null window.
+GLIB_String XCHG_GetAVWindowTitle(AVWindow* window);
 #endif

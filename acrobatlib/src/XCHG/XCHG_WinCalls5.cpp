@@ -32,8 +32,9 @@ uint32_t XCHG_WinCall3(uint32_t value) {
     return PDFL_GuardedHostCall(Entry<kSelWinCall3>(), kSourceFile, 125, value);
 }
 
-uint32_t XCHG_WinCall4(uint32_t value) {
-    return PDFL_GuardedHostCall(Entry<kSelWinCall4>(), kSourceFile, 160, value);
+HWND XCHG_WinCall4(AVDoc* document) {
+    return static_cast<HWND>(
+        PDFL_GuardedHostCall(Entry<kSelWinCall4>(), kSourceFile, 160, document));
 }
 
 uint32_t XCHG_WinCall5() {

@@ -9,7 +9,9 @@
 
 #include "HostEntryFor.h"
 #include "HostErrors.h"
+#include "SamplePdf.h"
 #include "StandInFaults.h"
+#include "TemporaryFolder.h"
 #include "WinFunctions.h"
 
 #include "GLIB_DerivedException.h"
@@ -238,15 +240,20 @@ struct WinCallCase {
 };
 
 std::vector<std::string> g_handled;
+// The viewer document that selector 4 is asked about.
+AVDoc* g_shown = nullptr;
 
 void RecordingHandler(int32_t error, const char* file, int line) {
     g_handled.push_back(std::to_string(error) + " " + file + " " + std::to_string(line));
 }
 
 TEST_F(XCHG_WindowTest, WinCallsReachTheirSelectorAndNameTheirLineAfterAHostError) {
+    standin::TemporaryFolder folder;
+    standin::SamplePdf().Write(folder.File("shown.pdf"));
+    g_shown = host.PageViews().OpenFile(folder.File("shown.pdf"));
     const WinCallCase cases[] = {
         {1, [] { XCHG_WinCall1(nullptr); }, 58}, {2, [] { XCHG_WinCall2(5); }, 91},
-        {3, [] { XCHG_WinCall3(5); }, 125},      {4, [] { XCHG_WinCall4(5); }, 160},
+        {3, [] { XCHG_WinCall3(5); }, 125},      {4, [] { XCHG_WinCall4(g_shown); }, 160},
         {5, [] { XCHG_WinCall5(); }, 195},       {6, [] { XCHG_WinCall6(); }, 230},
     };
     for (const WinCallCase& c : cases) {

@@ -1,0 +1,18 @@
+// Text items of dialog-manager dialogs that grow to fit their text.
+#pragma once
+
+#if GEOMETRY_FLAVOUR_WIN
+
+#include "ADMFunctions.h"
+
+#include <cstdint>
+
+// Sets the text item's text and makes the item tall enough for it (never shorter). A host error
+// on the way puts the old text back.
+void XCHG_ADMSetItemTextAndFit(ADMItem* item, ASText text);
+// The same; when the item grew, the dialog grows by as much at its bottom and every other item
+// edge at or below the item's old bottom moves down by the growth, except for group items, items
+// with a negative id and those of the excluded ids (a list ending in 0, or null).
+void XCHG_ADMSetItemTextAndRelayout(ADMItem* item, ASText text, const int32_t* excludedIds);
+
+#endif

@@ -1,0 +1,147 @@
+#include "XCHG_ADMText.h"
+
+#if GEOMETRY_FLAVOUR_WIN
+
+#include "XCHG_ADMCalls.h"
+#include "XCHG_ADMHostFrame.h"
+
+#include "PDFL_ASCalls.h"
+#include "PDFL_HostCall.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Sets the text object's wide form with the suite's function Wide, or the empty text with its
+// function Narrow for a null text object.
+template <int Suite, int Wide, int Narrow, typename Object>
+void SetText(Object* object, ASText text) {
+    if (text) {
+        iXCHG_ADMCall<Suite, Wide>(object, iXCHG_ASExtraCall<kSelASTextGetUnicode>(text));
+    } else {
+        iXCHG_ADMCall<Suite, Narrow>(object, "");
+    }
+}
+
+// How one kind of object gives its wide text.
+template <typename Object>
+struct WideReader {
+    int32_t (*length)(Object* object);
+    void (*read)(Object* object, ADMUnicode* buffer, int32_t max);
+    bool clear; // the entry forms clear the buffer first
+};
+
+template <typename Object>
+struct ReadContext {
+    const WideReader<Object>* reader;
+    Object* object;
+    ASText text;
+    uint32_t units;
+    ADMUnicode* buffer;
+};
+
+template <typename Object>
+void ReadInFrame(ReadContext<Object>& context) {
+    const uint32_t bytes = 2 * context.units;
+    context.buffer =
+        reinterpret_cast<ADMUnicode*>(PDFL_HostCall<kHostTableAcroSupport, kSelASmalloc>(bytes));
+    if (context.buffer && context.reader->clear) {
+        std::memset(context.buffer, 0, bytes);
+    }
+    context.reader->read(context.object, context.buffer, static_cast<int32_t>(context.units));
+    iXCHG_ASExtraCall<kSelASTextSetUnicode>(
+        context.text, static_cast<const ADMUnicode*>(context.buffer), kASTextUnicodeForm);
+}
+
+template <typename Object>
+void GetText(const WideReader<Object>& reader, Object* object, ASText text) {
+    iXCHG_ASExtraCall<kSelASTextMakeEmpty>(text);
+    const int32_t length = reader.length(object);
+    if (length <= 0) {
+        return;
+    }
+    // Room for the text, a NUL and one unit more: 2n + 4 bytes.
+    if (length > INT32_MAX - 2) {
+        iXCHG_ThrowDoesNotFit("the length of the text");
+    }
+    ReadContext<Object> context{&reader, object, text, static_cast<uint32_t>(length) + 2, nullptr};
+    if (!iXCHG_RunInHostFrame(&ReadInFrame<Object>, context)) {
+        iXCHG_ASExtraCall<kSelASTextSetHostText>(text, "");
+    }
+    if (context.buffer) {
+        PDFL_ASfree(context.buffer);
+    }
+}
+
+const WideReader<ADMItem> kItemReader{
+    [](ADMItem* item) { return iXCHG_ADMCall<kADMItemSuite, 80>(item); },
+    [](ADMItem* item, ADMUnicode* buffer, int32_t max) {
+        iXCHG_ADMCall<kADMItemSuite, 78>(item, buffer, max);
+    },
+    false};
+
+const WideReader<ADMEntry> kEntryReader{
+    [](ADMEntry* entry) { return iXCHG_ADMCall<kADMEntrySuite, 50>(entry); },
+    [](ADMEntry* entry, ADMUnicode* buffer, int32_t max) {
+        iXCHG_ADMCall<kADMEntrySuite, 48>(entry, buffer, max);
+    },
+    true};
+
+const WideReader<ADMListEntry> kListEntryReader{
+    [](ADMListEntry* entry) { return iXCHG_ADMCall<kADMListEntrySuite, 55>(entry); },
+    [](ADMListEntry* entry, ADMUnicode* buffer, int32_t max) {
+        iXCHG_ADMCall<kADMListEntrySuite, 53>(entry, buffer, max);
+    },
+    true};
+
+template <typename Object>
+ASText NewText(const WideReader<Object>& reader, Object* object) {
+    const ASText text = iXCHG_ASExtraCall<kSelASTextNew>();
+    GetText(reader, object, text);
+    return text;
+}
+
+} // namespace
+
+void XCHG_ADMSetItemText(ADMItem* item, ASText text) {
+    SetText<kADMItemSuite, 76, 75>(item, text);
+}
+
+void XCHG_ADMSetEntryText(ADMEntry* entry, ASText text) {
+    SetText<kADMEntrySuite, 46, 45>(entry, text);
+}
+
+void XCHG_ADMSetListEntryText(ADMListEntry* entry, ASText text) {
+    SetText<kADMListEntrySuite, 51, 50>(entry, text);
+}
+
+void XCHG_ADMSetDialogText(ADMDialog* dialog, ASText text) {
+    SetText<kADMDialogSuite, 55, 54>(dialog, text);
+}
+
+void XCHG_ADMGetItemText(ADMItem* item, ASText text) {
+    GetText(kItemReader, item, text);
+}
+
+void XCHG_ADMGetEntryText(ADMEntry* entry, ASText text) {
+    GetText(kEntryReader, entry, text);
+}
+
+void XCHG_ADMGetListEntryText(ADMListEntry* entry, ASText text) {
+    GetText(kListEntryReader, entry, text);
+}
+
+ASText XCHG_ADMNewItemText(ADMItem* item) {
+    return NewText(kItemReader, item);
+}
+
+ASText XCHG_ADMNewEntryText(ADMEntry* entry) {
+    return NewText(kEntryReader, entry);
+}
+
+ASText XCHG_ADMNewListEntryText(ADMListEntry* entry) {
+    return NewText(kListEntryReader, entry);
+}
+
+#endif

@@ -1,0 +1,152 @@
+// Acquiring and releasing the dialog-manager suites, the resource context, and what a routine
+// does when a suite or the host's table is missing.
+#include "XCHG_ADMTestHost.h"
+
+#if GEOMETRY_FLAVOUR_WIN
+
+#include "XCHG_ADMCalls.h"
+#include "XCHG_ADMLists.h"
+#include "XCHG_StADMResourceContext.h"
+
+#include "GLIB_Exception.h"
+#include "SamplePdf.h"
+#include "TemporaryFolder.h"
+
+#include <vector>
+
+namespace {
+
+TEST_F(XCHG_ADMTest, SuitesAreAcquiredAndReleasedInTheirOrder) {
+    XCHG_ADMAcquireSuites();
+    std::vector<std::string> acquired;
+    for (const standin::HostCall& call : host.Calls()) {
+        if (call.table == standin::kSPBasicSuiteName) {
+            EXPECT_EQ(call.selector, kSPBasicAcquireSuite);
+            acquired.push_back(call.text);
+        }
+    }
+    std::vector<std::string> expected;
+    for (const ADMSuiteName& suite : kADMSuiteNames) {
+        expected.push_back(suite.name);
+    }
+    EXPECT_EQ(acquired, expected);
+    for (int suite = 0; suite < kADMSuiteCount; ++suite) {
+        EXPECT_NE(iXCHG_ADMSuiteGlobal(suite), nullptr) << kADMSuiteNames[suite].name;
+        EXPECT_EQ(DM().Acquired(static_cast<ADMSuiteId>(suite)), 1);
+    }
+
+    host.ClearCalls();
+    XCHG_ADMReleaseSuites();
+    std::vector<std::string> released;
+    for (const standin::HostCall& call : host.Calls()) {
+        if (call.table == standin::kSPBasicSuiteName) {
+            EXPECT_EQ(call.selector, kSPBasicReleaseSuite);
+            released.push_back(call.text);
+        }
+    }
+    EXPECT_EQ(released, expected);
+    for (int suite = 0; suite < kADMSuiteCount; ++suite) {
+        EXPECT_EQ(iXCHG_ADMSuiteGlobal(suite), nullptr);
+        EXPECT_EQ(DM().Acquired(static_cast<ADMSuiteId>(suite)), 0);
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_ADMTest, TheHostRefusesAnUnknownSuiteAndANewerVersion) {
+    const struct {
+        const char* name;
+        int32_t version;
+        bool given;
+    } cases[] = {
+        {"ADM Item Suite", 6, true},
+        {"ADM Item Suite", 5, true},
+        {"ADM Item Suite", 7, false},
+        {"ADM Colour Suite", 1, false},
+    };
+    const auto acquire =
+        reinterpret_cast<SPAcquireSuiteProc>(DM().BasicSuite()[kSPBasicAcquireSuite]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.version));
+        ADMSuite suite = DM().BasicSuite();
+        const int32_t error = acquire(c.name, c.version, &suite);
+        EXPECT_EQ(error == 0, c.given);
+        EXPECT_EQ(suite != nullptr, c.given);
+    }
+}
+
+TEST_F(XCHG_ADMTest, ASuiteTheHostLacksStaysNullAndItsRoutinesFailWithTheFrameworksError) {
+    DM().RemoveSuite(kADMListSuite);
+    Acquire();
+    EXPECT_EQ(gADMListSuite, nullptr);
+    EXPECT_NE(gADMItemSuite, nullptr);
+
+    ADMDialog* dialog = DM().NewDialog({0, 0, 100, 100});
+    ADMItem* item = DM().AddItem(dialog, 1, kADMListBoxType, {0, 0, 50, 50});
+    try {
+        XCHG_ADMRemoveAllEntries(item);
+        FAIL() << "no error";
+    } catch (const GLIB_Exception& e) {
+        EXPECT_EQ(e.code(), kXCHG_NotAvailableCode);
+    }
+    EXPECT_EQ(Sequence("ADM List"), "");
+
+    // Only what was acquired is released.
+    host.ClearCalls();
+    XCHG_ADMReleaseSuites();
+    EXPECT_EQ(Sequence(standin::kSPBasicSuiteName).find("SP Basic Suite:1"), 0u);
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_ADMTest, WithoutTheSweetPeaTableNothingCallsThroughNull) {
+    EXPECT_EQ(XCHG_SweetPeaSelector5(), 1);
+    gAcroViewSweetPeaHFT = nullptr;
+    EXPECT_EQ(XCHG_SweetPeaSelector5(), 0);
+    try {
+        XCHG_ADMAcquireSuites();
+        FAIL() << "no error";
+    } catch (const GLIB_Exception& e) {
+        EXPECT_EQ(e.code(), kXCHG_NotAvailableCode);
+    }
+}
+
+TEST_F(XCHG_ADMTest, TheResourceContextMakesTheModuleAndTheDocumentsWindowCurrentForItsLife) {
+    int pluginModule = 0;
+    int otherModule = 0;
+    gPluginModule = reinterpret_cast<HINSTANCE>(&pluginModule);
+    Acquire();
+    // The context over the document (or the active one) with the module (or the plug-in's).
+    auto check = [&](AVDoc* document, HMODULE module, void* access, AVDoc* parentOf) {
+        host.ClearCalls();
+        void* const accessBefore = DM().ResourceAccess();
+        void* const parentBefore = DM().ModalParent();
+        {
+            StADMResourceContext context(document, module);
+            EXPECT_EQ(DM().ResourceAccess(), access);
+            EXPECT_EQ(DM().ModalParent(), parentOf ? DM().DocumentWindow(parentOf) : parentBefore);
+            EXPECT_EQ(Sequence("Win"), parentOf ? "Win:4" : "");
+        }
+        EXPECT_EQ(DM().ResourceAccess(), accessBefore);
+        EXPECT_EQ(DM().ModalParent(), parentBefore);
+    };
+    {
+        SCOPED_TRACE("no document is shown");
+        check(nullptr, nullptr, &pluginModule, nullptr);
+    }
+    standin::TemporaryFolder folder;
+    const std::string path = folder.File("shown.pdf");
+    standin::SamplePdf().Write(path);
+    AVDoc* shown = host.PageViews().OpenFile(path);
+    {
+        SCOPED_TRACE("the active document");
+        check(nullptr, nullptr, &pluginModule, shown);
+    }
+    {
+        SCOPED_TRACE("a given document and module");
+        check(shown, reinterpret_cast<HMODULE>(&otherModule), &otherModule, shown);
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+} // namespace
+
+#endif

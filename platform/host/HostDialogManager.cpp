@@ -1,0 +1,299 @@
+#include "HostDialogManager.h"
+
+#include "HostErrors.h"
+#include "StandInFaults.h"
+#include "StandinHost.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace standin {
+namespace {
+
+std::string FaultName(const std::string& suite, int index) {
+    return suite + ":" + std::to_string(index);
+}
+
+bool IsListType(const std::string& type) {
+    return type == kADMPopupListType || type == kADMScrollingPopupListType ||
+           type == kADMListBoxType || type == kADMTextEditPopupType ||
+           type == kADMTextEditScrollingPopupType;
+}
+
+} // namespace
+
+HostDialogManager::HostDialogManager()
+    : m_basicSuite(DialogManagerBasicSuite()), m_suites(DialogManagerSuites()) {}
+
+HostDialogManager::~HostDialogManager() {
+    for (const std::string& name : m_armedFaults) {
+        FailCalls(name, 0, 0);
+    }
+}
+
+ADMDialog* HostDialogManager::NewDialog(const ADMRect& bounds) {
+    m_dialogs.push_back(std::make_unique<ADMDialog>());
+    ADMDialog* dialog = m_dialogs.back().get();
+    dialog->bounds = bounds;
+    m_live.insert(dialog);
+    return dialog;
+}
+
+ADMItem* HostDialogManager::AddItem(ADMDialog* dialog, int32_t id, const std::string& type,
+                                    const ADMRect& bounds) {
+    m_items.push_back(std::make_unique<ADMItem>());
+    ADMItem* item = m_items.back().get();
+    item->dialog = dialog;
+    item->id = id;
+    item->type = type;
+    item->bounds = bounds;
+    m_live.insert(item);
+    Live(dialog).items.push_back(item);
+    if (IsListType(type)) {
+        m_lists.push_back(std::make_unique<ADMList>(ADMList{item, {}}));
+        item->list = m_lists.back().get();
+        m_live.insert(item->list);
+    }
+    return item;
+}
+
+ADMHierarchyList* HostDialogManager::GiveHierarchyList(ADMItem* item) {
+    m_hierarchyLists.push_back(std::make_unique<ADMHierarchyList>(ADMHierarchyList{item, {}}));
+    item->hierarchyList = m_hierarchyLists.back().get();
+    m_live.insert(item->hierarchyList);
+    return item->hierarchyList;
+}
+
+int HostDialogManager::Acquired(ADMSuiteId suite) const {
+    const auto found = m_acquired.find(suite);
+    return found == m_acquired.end() ? 0 : found->second;
+}
+
+void HostDialogManager::FailNextCall(const std::string& suite, int index, int32_t error) {
+    const std::string name = FaultName(suite, index);
+    m_armedFaults.insert(name);
+    standin::FailNextCall(name, error);
+}
+
+bool HostDialogManager::TakeFault(const char* suite, int index, int32_t* error) {
+    return ShouldFail(FaultName(suite, index).c_str(), error);
+}
+
+int32_t HostDialogManager::AcquireSuite(const char* name, int32_t version, ADMSuite* suite) {
+    if (!name || !suite) {
+        throw HostError(kHostErrorBadArgument, "a suite is acquired by name into a place");
+    }
+    *suite = nullptr;
+    for (int id = 0; id < kADMSuiteCount; ++id) {
+        const ADMSuiteName& known = kADMSuiteNames[id];
+        const ADMSuiteId suiteId = static_cast<ADMSuiteId>(id);
+        if (std::strcmp(known.name, name) == 0 && version <= known.version &&
+            m_removed.count(suiteId) == 0) {
+            *suite = m_suites[id].data();
+            ++m_acquired[suiteId];
+            return 0;
+        }
+    }
+    return kSuiteNotFound;
+}
+
+int32_t HostDialogManager::ReleaseSuite(const char* name, int32_t version) {
+    for (int id = 0; id < kADMSuiteCount; ++id) {
+        const ADMSuiteId suiteId = static_cast<ADMSuiteId>(id);
+        if (name && std::strcmp(kADMSuiteNames[id].name, name) == 0 &&
+            version <= kADMSuiteNames[id].version && Acquired(suiteId) > 0) {
+            --m_acquired[suiteId];
+            return 0;
+        }
+    }
+    Host::Current().NoteProtocolFault(std::string("release of a suite not acquired: ") +
+                                      (name ? name : "(no name)"));
+    return kSuiteNotFound;
+}
+
+void HostDialogManager::CheckPluginRef(const void* plugin) const {
+    if (plugin != &m_pluginRef) {
+        Host::Current().NoteProtocolFault("not the plug-in's reference");
+        throw HostError(kHostErrorBadArgument, "not the plug-in's reference");
+    }
+}
+
+void* HostDialogManager::DocumentWindow(AVDoc* document) {
+    Host::Current().PageViews().Docs().Checked(document);
+    std::unique_ptr<int>& window = m_documentWindows[document];
+    if (!window) {
+        window = std::make_unique<int>(0);
+    }
+    return window.get();
+}
+
+ASText HostDialogManager::NewText() {
+    auto text = std::make_unique<ASTextRec>();
+    ASText handle = text.get();
+    m_texts[handle] = std::move(text);
+    return handle;
+}
+
+ASTextRec& HostDialogManager::Live(ASText text) {
+    const auto found = m_texts.find(text);
+    if (found == m_texts.end()) {
+        Host::Current().NoteProtocolFault("not a live text object");
+        throw HostError(kHostErrorBadArgument, "not a live text object");
+    }
+    return *found->second;
+}
+
+void HostDialogManager::DestroyText(ASText text) {
+    Live(text);
+    m_texts.erase(text);
+}
+
+template <typename List, typename Entry>
+Entry* HostDialogManager::Insert(List& list, int32_t index,
+                                 std::vector<std::unique_ptr<Entry>>& entries) {
+    const auto count = static_cast<int32_t>(list.entries.size());
+    if (index < -1 || index > count) {
+        throw HostError(kHostErrorBadArgument, "entry index out of range");
+    }
+    entries.push_back(std::make_unique<Entry>());
+    Entry* entry = entries.back().get();
+    entry->list = &list;
+    m_live.insert(entry);
+    list.entries.insert(list.entries.begin() + (index < 0 ? count : index), entry);
+    return entry;
+}
+
+template <typename Object>
+Object& HostDialogManager::Checked(Object* object, const char* what) const {
+    if (!object || m_live.count(object) == 0) {
+        const std::string fault = std::string("not a live ") + what;
+        Host::Current().NoteProtocolFault(fault);
+        throw HostError(kHostErrorBadArgument, fault);
+    }
+    return *object;
+}
+
+ADMDialog& HostDialogManager::Live(ADMDialog* dialog) {
+    return Checked(dialog, "dialog");
+}
+
+ADMItem& HostDialogManager::Live(ADMItem* item) {
+    return Checked(item, "item");
+}
+
+ADMList& HostDialogManager::Live(ADMList* list) {
+    return Checked(list, "list");
+}
+
+ADMEntry& HostDialogManager::Live(ADMEntry* entry) {
+    return Checked(entry, "entry");
+}
+
+ADMHierarchyList& HostDialogManager::Live(ADMHierarchyList* list) {
+    return Checked(list, "hierarchy list");
+}
+
+ADMListEntry& HostDialogManager::Live(ADMListEntry* entry) {
+    return Checked(entry, "hierarchy-list entry");
+}
+
+ADMDrawer& HostDialogManager::Live(ADMDrawer* drawer) {
+    return Checked(drawer, "drawer");
+}
+
+ADMTextMeasure& HostDialogManager::Live(ADMTextMeasure* measure) {
+    return Checked(measure, "text measure");
+}
+
+ADMEntry* HostDialogManager::InsertEntry(ADMList& list, int32_t index) {
+    return Insert(list, index, m_entries);
+}
+
+void HostDialogManager::RemoveEntry(ADMList& list, int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(list.entries.size())) {
+        throw HostError(kHostErrorBadArgument, "entry index out of range");
+    }
+    ADMEntry* entry = list.entries[static_cast<size_t>(index)];
+    list.entries.erase(list.entries.begin() + index);
+    if (list.active == entry) {
+        list.active = nullptr;
+    }
+    m_live.erase(entry);
+}
+
+ADMListEntry* HostDialogManager::InsertEntry(ADMHierarchyList& list, int32_t index) {
+    return Insert(list, index, m_listEntries);
+}
+
+ADMDrawer* HostDialogManager::NewDrawer(void* window) {
+    const bool dialogWindow = std::any_of(m_dialogs.begin(), m_dialogs.end(), [&](const auto& d) {
+        return static_cast<void*>(&d->window) == window && m_live.count(d.get()) != 0;
+    });
+    if (!dialogWindow) {
+        Host::Current().NoteProtocolFault("a drawer for a window that is no dialog's");
+        throw HostError(kHostErrorBadArgument, "no dialog has that window");
+    }
+    m_drawers.push_back(std::make_unique<ADMDrawer>(ADMDrawer{window}));
+    m_live.insert(m_drawers.back().get());
+    return m_drawers.back().get();
+}
+
+void HostDialogManager::EndDrawer(ADMDrawer* drawer) {
+    Live(drawer);
+    m_live.erase(drawer);
+}
+
+ADMTextMeasure* HostDialogManager::NewMeasure(ADMDrawer* drawer, int32_t font) {
+    Live(drawer);
+    m_measures.push_back(std::make_unique<ADMTextMeasure>(ADMTextMeasure{drawer, font}));
+    m_live.insert(m_measures.back().get());
+    return m_measures.back().get();
+}
+
+void HostDialogManager::EndMeasure(ADMTextMeasure* measure) {
+    Live(measure);
+    m_live.erase(measure);
+}
+
+int32_t HostDialogManager::TextHeight(int32_t width, const std::u16string& text) {
+    const int64_t perLine = std::max<int64_t>(1, width / kCharWidth);
+    const int64_t units = static_cast<int64_t>(text.size());
+    const int64_t lines = std::max<int64_t>(1, (units + perLine - 1) / perLine);
+    return static_cast<int32_t>(std::min<int64_t>(lines * kLineHeight, INT32_MAX));
+}
+
+std::string ADMNarrowText(const std::u16string& text) {
+    std::string narrow;
+    for (char16_t unit : text) {
+        if (unit < 0x80) {
+            narrow += static_cast<char>(unit);
+        } else if (unit <= 0x7FFF) {
+            narrow += static_cast<char>(0x80 | (unit >> 8));
+            narrow += static_cast<char>(unit & 0xFF);
+        } else {
+            narrow += '?';
+        }
+    }
+    return narrow;
+}
+
+std::u16string ADMWideText(const std::string& text) {
+    std::u16string wide;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (ADMNarrowExtraBytes(byte) == 0 || i + 1 == text.size()) {
+            wide += static_cast<char16_t>(byte & 0x7F);
+        } else {
+            wide += static_cast<char16_t>(((byte & 0x7F) << 8) |
+                                          static_cast<unsigned char>(text[i + 1]));
+            ++i;
+        }
+    }
+    return wide;
+}
+
+int32_t ADMNarrowExtraBytes(unsigned char byte) {
+    return byte >= 0x80 ? 1 : 0;
+}
+
+} // namespace standin
