@@ -127,10 +127,11 @@ TEST_F(ViewerEndToEnd, OutsideSinglePageLayoutTheToolsTakeNoClicksAndTheButtonsA
         const char* script;
         const char* failure;
     } kCases[] = {
-        // The menu item reaches the tool whatever the layout.
-        {"layout continuous\nmenu TALV_QUIV_Geometry:TALV:QUIV_TrimToolButton\n"
-         "drag trim right 10 0\n",
-         "job.script:3: the active tool took no drag here"},
+        {"layout continuous\nmenu TALV_QUIV_Geometry:TALV:QUIV_TrimToolButton\n",
+         "job.script:2: the menu item \"TALV_QUIV_Geometry:TALV:QUIV_TrimToolButton\" is disabled"},
+        {"layout facing\nmenu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n",
+         "job.script:2: the menu item \"TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\" is "
+         "disabled"},
         {"layout continuous\nbutton TALV:QUIV_TrimToolButton\n",
          "job.script:2: the tool button \"TALV:QUIV_TrimToolButton\" is disabled"},
     };

@@ -79,7 +79,8 @@ void QUIV_EditGeomDialog::SetCoords(QUIV_CoordsType layout) {
         return;
     }
     ASFixedRect box;
-    GetRectFromTextFields(&box);
+    bool fits[4];
+    GetRectFromTextFields(&box, fits);
     m_box = box;
     m_coords = layout;
     char text[256];
