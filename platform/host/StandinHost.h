@@ -88,8 +88,7 @@ private:
     struct OwnFrame {
         int32_t unused;
     };
-    struct OwnFrameUnwind {
-        const void* frame;
+    struct OwnFrameUnwind : HostFrameUnwind {
         int32_t error;
     };
     static void RestoreOwnFrame(void* frame);

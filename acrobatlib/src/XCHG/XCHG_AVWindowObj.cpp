@@ -16,6 +16,7 @@
 #include "XCHG_HostCall.h"
 #else
 #include "Carbon.h"
+#include "PDFL_NoThrowHostCall.h"
 #endif
 
 namespace {
@@ -62,7 +63,7 @@ XCHG_AVWindowObj::XCHG_AVWindowObj()
 }
 
 XCHG_AVWindowObj::~XCHG_AVWindowObj() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_AVWindowObj::Destroy", [this] { Destroy(); });
 }
 
 XCHG_ResourceSource XCHG_AVWindowObj::ResourceFile() const {
@@ -309,8 +310,10 @@ GLIB_String XCHG_AVWindowObj::GetTitle() {
     if (length <= 0) {
         return GLIB_String();
     }
-    GLIB_String title(static_cast<size_t>(length), '\0');
-    PDFL_HostCall<kHostTableAcroView, kSelAVWindowGetTitle>(m_avWindow, &title[0], length);
+    // Room for the title and the host's closing NUL; the length is the title alone.
+    GLIB_String title(static_cast<size_t>(length) + 1, '\0');
+    PDFL_HostCall<kHostTableAcroView, kSelAVWindowGetTitle>(m_avWindow, &title[0], length + 1);
+    title.resize(static_cast<size_t>(length));
     return title;
 }
 #endif

@@ -1,4 +1,5 @@
 #include "XCHG_Dialog.h"
+#include "PDFL_NoThrowHostCall.h"
 
 XCHG_Dialog::XCHG_Dialog()
     : m_modal(false), m_resourceFile()
@@ -10,7 +11,7 @@ XCHG_Dialog::XCHG_Dialog()
 }
 
 XCHG_Dialog::~XCHG_Dialog() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_Dialog::Destroy", [this] { Destroy(); });
 }
 
 XCHG_ResourceSource XCHG_Dialog::ResourceFile() const {

@@ -1,11 +1,12 @@
 #include "XCHG_FlyoutToolBar.h"
 
+#include "PDFL_NoThrowHostCall.h"
 #include "XCHG_AVCalls.h"
 
 XCHG_FlyoutToolBar::XCHG_FlyoutToolBar() : m_flyout(nullptr) {}
 
 XCHG_FlyoutToolBar::~XCHG_FlyoutToolBar() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_FlyoutToolBar::Destroy", [this] { Destroy(); });
 }
 
 void XCHG_FlyoutToolBar::Create() {

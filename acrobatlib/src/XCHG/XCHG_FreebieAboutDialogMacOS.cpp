@@ -8,6 +8,7 @@
 #include "GLIB_String.h"
 
 #include "Carbon.h"
+#include "PDFL_NoThrowHostCall.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ XCHG_FreebieAboutDialog::XCHG_FreebieAboutDialog()
     : m_nameStringId(0), m_pictureId(kFirstPictureItem) {}
 
 XCHG_FreebieAboutDialog::~XCHG_FreebieAboutDialog() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_FreebieAboutDialog::Destroy", [this] { Destroy(); });
 }
 
 void XCHG_FreebieAboutDialog::Show() {

@@ -7,6 +7,7 @@
 #include "XCHG_Utils.h"
 
 #include "GLIB_String.h"
+#include "PDFL_NoThrowHostCall.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ XCHG_FreebieAboutDialog::~XCHG_FreebieAboutDialog() {
         DeleteObject(m_bitmap);
         m_bitmap = nullptr;
     }
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_FreebieAboutDialog::Destroy", [this] { Destroy(); });
 }
 
 void XCHG_FreebieAboutDialog::Show() {

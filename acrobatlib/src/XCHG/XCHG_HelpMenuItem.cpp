@@ -9,6 +9,7 @@
 #include "PDFL_PDCalls.h"
 
 #include "GLIB_Exception.h"
+#include "PDFL_NoThrowHostCall.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const char* const XCHG_HelpMenuItem::m_szHelpFileMissing = "Unable to find the h
 XCHG_HelpMenuItem::XCHG_HelpMenuItem() : m_helpFileName(nullptr) {}
 
 XCHG_HelpMenuItem::~XCHG_HelpMenuItem() {
-    Uninstall();
+    PDFL_NoThrowHostCall("XCHG_HelpMenuItem::Uninstall", [this] { Uninstall(); });
 }
 
 void XCHG_HelpMenuItem::Install(int titleStringId, const char* documentFileName) {

@@ -14,6 +14,7 @@
 #include "PDFL_ASCalls.h"
 #include "PDFL_CallbackBarrier.h"
 #include "PDFL_CorCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 #include "PDFL_PDCalls.h"
 
 #include "HostTableGlobals.h"
@@ -118,7 +119,7 @@ QUIV_EditDialog::QUIV_EditDialog()
       m_sourceDocument(nullptr) {}
 
 QUIV_EditDialog::~QUIV_EditDialog() {
-    Destroy();
+    PDFL_NoThrowHostCall("QUIV_EditDialog::Destroy", [this] { Destroy(); });
 }
 
 void QUIV_EditDialog::Initialize() {
