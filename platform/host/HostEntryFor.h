@@ -1,5 +1,6 @@
 // Turns the body of a host function into its table entry. The entry records the call, raises an
-// armed fault, runs the body and turns a HostError (or a damaged file) thrown there into a host
+// armed fault, runs the body under a host frame of its own and turns a HostError (or a damaged
+// file) thrown there, or a host error raised to that frame by a plug-in callback, into a host
 // error, which it raises only after the body and everything it made are gone. Any other exception
 // (one that a plug-in callback called by the body let out, or a host frame's unwind on its way to
 // the frame it belongs to) is not the host's own error: it continues to the entry's caller once
@@ -36,8 +37,15 @@ int32_t RunHostBody(int tableIndex, HostSelector selector, Describe describe, Bo
         if (host.TakeFault(tableIndex, selector, &fault)) {
             return fault;
         }
-        body();
-        return 0;
+        // The frame functions change the chain themselves and call nothing of the plug-in.
+        const bool frameFunction =
+            tableIndex == kHostTableCore &&
+            (selector == kCorePushFrameSelector || selector == kCorePopFrameSelector);
+        if (frameFunction) {
+            body();
+            return 0;
+        }
+        return host.RunUnderOwnFrame(body);
     } catch (const HostError& e) {
         return e.Error();
     } catch (const QPDFExc&) {

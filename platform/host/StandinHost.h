@@ -66,6 +66,11 @@ public:
     // error raised to it and any C++ exception that the plug-in lets out.
     template <typename Call>
     PluginCallOutcome CallPlugin(Call&& call);
+    // Runs a host function's body under a frame of the host's own, so that a host error that a
+    // plug-in callback called by the body raises unwinds the body's objects instead of jumping
+    // over them; the error raised there, 0 when none. Other exceptions pass on.
+    template <typename Body>
+    int32_t RunUnderOwnFrame(Body&& body);
 
     // Faults of the plug-in against the host's protocols (a pop without a frame, frames left
     // behind), in order.
@@ -139,6 +144,27 @@ PluginCallOutcome Host::CallPlugin(Call&& call) {
     }
     EndOwnFrame(frame);
     return outcome;
+}
+
+template <typename Body>
+int32_t Host::RunUnderOwnFrame(Body&& body) {
+    OwnFrame frame{0};
+    m_frames.Push(HostFrame{&frame, &Host::RestoreOwnFrame});
+    int32_t error = 0;
+    try {
+        body();
+    } catch (const OwnFrameUnwind& unwind) {
+        if (unwind.frame != &frame) {
+            EndOwnFrame(frame);
+            throw;
+        }
+        error = unwind.error;
+    } catch (...) {
+        EndOwnFrame(frame);
+        throw;
+    }
+    EndOwnFrame(frame);
+    return error;
 }
 
 } // namespace standin

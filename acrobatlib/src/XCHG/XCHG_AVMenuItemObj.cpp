@@ -6,11 +6,11 @@
 
 #include "PDFL_CallbackBarrier.h"
 #include "PDFL_CorCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include "GLIB_String.h"
 
 #include "HostTableGlobals.h"
-#include "PDFL_NoThrowHostCall.h"
 
 #include <cstdio>
 #include <type_traits>

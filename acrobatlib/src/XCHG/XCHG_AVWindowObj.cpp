@@ -7,6 +7,7 @@
 
 #include "PDFL_CallbackBarrier.h"
 #include "PDFL_CorCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include "GLIB_LogMessage.h"
 
@@ -16,7 +17,6 @@
 #include "XCHG_HostCall.h"
 #else
 #include "Carbon.h"
-#include "PDFL_NoThrowHostCall.h"
 #endif
 
 namespace {

@@ -1,4 +1,5 @@
 #include "XCHG_Dialog.h"
+
 #include "PDFL_NoThrowHostCall.h"
 
 XCHG_Dialog::XCHG_Dialog()

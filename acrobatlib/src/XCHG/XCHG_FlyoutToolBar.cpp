@@ -1,7 +1,8 @@
 #include "XCHG_FlyoutToolBar.h"
 
-#include "PDFL_NoThrowHostCall.h"
 #include "XCHG_AVCalls.h"
+
+#include "PDFL_NoThrowHostCall.h"
 
 XCHG_FlyoutToolBar::XCHG_FlyoutToolBar() : m_flyout(nullptr) {}
 

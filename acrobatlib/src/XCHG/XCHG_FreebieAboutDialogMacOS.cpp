@@ -5,10 +5,11 @@
 #include "XCHG_AVCalls.h"
 #include "XCHG_Utils.h"
 
+#include "PDFL_NoThrowHostCall.h"
+
 #include "GLIB_String.h"
 
 #include "Carbon.h"
-#include "PDFL_NoThrowHostCall.h"
 
 namespace {
 

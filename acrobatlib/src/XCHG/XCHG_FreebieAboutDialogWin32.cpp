@@ -6,8 +6,9 @@
 #include "XCHG_Locale.h"
 #include "XCHG_Utils.h"
 
-#include "GLIB_String.h"
 #include "PDFL_NoThrowHostCall.h"
+
+#include "GLIB_String.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "XCHG_Utils.h"
 
 #include "PDFL_CorCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include "HostTableGlobals.h"
-#include "PDFL_NoThrowHostCall.h"
 
 const GLIB_String TalvToolBarName = "TALV:XCHG_TalvToolBar";
 const GLIB_String TalvToolBarNameTitle = "Talv Tools";
