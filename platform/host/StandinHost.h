@@ -126,23 +126,19 @@ private:
 
 template <typename Call>
 PluginCallOutcome Host::CallPlugin(Call&& call) {
-    OwnFrame frame{0};
-    m_frames.Push(HostFrame{&frame, &Host::RestoreOwnFrame});
     PluginCallOutcome outcome;
     try {
-        call();
-    } catch (const OwnFrameUnwind& unwind) {
-        if (unwind.frame != &frame) {
-            EndOwnFrame(frame);
-            throw;
+        outcome.error = RunUnderOwnFrame(call);
+        if (outcome.error != 0) {
+            outcome.kind = PluginCallOutcome::kHostError;
         }
-        outcome.kind = PluginCallOutcome::kHostError;
-        outcome.error = unwind.error;
+    } catch (const OwnFrameUnwind&) {
+        // On its way to a frame of the host further out.
+        throw;
     } catch (...) {
         outcome.kind = PluginCallOutcome::kException;
         outcome.exception = std::current_exception();
     }
-    EndOwnFrame(frame);
     return outcome;
 }
 
