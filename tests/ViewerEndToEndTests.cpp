@@ -68,10 +68,11 @@ TEST_F(ViewerEndToEnd, OutsideSinglePageLayoutTheToolsTakeNoClicksAndTheButtonsA
         const char* script;
         const char* failure;
     } kCases[] = {
-        // The menu item reaches the tool whatever the layout.
-        {"layout continuous\nmenu TALV_QUIV_Geometry:TALV:QUIV_TrimToolButton\n"
-         "drag trim right 10 0\n",
-         "job.script:3: the active tool took no drag here"},
+        {"layout continuous\nmenu TALV_QUIV_Geometry:TALV:QUIV_TrimToolButton\n",
+         "job.script:2: the menu item \"TALV_QUIV_Geometry:TALV:QUIV_TrimToolButton\" is disabled"},
+        {"layout facing\nmenu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n",
+         "job.script:2: the menu item \"TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\" is "
+         "disabled"},
         {"layout continuous\nbutton TALV:QUIV_TrimToolButton\n",
          "job.script:2: the tool button \"TALV:QUIV_TrimToolButton\" is disabled"},
     };
@@ -86,12 +87,18 @@ TEST_F(ViewerEndToEnd, OutsideSinglePageLayoutTheToolsTakeNoClicksAndTheButtonsA
 TEST_F(ViewerEndToEnd, ButtonsAndMenuItemsArePlacedByViewerGeneration) {
     const char kNoButton[] = "there is no tool button";
     const char kNoMenuItem[] = "there is no menu item";
+    const char kNotStarted[] = "needs the viewer functions of Adobe Acrobat 6.0 or newer";
     const struct {
         const char* options;
         const char* buttonFailure; // null when the button works
         const char* menuFailure;   // null when the menu item works
     } kCases[] = {
+#if GEOMETRY_FLAVOUR_MAC
+        // The Mac build needs the AcroView members that viewers from 6 on have.
+        {"--version 5.0", kNotStarted, kNotStarted},
+#else
         {"--version 5.0", nullptr, kNoMenuItem},
+#endif
         {"--version 6.0", nullptr, nullptr},
         {"--version 7.0", nullptr, nullptr},
         {"--version 7.0 --cannot-edit", kNoButton, kNoMenuItem},
@@ -184,6 +191,37 @@ TEST_F(ViewerEndToEnd, InvalidFieldsGiveTheAlertAndWriteNothing) {
         EXPECT_EQ(after.at(std::to_string(page) + " TrimBox"),
                   before.at(std::to_string(page) + " TrimBox"));
     }
+}
+
+TEST_F(ViewerEndToEnd, NumbersBeyondWhatABoxHoldsGiveTheAlertInEachUnitAndWriteNothing) {
+    const char* const kWidths[][2] = {
+        {"points", "32767"}, {"inches", "500"}, {"centimeters", "1200"}, {"millimeters", "12000"}};
+    for (const auto& width : kWidths) {
+        SCOPED_TRACE(width[0]);
+        const std::string saved = m_folder.File("huge.pdf");
+        const ViewerRun run =
+            Viewer(std::string("button TALV:QUIV_TrimToolButton\ntrim unit ") + width[0] +
+                       "\ntrim type width " + width[1] + "\ntrim apply all\n",
+                   "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("The following field does not contain a valid number:"));
+        EXPECT_THAT(run.output, HasSubstr("Width"));
+        EXPECT_THAT(Readable(saved), Not(HasSubstr("/TALV_Tools")));
+        EXPECT_EQ(Boxes(saved), Boxes(kSample));
+    }
+}
+
+TEST_F(ViewerEndToEnd, ABoxThinnerThanADeviceUnitClickedWithoutMovingKeepsItsEdges) {
+    const std::string saved = m_folder.File("thin.pdf");
+    const ViewerRun run =
+        Viewer("button TALV:QUIV_TrimToolButton\n"
+               "trim type height 0.4\ntrim type y-offset -400\ntrim apply this\n"
+               "drag trim inside 0 0\ndrag trim bottom 0 0\ndrag trim top 0 0\n",
+               "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto boxes = Boxes(saved);
+    EXPECT_NEAR(boxes.at("1 TrimBox")[1], 400, 0.01);
+    EXPECT_NEAR(boxes.at("1 TrimBox")[3], 400.4, 0.01);
 }
 
 } // namespace

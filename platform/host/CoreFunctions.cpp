@@ -58,8 +58,11 @@ ASCallback CallbackCreate(ASExtension* extension, void* procedure) {
     return TheHost().Resources().CreateCallback(extension, procedure);
 }
 
+// A callback destroyed twice (or never made) is the plug-in's fault; the host notes it.
 void CallbackDestroy(ASCallback callback) {
-    TheHost().Resources().DestroyCallback(callback);
+    if (!TheHost().Resources().DestroyCallback(callback)) {
+        TheHost().NoteProtocolFault("a callback that is not alive was destroyed");
+    }
 }
 
 HFT ExtensionMgrGetHFT(ASAtom name, uint32_t version) {

@@ -26,7 +26,7 @@ HostDialogManager& DM() {
 template <typename Describe, typename Body>
 int32_t RunSuiteBodyPassingOn(int suite, int index, Describe describe, Body body) {
     auto takeFault = [&](int32_t* fault) { return DM().TakeFault(SuiteName(suite), index, fault); };
-    return RunRecordedBodyPassingOn(SuiteName(suite), index, takeFault, describe, body);
+    return RunRecordedBodyPassingOn(SuiteName(suite), index, true, takeFault, describe, body);
 }
 
 template <int Suite, int Index, auto Body>

@@ -1,9 +1,11 @@
 // Turns the body of a host function into its table entry. The entry records the call (when the
-// host keeps a record), raises an armed fault, runs the body and turns a HostError (or a damaged
-// file) thrown there into a host error, which it raises only after the body and everything it
-// made are gone. Any other exception (one that a plug-in callback called by the body let out, or
-// a host frame's unwind on its way to the frame it belongs to) is not the host's own error: it
-// continues to the entry's caller once the body has ended.
+// host keeps a record), raises an armed fault, runs the body under a host frame of its own and
+// turns a HostError (or a damaged file) thrown there, or a host error raised to that frame by a
+// plug-in callback, into a host error, which it raises only after the body and everything it
+// made are gone. Any other exception
+// (one that a plug-in callback called by the body let out, or a host frame's unwind on its way to
+// the frame it belongs to) is not the host's own error: it continues to the entry's caller once
+// the body has ended.
 #pragma once
 
 #include "HostErrors.h"
@@ -23,12 +25,13 @@
 namespace standin {
 
 // Runs one call's bookkeeping and body for a function recorded under the name (a table's, or a
-// suite's): records the call, raises the fault that takeFault finds armed, runs the body. The
-// host error to raise, 0 when the body succeeded or let out an exception that is not the host's
-// own, which is then kept in *escaped.
+// suite's): records the call, raises the fault that takeFault finds armed, runs the body (under a
+// host frame of its own unless ownFrame is false). The host error to raise, 0 when the body
+// succeeded or let out an exception that is not the host's own, which is then kept in *escaped.
 template <typename TakeFault, typename Describe, typename Body>
-int32_t RunRecordedBody(const char* name, HostSelector selector, TakeFault takeFault,
-                        Describe describe, Body body, std::exception_ptr* escaped) {
+int32_t RunRecordedBody(const char* name, HostSelector selector, bool ownFrame,
+                        TakeFault takeFault, Describe describe, Body body,
+                        std::exception_ptr* escaped) {
     try {
         Host& host = Host::Current();
         if (host.RecordsCalls()) {
@@ -40,8 +43,11 @@ int32_t RunRecordedBody(const char* name, HostSelector selector, TakeFault takeF
         if (takeFault(&fault)) {
             return fault;
         }
-        body();
-        return 0;
+        if (!ownFrame) {
+            body();
+            return 0;
+        }
+        return host.RunUnderOwnFrame(body);
     } catch (const HostError& e) {
         return e.Error();
     } catch (const QPDFExc&) {
@@ -55,10 +61,11 @@ int32_t RunRecordedBody(const char* name, HostSelector selector, TakeFault takeF
 // As RunRecordedBody; an exception that is not the host's own is rethrown here, outside every
 // catch block, so that nothing with a destructor is left in the frame that raises the host error.
 template <typename TakeFault, typename Describe, typename Body>
-int32_t RunRecordedBodyPassingOn(const char* name, HostSelector selector, TakeFault takeFault,
-                                 Describe describe, Body body) {
+int32_t RunRecordedBodyPassingOn(const char* name, HostSelector selector, bool ownFrame,
+                                 TakeFault takeFault, Describe describe, Body body) {
     std::exception_ptr escaped;
-    const int32_t error = RunRecordedBody(name, selector, takeFault, describe, body, &escaped);
+    const int32_t error =
+        RunRecordedBody(name, selector, ownFrame, takeFault, describe, body, &escaped);
     if (escaped) {
         std::rethrow_exception(escaped);
     }
@@ -71,7 +78,12 @@ int32_t RunHostBodyPassingOn(int tableIndex, HostSelector selector, Describe des
     auto takeFault = [&](int32_t* fault) {
         return Host::Current().TakeFault(tableIndex, selector, fault);
     };
-    return RunRecordedBodyPassingOn(HostTableName(tableIndex), selector, takeFault, describe, body);
+    // The frame functions change the chain themselves and call nothing of the plug-in.
+    const bool frameFunction =
+        tableIndex == kHostTableCore &&
+        (selector == kCorePushFrameSelector || selector == kCorePopFrameSelector);
+    return RunRecordedBodyPassingOn(HostTableName(tableIndex), selector, !frameFunction, takeFault,
+                                    describe, body);
 }
 
 template <int TableIndex, HostSelector Selector, auto Body>

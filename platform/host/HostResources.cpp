@@ -29,12 +29,13 @@ ASCallback HostResources::CreateCallback(const ASExtension* extension, void* pro
     return procedure;
 }
 
-void HostResources::DestroyCallback(ASCallback callback) {
+bool HostResources::DestroyCallback(ASCallback callback) {
     auto found = std::find(m_callbacks.begin(), m_callbacks.end(), callback);
     if (found == m_callbacks.end()) {
-        throw HostError(kHostErrorBadArgument, "unknown callback");
+        return false;
     }
     m_callbacks.erase(found);
+    return true;
 }
 
 int32_t HostResources::RegisterErrorString(int8_t severity, const std::string& text) {

@@ -39,7 +39,8 @@ public:
 
     // A callback is the procedure itself; the host counts the live ones.
     ASCallback CreateCallback(const ASExtension* extension, void* procedure);
-    void DestroyCallback(ASCallback callback);
+    // False when no live callback is this one (destroyed already, or never made).
+    bool DestroyCallback(ASCallback callback);
     int LiveCallbacks() const { return static_cast<int>(m_callbacks.size()); }
 
     int32_t RegisterErrorString(int8_t severity, const std::string& text);

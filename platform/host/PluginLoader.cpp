@@ -2,6 +2,10 @@
 
 #include "StandinHost.h"
 
+#if GEOMETRY_FLAVOUR_WIN
+#include "windows.h"
+#endif
+
 #include <dlfcn.h>
 
 #include <sstream>
@@ -12,7 +16,6 @@ namespace {
 // What the host hands over in the start records; the plug-in only stores them.
 int g_pluginBundle;
 int g_appBundle;
-int g_hostWindow;
 
 std::string Hex(uint32_t value) {
     std::ostringstream text;
@@ -61,6 +64,26 @@ PluginLoader::~PluginLoader() {
     if (IsOpen()) {
         Close();
     }
+    DestroyMainWindow();
+}
+
+void* PluginLoader::MainWindow() {
+#if GEOMETRY_FLAVOUR_WIN
+    if (!m_mainWindow) {
+        m_mainWindow = CreateWindowExA(0, "AcrobatSDIWindowClass", "Viewer", WS_OVERLAPPED, 0, 0,
+                                       1024, 768, nullptr, nullptr, nullptr, nullptr);
+    }
+#endif
+    return m_mainWindow;
+}
+
+void PluginLoader::DestroyMainWindow() {
+#if GEOMETRY_FLAVOUR_WIN
+    if (m_mainWindow) {
+        DestroyWindow(static_cast<HWND>(m_mainWindow));
+    }
+#endif
+    m_mainWindow = nullptr;
 }
 
 bool PluginLoader::Open(const std::string& modulePath, const ViewerSettings& settings) {
@@ -138,6 +161,7 @@ bool PluginLoader::Close() {
         m_host.Tools().ReportToolBarLeaks();
         m_host.Menus().ReportLeaks();
         m_resources.Close();
+        DestroyMainWindow();
         Note(closed == 0 ? "closed the module" : "could not close the module");
     }
     return unloaded;
@@ -160,7 +184,7 @@ bool PluginLoader::CallEntry(const ViewerSettings& settings, uint32_t* accepted,
     if (!entry) {
         return Fail("the module has no entry \"PlugInMain\"");
     }
-    const PIWinStartRecord start{&g_hostWindow, m_resources.Module()};
+    const PIWinStartRecord start{MainWindow(), m_resources.Module()};
     ASBool answer = false;
     m_host.CallPlugin([&] { answer = entry(settings.offeredVersion, accepted, setup, &start); });
     return answer ? true : Fail("the entry failed");

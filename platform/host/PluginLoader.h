@@ -75,6 +75,10 @@ private:
     bool RunStep(const char* name, ASCallback callback);
     bool Fail(const std::string& failure);
     void Note(const std::string& event) { m_events.push_back(event); }
+    // The viewer's main window for the Windows start record: a window of the Win32 stand-in,
+    // made on first use and destroyed when the module has closed.
+    void* MainWindow();
+    void DestroyMainWindow();
 
     Host& m_host;
     void* m_module = nullptr;
@@ -84,6 +88,7 @@ private:
     PISetupSDKRecord m_setup{};
     PIHandshakeRecord m_handshake{};
     bool m_initialized = false;
+    void* m_mainWindow = nullptr;
 };
 
 } // namespace standin

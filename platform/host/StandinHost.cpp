@@ -29,7 +29,9 @@ const OfferedTable kDefaultTables[] = {
     {kHostTableAcroSupport, 83, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
     {kHostTableCos, 61, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
     {kHostTablePDModel, 382, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
-    {kHostTableAcroView, 535, {0x20002, 0x40000, 0x50000, 0x60000, 0x70000}},
+    // Viewers before 6 have only the older AcroView declarations (selectors up to 392).
+    {kHostTableAcroView, 393, {0x20002, 0x40000, 0x50000}},
+    {kHostTableAcroView, 535, {0x60000, 0x70000}},
 };
 
 } // namespace
@@ -101,7 +103,7 @@ bool Host::TakeFault(int tableIndex, HostSelector selector, int32_t* error) {
 }
 
 void Host::RestoreOwnFrame(void* frame) {
-    throw OwnFrameUnwind{frame, Current().Frames().CurrentError()};
+    throw OwnFrameUnwind{{frame}, Current().Frames().CurrentError()};
 }
 
 void Host::EndOwnFrame(const OwnFrame& frame) {

@@ -71,6 +71,11 @@ public:
     // error raised to it and any C++ exception that the plug-in lets out.
     template <typename Call>
     PluginCallOutcome CallPlugin(Call&& call);
+    // Runs a host function's body under a frame of the host's own, so that a host error that a
+    // plug-in callback called by the body raises unwinds the body's objects instead of jumping
+    // over them; the error raised there, 0 when none. Other exceptions pass on.
+    template <typename Body>
+    int32_t RunUnderOwnFrame(Body&& body);
 
     // Faults of the plug-in against the host's protocols (a pop without a frame, frames left
     // behind), in order.
@@ -95,8 +100,7 @@ private:
     struct OwnFrame {
         int32_t unused;
     };
-    struct OwnFrameUnwind {
-        const void* frame;
+    struct OwnFrameUnwind : HostFrameUnwind {
         int32_t error;
     };
     static void RestoreOwnFrame(void* frame);
@@ -131,24 +135,41 @@ private:
 
 template <typename Call>
 PluginCallOutcome Host::CallPlugin(Call&& call) {
-    OwnFrame frame{0};
-    m_frames.Push(HostFrame{&frame, &Host::RestoreOwnFrame});
     PluginCallOutcome outcome;
     try {
-        call();
+        outcome.error = RunUnderOwnFrame(call);
+        if (outcome.error != 0) {
+            outcome.kind = PluginCallOutcome::kHostError;
+        }
+    } catch (const OwnFrameUnwind&) {
+        // On its way to a frame of the host further out.
+        throw;
+    } catch (...) {
+        outcome.kind = PluginCallOutcome::kException;
+        outcome.exception = std::current_exception();
+    }
+    return outcome;
+}
+
+template <typename Body>
+int32_t Host::RunUnderOwnFrame(Body&& body) {
+    OwnFrame frame{0};
+    m_frames.Push(HostFrame{&frame, &Host::RestoreOwnFrame});
+    int32_t error = 0;
+    try {
+        body();
     } catch (const OwnFrameUnwind& unwind) {
         if (unwind.frame != &frame) {
             EndOwnFrame(frame);
             throw;
         }
-        outcome.kind = PluginCallOutcome::kHostError;
-        outcome.error = unwind.error;
+        error = unwind.error;
     } catch (...) {
-        outcome.kind = PluginCallOutcome::kException;
-        outcome.exception = std::current_exception();
+        EndOwnFrame(frame);
+        throw;
     }
     EndOwnFrame(frame);
-    return outcome;
+    return error;
 }
 
 } // namespace standin

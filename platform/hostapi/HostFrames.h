@@ -20,3 +20,10 @@ using HostRaiseProc = void (*)(int32_t error);
 using HostPushFrameProc = void (*)(void* frame, HostFrameRestoreProc restore);
 using HostPopFrameProc = void (*)();
 using HostCurrentErrorProc = int32_t (*)();
+
+// What a restore routine throws when its frame ends by unwinding C++ frames (the stand-in
+// viewer's own frames and the plug-in's barrier frames) instead of jumping: every such unwind
+// derives from this, so that code between the raise and its frame can let each one pass.
+struct HostFrameUnwind {
+    const void* frame;
+};

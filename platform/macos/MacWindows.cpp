@@ -4,7 +4,9 @@
 #include "StandInFaults.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -13,10 +15,23 @@ std::set<WindowRef>& Windows() {
     return windows;
 }
 
+// Front to back.
+std::vector<WindowRef>& Order() {
+    static std::vector<WindowRef> order;
+    return order;
+}
+
+void RemoveFromOrder(WindowRef window) {
+    std::vector<WindowRef>& order = Order();
+    order.erase(std::remove(order.begin(), order.end(), window), order.end());
+}
+
+constexpr intptr_t kInFrontOfAll = -1;
+
 } // namespace
 
 WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean visible,
-                     SInt16 procID, WindowRef, Boolean goAwayFlag, SInt32 refCon) {
+                     SInt16 procID, WindowRef behind, Boolean goAwayFlag, SInt32 refCon) {
     int32_t error = 0;
     if (standin::ShouldFail("NewCWindow", &error) || !bounds)
         return nullptr;
@@ -30,12 +45,25 @@ WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean 
     window->refCon = refCon;
     window->port.window = window;
     Windows().insert(window);
+    if (reinterpret_cast<intptr_t>(behind) == kInFrontOfAll) {
+        Order().insert(Order().begin(), window);
+    } else {
+        Order().push_back(window);
+    }
     return window;
+}
+
+void BringToFront(WindowRef window) {
+    if (Windows().count(window) == 0)
+        return;
+    RemoveFromOrder(window);
+    Order().insert(Order().begin(), window);
 }
 
 void DisposeWindow(WindowRef window) {
     if (!Windows().erase(window))
         return;
+    RemoveFromOrder(window);
     CGrafPtr current = nullptr;
     GDHandle device = nullptr;
     GetGWorld(&current, &device);
@@ -70,6 +98,10 @@ MacWindowInfo MacDescribeWindow(WindowRef window) {
 
 int MacWindowCount() {
     return static_cast<int>(Windows().size());
+}
+
+WindowRef MacFrontWindow() {
+    return Order().empty() ? nullptr : Order().front();
 }
 
 } // namespace standin

@@ -32,6 +32,8 @@ WindowRef NewCWindow(void* storage, const Rect* bounds, ConstStr255Param title, 
                      SInt16 procID, WindowRef behind, Boolean goAwayFlag, SInt32 refCon);
 // Disposes of the window and its controls.
 void DisposeWindow(WindowRef window);
+// Puts the window in front of all others.
+void BringToFront(WindowRef window);
 CGrafPtr GetWindowPort(WindowRef window);
 WindowRef GetWindowFromPort(CGrafPtr port);
 OSStatus SetThemeWindowBackground(WindowRef window, ThemeBrush brush, Boolean update);
@@ -65,5 +67,7 @@ int MacIdleCount(WindowRef window);
 MacWindowInfo MacDescribeWindow(WindowRef window);
 // The windows that exist now.
 int MacWindowCount();
+// The window in front of all others, null when there is none.
+WindowRef MacFrontWindow();
 
 } // namespace standin

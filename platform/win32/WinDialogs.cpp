@@ -119,6 +119,10 @@ HWND BuildDialog(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC p
         SetLastError(static_cast<DWORD>(error));
         return nullptr;
     }
+    // The owner must be a window, as Windows requires.
+    if (parent && !WinCheckedWindow(parent)) {
+        return nullptr;
+    }
     WinDialogTemplate dialog;
     if (!ReadTemplate(instance, templateName, &dialog)) {
         return nullptr;

@@ -6,6 +6,7 @@
 
 #include "PDFL_CallbackBarrier.h"
 #include "PDFL_CorCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include "GLIB_String.h"
 
@@ -35,7 +36,7 @@ XCHG_AVMenuItemObj::XCHG_AVMenuItemObj()
       m_computeMarked(nullptr), m_execute(nullptr) {}
 
 XCHG_AVMenuItemObj::~XCHG_AVMenuItemObj() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_AVMenuItemObj::Destroy", [this] { Destroy(); });
 }
 
 bool XCHG_AVMenuItemObj::ComputeEnabled() const {
@@ -112,11 +113,8 @@ void XCHG_AVMenuItemObj::Destroy() {
     if (m_menuItem.item) {
         AVMenuItem* item = m_menuItem.item;
         m_menuItem.item = nullptr;
-        try {
-            XCHG_AVMenuItemRemove(item);
-        } catch (...) {
-            // The item is forgotten whatever the removal did.
-        }
+        // The item is forgotten whatever the removal did.
+        PDFL_NoThrowHostCall("AVMenuItemRemove", [item] { XCHG_AVMenuItemRemove(item); });
     }
     if (m_icon) {
         XCHG_DeleteIcon(m_icon, true);

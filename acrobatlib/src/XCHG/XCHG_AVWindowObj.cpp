@@ -7,6 +7,7 @@
 
 #include "PDFL_CallbackBarrier.h"
 #include "PDFL_CorCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include "GLIB_LogMessage.h"
 
@@ -62,7 +63,7 @@ XCHG_AVWindowObj::XCHG_AVWindowObj()
 }
 
 XCHG_AVWindowObj::~XCHG_AVWindowObj() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_AVWindowObj::Destroy", [this] { Destroy(); });
 }
 
 XCHG_ResourceSource XCHG_AVWindowObj::ResourceFile() const {
@@ -300,6 +301,9 @@ void XCHG_AVWindowObj::SetPosition(int16_t x, int16_t y) {
 }
 
 GLIB_String XCHG_AVWindowObj::GetTitle() {
+    if (!IsAlive()) {
+        return GLIB_String();
+    }
     return XCHG_GetAVWindowTitle(m_avWindow);
 }
 #endif

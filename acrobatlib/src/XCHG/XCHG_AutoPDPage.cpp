@@ -1,11 +1,13 @@
 #include "XCHG_AutoPDPage.h"
 
+#include "PDFL_NoThrowHostCall.h"
 #include "PDFL_PDCalls.h"
 
 XCHG_AutoPDPage::~XCHG_AutoPDPage() {
     if (m_page) {
-        PDFL_PDPageRelease(m_page);
+        PDPage* page = m_page;
         m_page = nullptr;
+        PDFL_NoThrowHostCall("PDPageRelease", [page] { PDFL_PDPageRelease(page); });
     }
 }
 

@@ -1,5 +1,7 @@
 #include "XCHG_Dialog.h"
 
+#include "PDFL_NoThrowHostCall.h"
+
 XCHG_Dialog::XCHG_Dialog()
     : m_modal(false), m_resourceFile()
 #if GEOMETRY_FLAVOUR_MAC
@@ -10,7 +12,7 @@ XCHG_Dialog::XCHG_Dialog()
 }
 
 XCHG_Dialog::~XCHG_Dialog() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_Dialog::Destroy", [this] { Destroy(); });
 }
 
 XCHG_ResourceSource XCHG_Dialog::ResourceFile() const {

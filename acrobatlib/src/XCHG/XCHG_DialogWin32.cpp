@@ -59,8 +59,8 @@ INT_PTR XCHG_Dialog::DlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         auto* object = dynamic_cast<XCHG_Dialog*>(
             static_cast<XCHG_WinWindowSubclass*>(GetPropA(window, kXCHG_WinWindowSubclassProp)));
         return object ? object->HandleCommand(message, wParam, lParam) : 0;
-    } catch (const iPDFL_BarrierUnwind&) {
-        // A host error on its way to a barrier further out.
+    } catch (const HostFrameUnwind&) {
+        // A host error on its way to its frame further out.
         throw;
     } catch (const GLIB_Exception& e) {
         error = static_cast<int32_t>(e.code());

@@ -2,6 +2,8 @@
 
 #include "XCHG_AVCalls.h"
 
+#include "PDFL_NoThrowHostCall.h"
+
 #if GEOMETRY_FLAVOUR_WIN
 #include "XCHG_HostCall.h"
 
@@ -15,7 +17,7 @@ constexpr HostSelector kSelFlyoutCall168 = 168;
 XCHG_FlyoutToolBar::XCHG_FlyoutToolBar() : m_flyout(nullptr) {}
 
 XCHG_FlyoutToolBar::~XCHG_FlyoutToolBar() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_FlyoutToolBar::Destroy", [this] { Destroy(); });
 }
 
 void XCHG_FlyoutToolBar::Create() {

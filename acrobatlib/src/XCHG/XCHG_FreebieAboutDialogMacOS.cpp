@@ -5,6 +5,8 @@
 #include "XCHG_AVCalls.h"
 #include "XCHG_Utils.h"
 
+#include "PDFL_NoThrowHostCall.h"
+
 #include "GLIB_String.h"
 
 #include "Carbon.h"
@@ -25,7 +27,7 @@ XCHG_FreebieAboutDialog::XCHG_FreebieAboutDialog()
     : m_nameStringId(0), m_pictureId(kFirstPictureItem) {}
 
 XCHG_FreebieAboutDialog::~XCHG_FreebieAboutDialog() {
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_FreebieAboutDialog::Destroy", [this] { Destroy(); });
 }
 
 void XCHG_FreebieAboutDialog::Show() {

@@ -6,6 +6,8 @@
 #include "XCHG_Locale.h"
 #include "XCHG_Utils.h"
 
+#include "PDFL_NoThrowHostCall.h"
+
 #include "GLIB_String.h"
 
 namespace {
@@ -33,7 +35,7 @@ XCHG_FreebieAboutDialog::~XCHG_FreebieAboutDialog() {
         DeleteObject(m_bitmap);
         m_bitmap = nullptr;
     }
-    Destroy();
+    PDFL_NoThrowHostCall("XCHG_FreebieAboutDialog::Destroy", [this] { Destroy(); });
 }
 
 void XCHG_FreebieAboutDialog::Show() {

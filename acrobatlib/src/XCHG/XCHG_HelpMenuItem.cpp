@@ -6,6 +6,7 @@
 #include "XCHG_Utils.h"
 
 #include "PDFL_ASCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 #include "PDFL_PDCalls.h"
 
 #include "GLIB_Exception.h"
@@ -42,7 +43,7 @@ const char* const XCHG_HelpMenuItem::m_szHelpFileMissing = "Unable to find the h
 XCHG_HelpMenuItem::XCHG_HelpMenuItem() : m_helpFileName(nullptr) {}
 
 XCHG_HelpMenuItem::~XCHG_HelpMenuItem() {
-    Uninstall();
+    PDFL_NoThrowHostCall("XCHG_HelpMenuItem::Uninstall", [this] { Uninstall(); });
 }
 
 void XCHG_HelpMenuItem::Install(int titleStringId, const char* documentFileName) {
@@ -75,8 +76,20 @@ void XCHG_HelpMenuItem::ShowHelpDocument() {
     if (!m_helpFileName) {
         return;
     }
-    const GLIB_String path = XCHG_Plugin::GetPlugin()->GetPluginPath() + "Help/" +
-                             XCHG_Locale::GetLocale().Id() + "/" + m_helpFileName;
+    GLIB_String folder;
+    bool folderKnown = true;
+    try {
+        folder = XCHG_Plugin::GetPlugin()->GetPluginPath();
+    } catch (const GLIB_Exception&) {
+        folderKnown = false;
+    }
+    if (!folderKnown) {
+        // No folder to look in: the note names the document alone.
+        XCHG_AVAlertNote((GLIB_String(m_szHelpFileMissing) + m_helpFileName).c_str());
+        return;
+    }
+    const GLIB_String path =
+        folder + "Help/" + XCHG_Locale::GetLocale().Id() + "/" + m_helpFileName;
     ASFileSysRec* fileSystem = PDFL_ASGetDefaultFileSys();
     ASPathNameRec* hostPath = PDFL_ASFileSysPathFromDIPath(fileSystem, path.c_str(), nullptr);
     bool failed = !hostPath;

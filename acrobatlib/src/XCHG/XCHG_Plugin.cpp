@@ -10,6 +10,7 @@
 #include "PDFL_Exception.h"
 
 #include "AcroViewTypes.h"
+#include "HostTableGlobals.h"
 #include "PluginEntry.h"
 
 #include <cctype>
@@ -26,6 +27,8 @@ constexpr int32_t kVersionAlertNameBuffer = 260;
 #else
 constexpr int32_t kFileNameBaseBuffer = 255;
 constexpr int32_t kVersionAlertNameBuffer = 64;
+// The AcroView version whose table holds the newer members that the Mac build calls.
+constexpr HostTableVersion kNewerAcroViewVersion = 0x60000;
 #endif
 
 GLIB_String PluginFileName(int32_t bufferSize) {
@@ -37,6 +40,16 @@ GLIB_String PluginFileName(int32_t bufferSize) {
 
 void ErrorAlert(const char* text) {
     XCHG_AVAlert(1, text, "OK", nullptr, nullptr, 1);
+}
+
+// The error alert of a format whose first argument is the plug-in's file name.
+template <typename... Numbers>
+void ErrorAlertNamingPlugin(const char* format, Numbers... numbers) {
+    const GLIB_String name = PluginFileName(kVersionAlertNameBuffer);
+    std::vector<char> text(
+        static_cast<size_t>(std::snprintf(nullptr, 0, format, name.c_str(), numbers...)) + 1);
+    std::snprintf(text.data(), text.size(), format, name.c_str(), numbers...);
+    ErrorAlert(text.data());
 }
 
 #if GEOMETRY_FLAVOUR_WIN
@@ -166,19 +179,24 @@ ASBool XCHG_Plugin::PrivateInitialize() {
     gLocale.Initialize();
     const int32_t required = GetRequiredAcrobatVersion();
     if (required > GetCurrentAcrobatVersion()) {
-        const GLIB_String name = PluginFileName(kVersionAlertNameBuffer);
-        const char* format = "The plug-in %s requires Adobe Acrobat version %d.%02d or newer.";
         const int major = static_cast<int>((static_cast<uint32_t>(required) >> 16) & 0xFFFF);
         const int minor = static_cast<int>(static_cast<uint32_t>(required) & 0xFFFF);
-        std::vector<char> text(
-            static_cast<size_t>(std::snprintf(nullptr, 0, format, name.c_str(), major, minor)) + 1);
-        std::snprintf(text.data(), text.size(), format, name.c_str(), major, minor);
-        ErrorAlert(text.data());
+        ErrorAlertNamingPlugin("The plug-in %s requires Adobe Acrobat version %d.%02d or newer.",
+                               major, minor);
         return false;
     }
     if (!IsOSSupported()) {
         return false;
     }
+#if GEOMETRY_FLAVOUR_MAC
+    // The Mac build calls AcroView members of the newer declarations (selectors 397 to 534),
+    // which a table bound at an older version does not hold.
+    if (gAcroViewVersion < kNewerAcroViewVersion) {
+        ErrorAlertNamingPlugin("The plug-in %s needs the viewer functions of Adobe Acrobat 6.0 or "
+                               "newer; it does not start.");
+        return false;
+    }
+#endif
     m_initializeEntered = 1;
     return Initialize();
 }

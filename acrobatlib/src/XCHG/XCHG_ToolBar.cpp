@@ -4,6 +4,7 @@
 #include "XCHG_Utils.h"
 
 #include "PDFL_CorCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include "HostTableGlobals.h"
 
@@ -27,19 +28,25 @@ XCHG_ToolBar::XCHG_ToolBar()
       m_menuBarSeparator(nullptr) {}
 
 XCHG_ToolBar::~XCHG_ToolBar() {
+    // Each host object goes on its own, whatever the host says about the others.
     if (m_endSeparator) {
-        XCHG_AVToolButtonDestroy(m_endSeparator);
+        AVToolButtonObj* separator = m_endSeparator;
         m_endSeparator = nullptr;
+        PDFL_NoThrowHostCall("AVToolButtonDestroy",
+                             [separator] { XCHG_AVToolButtonDestroy(separator); });
     }
     if (m_menuBarSeparator) {
-        XCHG_AVMenuItemRelease(m_menuBarSeparator);
+        AVMenuItem* separator = m_menuBarSeparator;
         m_menuBarSeparator = nullptr;
+        PDFL_NoThrowHostCall("AVMenuItemRelease",
+                             [separator] { XCHG_AVMenuItemRelease(separator); });
     }
     if (m_toolsMenu) {
-        XCHG_AVMenuRelease(m_toolsMenu);
+        AVMenu* menu = m_toolsMenu;
         m_toolsMenu = nullptr;
+        PDFL_NoThrowHostCall("AVMenuRelease", [menu] { XCHG_AVMenuRelease(menu); });
     }
-    m_toolsMenuItem.Destroy();
+    PDFL_NoThrowHostCall("XCHG_AVMenuItemObj::Destroy", [this] { m_toolsMenuItem.Destroy(); });
 }
 
 void XCHG_ToolBar::Create(const GLIB_String& name, const GLIB_String& title,

@@ -8,6 +8,8 @@
 #include "XCHG_Plugin.h"
 #include "iXCHG_ResourceLookup.h"
 
+#include "GLIB_Exception.h"
+
 #include "windows.h"
 
 #include <algorithm>
@@ -158,8 +160,13 @@ GLIB_String XCHG_VersionString() {
     const XCHG_Plugin* plugin = XCHG_Plugin::GetPlugin();
     GLIB_String version;
     if (plugin) {
-        version = ProductVersionOf(
-            XCHG_DIPath2DDPath(plugin->GetPluginPath() + plugin->GetPluginFileNameBase() + ".api"));
+        try {
+            version = ProductVersionOf(XCHG_DIPath2DDPath(
+                plugin->GetPluginPath() + plugin->GetPluginFileNameBase() + ".api"));
+        } catch (const GLIB_Exception&) {
+            // The plug-in's folder is unknown: so is its version.
+            version.clear();
+        }
     }
     return version.empty() ? GLIB_String("(unknown)") : version;
 }

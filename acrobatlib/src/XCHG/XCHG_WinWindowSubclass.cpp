@@ -67,8 +67,8 @@ LRESULT XCHG_WinWindowSubclass::WndProc(HWND window, UINT message, WPARAM wParam
     bool unknown = false;
     try {
         return object->WndProc(message, wParam, lParam);
-    } catch (const iPDFL_BarrierUnwind&) {
-        // A host error on its way to a barrier further out.
+    } catch (const HostFrameUnwind&) {
+        // A host error on its way to its frame further out.
         throw;
     } catch (const GLIB_DerivedException<Tag_XCHG_Exception>& e) {
         error = static_cast<int32_t>(e.code());

@@ -14,6 +14,7 @@
 #include "PDFL_ASCalls.h"
 #include "PDFL_CallbackBarrier.h"
 #include "PDFL_CorCalls.h"
+#include "PDFL_NoThrowHostCall.h"
 #include "PDFL_PDCalls.h"
 
 #include "HostTableGlobals.h"
@@ -118,7 +119,7 @@ QUIV_EditDialog::QUIV_EditDialog()
       m_sourceDocument(nullptr) {}
 
 QUIV_EditDialog::~QUIV_EditDialog() {
-    Destroy();
+    PDFL_NoThrowHostCall("QUIV_EditDialog::Destroy", [this] { Destroy(); });
 }
 
 void QUIV_EditDialog::Initialize() {
@@ -259,7 +260,11 @@ void QUIV_EditDialog::DoAction(int item, int) {
             return;
         }
         ASFixedRect box;
-        GetRectFromTextFields(&box);
+        bool fits[4];
+        if (!GetRectFromTextFields(&box, fits)) {
+            RefuseFields(fits);
+            return;
+        }
         if (box.left > box.right) {
             std::swap(box.left, box.right);
         }
@@ -362,29 +367,24 @@ void QUIV_EditDialog::UpdateTextAreas(const ASFixedRect& box) {
         }
         return;
     }
-    ASFixedRect shown = box;
-    if (m_coords == QUIV_CoordsOffsets) {
-        shown = ASFixedRect{-box.left, box.top - box.bottom, box.right - box.left, -box.bottom};
-    }
-    QUIV_ConvertRectFromPoints(&shown, m_unit);
+    int64_t points[4];
+    FieldValuesInPoints(box, points);
     const int16_t decimals = QUIV_GetUnitInfo(m_unit).decimals;
-    const ASFixed values[4] = {shown.left, shown.right, shown.bottom, shown.top};
-    for (int slot = 0; slot < 4; ++slot) {
+    for (int field : kFieldOrder) {
         char text[kFieldTextSize];
-        PDFL_ASFixedToCString(values[slot], text, sizeof text, decimals);
-        const int field = kFieldOrder[slot];
+        PDFL_ASFixedToCString(QUIV_ShownInUnit(points[field - 1], m_unit), text, sizeof text,
+                              decimals);
         SetTextAreaText(FieldItem(field), text);
         m_shownText[field - 1] = text;
     }
 }
 
-void QUIV_EditDialog::FieldValuesInPoints(ASFixed values[4]) const {
-    const ASFixedRect& b = m_box;
+void QUIV_EditDialog::FieldValuesInPoints(const ASFixedRect& b, int64_t values[4]) const {
     if (m_coords == QUIV_CoordsOffsets) {
-        values[0] = b.right - b.left;
-        values[1] = b.top - b.bottom;
-        values[2] = -b.left;
-        values[3] = -b.bottom;
+        values[0] = int64_t{b.right} - b.left;
+        values[1] = int64_t{b.top} - b.bottom;
+        values[2] = -int64_t{b.left};
+        values[3] = -int64_t{b.bottom};
     } else {
         values[0] = b.right;
         values[1] = b.top;
@@ -397,33 +397,79 @@ void QUIV_EditDialog::ReadField(int field, char* buffer, int size) {
     GetTextAreaText(FieldItem(field), buffer, size);
 }
 
-void QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out) {
+bool QUIV_EditDialog::EdgesFromValues(const int64_t values[4], ASFixedRect* out,
+                                      bool fits[4]) const {
+    // Edges in 64 bits; fits is indexed by the field that holds each edge's extent or position.
+    int64_t right = values[0];
+    int64_t top = values[1];
+    int64_t left = values[2];
+    int64_t bottom = values[3];
+    if (m_coords == QUIV_CoordsOffsets) {
+        left = -values[2];
+        bottom = -values[3];
+        right = values[0] + left;
+        top = values[1] + bottom;
+    }
+    const int64_t edges[4] = {right, top, left, bottom};
+    bool all = true;
+    for (int field = 0; field < 4; ++field) {
+        fits[field] = QUIV_FitsFixed(edges[field]);
+        all = all && fits[field];
+    }
+    if (all) {
+        *out = ASFixedRect{static_cast<ASFixed>(left), static_cast<ASFixed>(top),
+                           static_cast<ASFixed>(right), static_cast<ASFixed>(bottom)};
+    }
+    return all;
+}
+
+bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4]) {
     // A field still showing the text written into it keeps the stored box's exact value, so
     // that rounding for display never moves a box; a changed field is compared with the stored
-    // value within the unit's tolerance.
-    ASFixed values[4];
-    FieldValuesInPoints(values);
+    // value within the unit's tolerance. Values and edges are computed in 64 bits: a field whose
+    // number or edge falls outside the 16.16 range is marked and falls back to its stored value.
+    int64_t stored[4];
+    FieldValuesInPoints(m_box, stored);
+    int64_t values[4];
+    std::copy(stored, stored + 4, values);
     const QUIV_UnitInfo& unit = QUIV_GetUnitInfo(m_unit);
+    bool all = true;
     for (int field = 1; field <= 4; ++field) {
         char text[kFieldTextSize];
         ReadField(field, text, sizeof text);
         int32_t typed = 0;
+        fits[field - 1] = true;
         if (m_shownText[field - 1] != text && QUIV_StrToFixed(text, &typed)) {
-            values[field - 1] =
-                QUIV_TransformCoord(typed, values[field - 1], unit.toPoints, unit.tolerance);
+            const int64_t points =
+                QUIV_TransformCoord(typed, stored[field - 1], unit.toPoints, unit.tolerance);
+            fits[field - 1] = QUIV_FitsFixed(points);
+            values[field - 1] = fits[field - 1] ? points : stored[field - 1];
+            all = all && fits[field - 1];
         }
     }
-    if (m_coords == QUIV_CoordsOffsets) {
-        out->left = -values[2];
-        out->bottom = -values[3];
-        out->right = values[0] + out->left;
-        out->top = values[1] + out->bottom;
-    } else {
-        out->right = values[0];
-        out->top = values[1];
-        out->left = values[2];
-        out->bottom = values[3];
+    bool edgeFits[4];
+    if (EdgesFromValues(values, out, edgeFits)) {
+        return all;
     }
+    // An edge that falls outside names the fields it is made of that the user changed.
+    const int partner[4] = {m_coords == QUIV_CoordsOffsets ? 2 : 0,
+                            m_coords == QUIV_CoordsOffsets ? 3 : 1, 2, 3};
+    for (int edge = 0; edge < 4; ++edge) {
+        if (edgeFits[edge]) {
+            continue;
+        }
+        for (int field : {edge, partner[edge]}) {
+            if (values[field] != stored[field]) {
+                fits[field] = false;
+                values[field] = stored[field];
+            }
+        }
+    }
+    // The stored box always fits.
+    if (!EdgesFromValues(values, out, edgeFits)) {
+        EdgesFromValues(stored, out, edgeFits);
+    }
+    return false;
 }
 
 bool QUIV_EditDialog::ValidateTextAreas() {
@@ -439,6 +485,11 @@ bool QUIV_EditDialog::ValidateTextAreas() {
     if (allValid) {
         return true;
     }
+    RefuseFields(valid);
+    return false;
+}
+
+void QUIV_EditDialog::RefuseFields(const bool valid[4]) {
     ShowNumberEntryAlert(valid);
     XCHG_AVWindowBecomeKey(GetAVWindow());
     for (int field = 1; field <= 4; ++field) {
@@ -446,7 +497,6 @@ bool QUIV_EditDialog::ValidateTextAreas() {
             SelectTextAreaText(FieldItem(field), 0, -1);
         }
     }
-    return false;
 }
 
 void QUIV_EditDialog::ShowNumberEntryAlert(const bool valid[4]) {
@@ -491,7 +541,8 @@ void QUIV_EditDialog::SetUnits(QUIV_UnitType unit) {
         return;
     }
     ASFixedRect box;
-    GetRectFromTextFields(&box);
+    bool fits[4];
+    GetRectFromTextFields(&box, fits);
     m_box = box;
     m_unit = unit;
     UpdateTextAreas(box);

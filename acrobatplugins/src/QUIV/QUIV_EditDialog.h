@@ -81,8 +81,13 @@ public:
     void LoadBoxFromPage(PDPage* page);
     void LoadBoxFromCurrentPage();
     void UpdateTextAreas(const ASFixedRect& box);
-    void GetRectFromTextFields(ASFixedRect* out);
+    // The box the fields describe, in points; false when a field's number or edge falls outside
+    // the 16.16 range (marked false in fits; the box then holds the stored value there).
+    bool GetRectFromTextFields(ASFixedRect* out, bool fits[4]);
     bool ValidateTextAreas();
+    // The number-entry alert for the fields not valid; the window becomes key and their text is
+    // selected.
+    void RefuseFields(const bool valid[4]);
     void ShowNumberEntryAlert(const bool valid[4]);
     const char* GetFieldLabel(int16_t item) const;
     void SetUnits(QUIV_UnitType unit);
@@ -121,8 +126,11 @@ protected:
     ASCallback m_frontDocCallback;
 
 private:
-    // The four field values that the stored box gives in the current layout, in points.
-    void FieldValuesInPoints(ASFixed values[4]) const;
+    // The four field values that box gives in the current layout, in points (16.16 in 64 bits).
+    void FieldValuesInPoints(const ASFixedRect& box, int64_t values[4]) const;
+    // The box of field values 1 to 4 in points; false, with the fields whose edge falls outside
+    // the 16.16 range marked in fits, when it cannot be held.
+    bool EdgesFromValues(const int64_t values[4], ASFixedRect* out, bool fits[4]) const;
     void ReadField(int field, char* buffer, int size);
 
     // The document the stored box was loaded from, null when none.

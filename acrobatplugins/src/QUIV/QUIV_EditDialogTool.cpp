@@ -12,6 +12,8 @@
 
 #if GEOMETRY_FLAVOUR_WIN
 #include "XCHG_HostCall.h"
+#else
+#include "Carbon.h"
 #endif
 
 namespace {
@@ -78,6 +80,8 @@ void QUIV_EditDialogTool::Activate(uint16_t persistent) {
     }
 #if GEOMETRY_FLAVOUR_WIN
     PDFL_HostCall<kHostTableAcroView, kSelAVWindowBringToFront>(window);
+#else
+    BringToFront(static_cast<WindowRef>(XCHG_AVWindowGetPlatformThing(window)));
 #endif
 }
 

@@ -5,6 +5,8 @@
 #include "XCHG_AVCalls.h"
 #include "XCHG_Utils.h"
 
+#include "PDFL_NoThrowHostCall.h"
+
 namespace {
 
 constexpr int kBoxCount = 5;
@@ -32,7 +34,7 @@ const LabelString kLabels[4] = {{QUIV_ItemLabel3, {1034, 1030}},
 QUIV_EditGeomDialog::QUIV_EditGeomDialog() : m_picture(nullptr) {}
 
 QUIV_EditGeomDialog::~QUIV_EditGeomDialog() {
-    Destroy();
+    PDFL_NoThrowHostCall("QUIV_EditGeomDialog::Destroy", [this] { Destroy(); });
 }
 
 void QUIV_EditGeomDialog::DestroyPlatformThing(void* platformThing) {
@@ -79,7 +81,8 @@ void QUIV_EditGeomDialog::SetCoords(QUIV_CoordsType layout) {
         return;
     }
     ASFixedRect box;
-    GetRectFromTextFields(&box);
+    bool fits[4];
+    GetRectFromTextFields(&box, fits);
     m_box = box;
     m_coords = layout;
     char text[256];

@@ -26,6 +26,13 @@ void MakeActive(XCHG_AVToolObj& tool) {
     }
 }
 
+// The tools work only while the front document shows one page at a time.
+bool FrontViewShowsOnePage() {
+    AVDoc* document = XCHG_AVAppGetActiveDoc();
+    AVPageViewObj* view = document ? XCHG_AVDocGetPageView(document) : nullptr;
+    return view && XCHG_AVPageViewGetLayoutMode(view) == kLayoutSinglePage;
+}
+
 bool DialogIsVisible(QUIV_EditDialogTool& tool) {
     QUIV_EditDialog& dialog = tool.GetEditDialog();
     return dialog.IsAlive() && XCHG_AVWindowIsVisible(dialog.GetAVWindow());
@@ -43,9 +50,7 @@ QUIV_GeomTool QUIV_Plugin::sm_geomTool;
 QUIV_TrimTool QUIV_Plugin::sm_trimTool;
 
 ASBool QUIV_SPMToolButtonTool::ComputeEnabled() const {
-    AVDoc* document = XCHG_AVAppGetActiveDoc();
-    AVPageViewObj* view = document ? XCHG_AVDocGetPageView(document) : nullptr;
-    return view && XCHG_AVPageViewGetLayoutMode(view) == kLayoutSinglePage;
+    return FrontViewShowsOnePage();
 }
 
 QUIV_Plugin::~QUIV_Plugin() = default;
@@ -87,6 +92,10 @@ ASBool QUIV_Plugin::Initialize() {
     } else if (!XCHG_RunTimeCheckForAcro6OrHighier()) {
         AVMenu* tools = XCHG_AVMenubarAcquireMenuByName(XCHG_AVAppGetMenubar(), "Tools");
         if (!tools) {
+            // Nowhere to put the tools: none stays registered.
+            sm_geomTool.Unregister();
+            sm_trimTool.Unregister();
+            m_toolsRegistered = false;
             return false;
         }
         MakeMenuItems();
@@ -155,15 +164,19 @@ void QUIV_Plugin::AssignActiveTool() {
 }
 
 void QUIV_Plugin::LaunchGeometry() {
-    MakeActive(sm_geomTool);
+    if (FrontViewShowsOnePage()) {
+        MakeActive(sm_geomTool);
+    }
 }
 
 void QUIV_Plugin::LaunchTrim() {
-    MakeActive(sm_trimTool);
+    if (FrontViewShowsOnePage()) {
+        MakeActive(sm_trimTool);
+    }
 }
 
 ASBool QUIV_Plugin::EnableGeometry() {
-    return XCHG_AVAppGetActiveDoc() != nullptr;
+    return FrontViewShowsOnePage();
 }
 
 ASBool QUIV_Plugin::CheckmarkGeometry() {

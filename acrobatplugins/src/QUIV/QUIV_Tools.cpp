@@ -9,6 +9,10 @@
 #include "PDFL_CorCalls.h"
 #include "PDFL_PDCalls.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // Guide lines reach this far beyond the visible area.
@@ -30,9 +34,15 @@ constexpr Side kPageSideShown[4][4] = {
     {kRight, kTop, kLeft, kBottom},
 };
 
-AVRect MakeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    return AVRect{static_cast<AVDevCoord>(left), static_cast<AVDevCoord>(top),
-                  static_cast<AVDevCoord>(right), static_cast<AVDevCoord>(bottom)};
+// Device arithmetic runs in 64 bits; a result beyond the device range is held at its end.
+AVDevCoord ToDevice(int64_t value) {
+    constexpr int64_t kMin = std::numeric_limits<AVDevCoord>::min();
+    constexpr int64_t kMax = std::numeric_limits<AVDevCoord>::max();
+    return static_cast<AVDevCoord>(std::max(kMin, std::min(kMax, value)));
+}
+
+AVRect MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    return AVRect{ToDevice(left), ToDevice(top), ToDevice(right), ToDevice(bottom)};
 }
 
 int32_t SideOf(const AVRect& rect, Side side) {
@@ -191,11 +201,11 @@ void QUIV_RectTool::Draw(AVPageViewObj* pageView) {
     const AVRect device = BoxToDevice(pageView, m_box);
 
     XCHG_AVPageViewSetColor(pageView, &m_halfColor);
-    const AVRect vertical = MakeRect(device.left, aperture.top - kGuideOverhang, device.right,
-                                     aperture.bottom + kGuideOverhang);
+    const AVRect vertical = MakeRect(device.left, int64_t{aperture.top} - kGuideOverhang,
+                                     device.right, int64_t{aperture.bottom} + kGuideOverhang);
     XCHG_AVPageViewDrawRectOutline(pageView, &vertical, 1, nullptr, 0);
-    const AVRect horizontal = MakeRect(aperture.left - kGuideOverhang, device.top,
-                                       aperture.right + kGuideOverhang, device.bottom);
+    const AVRect horizontal = MakeRect(int64_t{aperture.left} - kGuideOverhang, device.top,
+                                       int64_t{aperture.right} + kGuideOverhang, device.bottom);
     XCHG_AVPageViewDrawRectOutline(pageView, &horizontal, 1, nullptr, 0);
 
     if (IsActive()) {
@@ -211,14 +221,16 @@ void QUIV_RectTool::Invalidate(AVPageViewObj* pageView) {
     AVRect aperture{};
     XCHG_AVPageViewGetAperture(pageView, &aperture);
     const AVRect device = BoxToDevice(pageView, m_box);
-    InvalidateStrip(pageView,
-                    MakeRect(device.left, aperture.top - 1, device.left + 1, aperture.bottom + 1));
-    InvalidateStrip(
-        pageView, MakeRect(device.right - 1, aperture.top - 1, device.right, aperture.bottom + 1));
-    InvalidateStrip(pageView,
-                    MakeRect(aperture.left - 1, device.top, aperture.right + 1, device.top + 1));
-    InvalidateStrip(pageView, MakeRect(aperture.left - 1, device.bottom - 1, aperture.right + 1,
-                                       device.bottom));
+    const int64_t left = device.left;
+    const int64_t top = device.top;
+    const int64_t right = device.right;
+    const int64_t bottom = device.bottom;
+    const int64_t apertureTop = aperture.top;
+    const int64_t apertureLeft = aperture.left;
+    InvalidateStrip(pageView, MakeRect(left, apertureTop - 1, left + 1, aperture.bottom + 1LL));
+    InvalidateStrip(pageView, MakeRect(right - 1, apertureTop - 1, right, aperture.bottom + 1LL));
+    InvalidateStrip(pageView, MakeRect(apertureLeft - 1, top, aperture.right + 1LL, top + 1));
+    InvalidateStrip(pageView, MakeRect(apertureLeft - 1, bottom - 1, aperture.right + 1LL, bottom));
 }
 
 ASBool QUIV_RectTool::AdjustCursor(AVPageViewObj* pageView, int32_t x, int32_t y) {
@@ -250,9 +262,9 @@ ASBool QUIV_RectTool::DoClick(AVPageViewObj* pageView, int32_t x, int32_t y, int
 
     AVRect aperture{};
     XCHG_AVPageViewGetAperture(pageView, &aperture);
-    const AVRect widened =
-        MakeRect(aperture.left - kGuideOverhang, aperture.top - kGuideOverhang,
-                 aperture.right + kGuideOverhang, aperture.bottom + kGuideOverhang);
+    const AVRect widened = MakeRect(
+        int64_t{aperture.left} - kGuideOverhang, int64_t{aperture.top} - kGuideOverhang,
+        int64_t{aperture.right} + kGuideOverhang, int64_t{aperture.bottom} + kGuideOverhang);
     AVRect horizontal = widened;
     AVRect vertical = widened;
     if (hit & XCHG_HitTop) {
@@ -273,31 +285,33 @@ ASBool QUIV_RectTool::DoClick(AVPageViewObj* pageView, int32_t x, int32_t y, int
     ASFixedRect pageBox = startBox;
 
     InvertGuides(pageView, hit, horizontal, vertical);
-    int32_t lastX = x;
-    int32_t lastY = y;
+    int64_t lastX = x;
+    int64_t lastY = y;
     while (XCHG_AVSysMouseIsStillDown()) {
         AVDevCoord mouseX = 0;
         AVDevCoord mouseY = 0;
         XCHG_AVPageViewGetMousePosition(pageView, &mouseX, &mouseY);
-        const int32_t dx = mouseX - lastX;
-        const int32_t dy = mouseY - lastY;
+        const int64_t dx = mouseX - lastX;
+        const int64_t dy = mouseY - lastY;
         if (dx == 0 && dy == 0) {
             continue;
         }
         lastX = mouseX;
         lastY = mouseY;
         InvertGuides(pageView, hit, horizontal, vertical);
+        // The guides follow the mouse from where they were grabbed, held inside the device
+        // range.
         if (hit & XCHG_HitTop) {
-            horizontal.top = static_cast<AVDevCoord>(horizontal.top + dy);
+            horizontal.top = ToDevice(lastY - y + start.top);
         }
         if (hit & XCHG_HitLeft) {
-            vertical.left = static_cast<AVDevCoord>(vertical.left + dx);
+            vertical.left = ToDevice(lastX - x + start.left);
         }
         if (hit & XCHG_HitBottom) {
-            horizontal.bottom = static_cast<AVDevCoord>(horizontal.bottom + dy);
+            horizontal.bottom = ToDevice(lastY - y + start.bottom);
         }
         if (hit & XCHG_HitRight) {
-            vertical.right = static_cast<AVDevCoord>(vertical.right + dx);
+            vertical.right = ToDevice(lastX - x + start.right);
         }
         TakeMovedEdges(hit, horizontal, vertical, &device);
         InvertGuides(pageView, hit, horizontal, vertical);
@@ -348,11 +362,9 @@ ASFixedRect* QUIV_RectTool::TransformDeviceRectToPage(AVPageViewObj* pageView, c
     const Side(&shown)[4] = kPageSideShown[rotationIndex];
     ASFixedRect start = startPage;
     for (Side side : {kTop, kLeft, kBottom, kRight}) {
-        // Unrotated, each coordinate is compared with the start's top (left) edge first.
-        Side first = side;
-        if (rotationIndex == 0) {
-            first = (side == kTop || side == kBottom) ? kTop : kLeft;
-        }
+        // Each edge is compared with the same edge of the start first, so that a box thinner
+        // than a device unit keeps both its edges.
+        const Side first = side;
         const Side second = Opposite(first);
         const int32_t edge = SideOf(sorted, side);
         if (edge == SideOf(startDevice, first)) {
@@ -382,24 +394,24 @@ void QUIV_RectTool::SetRect(const ASFixedRect& box, AVPageViewObj* pageView) {
 
     AVRect aperture{};
     XCHG_AVPageViewGetAperture(pageView, &aperture);
-    const int32_t left = aperture.left - kGuideOverhang;
-    const int32_t right = aperture.right + kGuideOverhang;
-    const int32_t top = aperture.top - kGuideOverhang;
-    const int32_t bottom = aperture.bottom + kGuideOverhang;
+    const int64_t left = int64_t{aperture.left} - kGuideOverhang;
+    const int64_t right = int64_t{aperture.right} + kGuideOverhang;
+    const int64_t top = int64_t{aperture.top} - kGuideOverhang;
+    const int64_t bottom = int64_t{aperture.bottom} + kGuideOverhang;
     if (newDevice.top != oldDevice.top) {
-        InvalidateStrip(pageView, MakeRect(left, oldDevice.top, right, oldDevice.top + 1));
+        InvalidateStrip(pageView, MakeRect(left, oldDevice.top, right, oldDevice.top + 1LL));
         XCHG_AVPageViewDrawNow(pageView);
     }
     if (newDevice.left != oldDevice.left) {
-        InvalidateStrip(pageView, MakeRect(oldDevice.left, top, oldDevice.left + 1, bottom));
+        InvalidateStrip(pageView, MakeRect(oldDevice.left, top, oldDevice.left + 1LL, bottom));
         XCHG_AVPageViewDrawNow(pageView);
     }
     if (newDevice.bottom != oldDevice.bottom) {
-        InvalidateStrip(pageView, MakeRect(left, oldDevice.bottom - 1, right, oldDevice.bottom));
+        InvalidateStrip(pageView, MakeRect(left, oldDevice.bottom - 1LL, right, oldDevice.bottom));
         XCHG_AVPageViewDrawNow(pageView);
     }
     if (newDevice.right != oldDevice.right) {
-        InvalidateStrip(pageView, MakeRect(oldDevice.right - 1, top, oldDevice.right, bottom));
+        InvalidateStrip(pageView, MakeRect(oldDevice.right - 1LL, top, oldDevice.right, bottom));
         XCHG_AVPageViewDrawNow(pageView);
     }
     Draw(pageView);

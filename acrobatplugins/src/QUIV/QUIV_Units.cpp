@@ -3,6 +3,7 @@
 #include "PDFL_ASCalls.h"
 #include "QUIV_StrToFixed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -23,32 +24,32 @@ const QUIV_UnitInfo kUnits[] = {
     {2.8346457f, 0.35277778f, 0.005f, 2},
 };
 
-float FixedToFloat(ASFixed value) {
-    return static_cast<float>(value / 65536.0);
+float FixedToFloat(int64_t value) {
+    return static_cast<float>(static_cast<double>(value) / 65536.0);
 }
 
-// Rounds to the nearest 16.16 value, halves away from zero so that negative numbers round like
-// positive ones, and saturates at the ends of the range.
-ASFixed RealToFixed(Real x) {
-    const long double scaled = static_cast<long double>(x) * 65536.0L;
-    if (scaled >= 2147483647.5L) {
-        return INT32_MAX;
-    }
-    if (scaled <= -2147483648.5L) {
-        return INT32_MIN;
-    }
+// Rounds to the nearest 16.16 value in 64 bits, halves away from zero so that negative numbers
+// round like positive ones; values far beyond the 16.16 range are held at +-2^47.
+int64_t RealToFixed64(Real x) {
+    constexpr long double kLimit = 140737488355328.0L;
+    const long double scaled =
+        std::max(-kLimit, std::min(kLimit, static_cast<long double>(x) * 65536.0L));
     const long double rounded = scaled < 0 ? -std::floor(0.5L - scaled) : std::floor(scaled + 0.5L);
-    return static_cast<ASFixed>(rounded);
+    return static_cast<int64_t>(rounded);
 }
 
-Real ConvertedFromPoints(ASFixed number, const QUIV_UnitInfo& info) {
+ASFixed SaturateToFixed(int64_t value) {
+    return static_cast<ASFixed>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value)));
+}
+
+Real ConvertedFromPoints(int64_t number, const QUIV_UnitInfo& info) {
     return static_cast<Real>(info.fromPoints) * FixedToFloat(number);
 }
 
 // The number that a field shows for a stored number: converted to the unit, written by the host
 // with the unit's decimals and read back.
 ASFixed ShownValue(ASFixed stored, const QUIV_UnitInfo& info) {
-    const ASFixed converted = RealToFixed(ConvertedFromPoints(stored, info));
+    const ASFixed converted = SaturateToFixed(RealToFixed64(ConvertedFromPoints(stored, info)));
     char text[32];
     PDFL_ASFixedToCString(converted, text, sizeof text, info.decimals);
     ASFixed shown = converted;
@@ -58,7 +59,7 @@ ASFixed ShownValue(ASFixed stored, const QUIV_UnitInfo& info) {
 
 // A number that still reads as shown keeps its stored value exactly, even where rounding to the
 // decimals shown and the single-precision arithmetic put it just beyond the tolerance.
-ASFixed NumberToPoints(ASFixed value, ASFixed stored, const QUIV_UnitInfo& info) {
+int64_t NumberToPoints(ASFixed value, ASFixed stored, const QUIV_UnitInfo& info) {
     if (value == ShownValue(stored, info)) {
         return stored;
     }
@@ -73,25 +74,40 @@ const QUIV_UnitInfo& QUIV_GetUnitInfo(QUIV_UnitType unit) {
 }
 
 void QUIV_ConvertRectFromPoints(ASFixedRect* rect, QUIV_UnitType unit) {
-    const QUIV_UnitInfo& info = QUIV_GetUnitInfo(unit);
     for (ASFixed* number : {&rect->left, &rect->top, &rect->right, &rect->bottom}) {
-        *number = RealToFixed(ConvertedFromPoints(*number, info));
+        *number = QUIV_ShownInUnit(*number, unit);
     }
 }
 
-void QUIV_ConvertRectToPoints(ASFixedRect* rect, QUIV_UnitType unit, const ASFixedRect& old) {
-    const QUIV_UnitInfo& info = QUIV_GetUnitInfo(unit);
-    rect->left = NumberToPoints(rect->left, old.left, info);
-    rect->right = NumberToPoints(rect->right, old.right, info);
-    rect->bottom = NumberToPoints(rect->bottom, old.bottom, info);
-    rect->top = NumberToPoints(rect->top, old.top, info);
+ASFixed QUIV_ShownInUnit(int64_t points, QUIV_UnitType unit) {
+    return SaturateToFixed(RealToFixed64(ConvertedFromPoints(points, QUIV_GetUnitInfo(unit))));
 }
 
-ASFixed QUIV_TransformCoord(ASFixed value, ASFixed oldValue, float factor, float tolerance) {
+bool QUIV_ConvertRectToPoints(ASFixedRect* rect, QUIV_UnitType unit, const ASFixedRect& old) {
+    const QUIV_UnitInfo& info = QUIV_GetUnitInfo(unit);
+    const int64_t left = NumberToPoints(rect->left, old.left, info);
+    const int64_t right = NumberToPoints(rect->right, old.right, info);
+    const int64_t bottom = NumberToPoints(rect->bottom, old.bottom, info);
+    const int64_t top = NumberToPoints(rect->top, old.top, info);
+    for (int64_t number : {left, right, bottom, top}) {
+        if (!QUIV_FitsFixed(number)) {
+            return false;
+        }
+    }
+    *rect = ASFixedRect{static_cast<ASFixed>(left), static_cast<ASFixed>(top),
+                        static_cast<ASFixed>(right), static_cast<ASFixed>(bottom)};
+    return true;
+}
+
+int64_t QUIV_TransformCoord(ASFixed value, int64_t oldValue, float factor, float tolerance) {
     const Real typed = FixedToFloat(value);
     const Real difference = FixedToFloat(oldValue) / static_cast<Real>(factor) - typed;
     if (-tolerance < difference && difference < tolerance) {
         return oldValue;
     }
-    return RealToFixed(typed * factor);
+    return RealToFixed64(typed * factor);
+}
+
+bool QUIV_FitsFixed(int64_t value) {
+    return value >= INT32_MIN && value <= INT32_MAX;
 }

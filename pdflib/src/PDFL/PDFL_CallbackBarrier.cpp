@@ -24,7 +24,7 @@ int32_t EndWithHostError(const BarrierFrame& frame) {
 } // namespace
 
 void iPDFL_RestoreBarrierFrame(void* frame) {
-    throw iPDFL_BarrierUnwind{frame};
+    throw iPDFL_BarrierUnwind{{frame}};
 }
 
 bool iPDFL_CallThroughBarrier(const char* className, const char* methodName,

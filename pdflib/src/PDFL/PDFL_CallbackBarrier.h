@@ -18,9 +18,7 @@
 #include <type_traits>
 
 // Thrown by the restore routine of a barrier's host frame; caught by that barrier only.
-struct iPDFL_BarrierUnwind {
-    const void* frame;
-};
+struct iPDFL_BarrierUnwind : HostFrameUnwind {};
 
 void iPDFL_RestoreBarrierFrame(void* frame);
 

@@ -208,6 +208,7 @@ TEST(HostFrames, UnavailableEntriesRecordTheirTable) {
         {kHostTableCore, 0x50000, 6, standin::kHostErrorNotImplemented},
         {kHostTablePDModel, 0x10000, kSelPDDocOpen, standin::kHostErrorNotInTableVersion},
         {kHostTableAcroSupport, 0x20002, 200, standin::kHostErrorNotInTableVersion},
+        {kHostTableAcroView, 0x50000, 397, standin::kHostErrorNotInTableVersion},
     };
     for (const auto& row : rows) {
         const std::string name =

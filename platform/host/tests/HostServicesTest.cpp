@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace standin;
 using namespace standin_test;
@@ -73,7 +75,7 @@ TEST(HostServices, PathsComeFromCStringsAndGoBackAsHostMemory) {
               kHostErrorBadArgument);
 }
 
-TEST(HostServices, CallbacksAreCountedAndUnknownOnesRefused) {
+TEST(HostServices, CallbacksAreCountedAndAnUnknownOneDestroyedIsAProtocolFault) {
     Host host;
     ASExtension* extension = host.Resources().Extension();
     void* procedure = reinterpret_cast<void*>(&SomeProcedure);
@@ -82,7 +84,10 @@ TEST(HostServices, CallbacksAreCountedAndUnknownOnesRefused) {
     EXPECT_EQ(host.Resources().LiveCallbacks(), 1);
     Core<kSelASCallbackDestroy>(callback);
     EXPECT_EQ(host.Resources().LiveCallbacks(), 0);
-    EXPECT_EQ(RaisedBy([&] { Core<kSelASCallbackDestroy>(callback); }), kHostErrorBadArgument);
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+    Core<kSelASCallbackDestroy>(callback);
+    EXPECT_EQ(host.ProtocolFaults(),
+              std::vector<std::string>{"a callback that is not alive was destroyed"});
     EXPECT_EQ(RaisedBy([&] {
                   Core<kSelASCallbackCreateWithExtensionID>(static_cast<ASExtension*>(nullptr),
                                                             procedure);

@@ -157,4 +157,19 @@ TEST_F(MacControlsTest, LocalCoordinatesFollowTheCurrentPort) {
     m_window = NewCWindow(nullptr, &bounds, nullptr, false, 0, nullptr, false, 0);
 }
 
+TEST(MacWindows, NewWindowsAndBringToFrontKeepTheOrder) {
+    const Rect bounds{0, 0, 10, 10};
+    WindowRef front = reinterpret_cast<WindowRef>(-1);
+    WindowRef back = NewCWindow(nullptr, &bounds, nullptr, true, 0, nullptr, false, 0);
+    WindowRef first = NewCWindow(nullptr, &bounds, nullptr, true, 0, front, false, 0);
+    EXPECT_EQ(standin::MacFrontWindow(), first);
+    BringToFront(back);
+    EXPECT_EQ(standin::MacFrontWindow(), back);
+    DisposeWindow(back);
+    EXPECT_EQ(standin::MacFrontWindow(), first);
+    BringToFront(back); // a disposed window changes nothing
+    EXPECT_EQ(standin::MacFrontWindow(), first);
+    DisposeWindow(first);
+}
+
 } // namespace

@@ -174,6 +174,12 @@ TEST_F(WinDialogsTest, MissingOrFailingTemplatesMakeNoWindow) {
     EXPECT_EQ(CreateDialogParamA(module, MAKEINTRESOURCEA(7), nullptr, &Procedure, 0), nullptr);
     EXPECT_EQ(GetLastError(), 8u);
     EXPECT_EQ(DialogBoxParamA(module, MAKEINTRESOURCEA(8), nullptr, &Procedure, 0), -1);
+    // An owner that is no window.
+    int notAWindow = 0;
+    HWND owner = reinterpret_cast<HWND>(&notAWindow);
+    EXPECT_EQ(CreateDialogParamA(module, MAKEINTRESOURCEA(7), owner, &Procedure, 0), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_WINDOW_HANDLE});
+    EXPECT_EQ(DialogBoxParamA(module, MAKEINTRESOURCEA(7), owner, &Procedure, 0), -1);
     EXPECT_EQ(standin::WinLiveWindows(), before);
 }
 

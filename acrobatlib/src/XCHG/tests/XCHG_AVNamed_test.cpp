@@ -6,6 +6,8 @@
 #include "XCHG_AVCalls.h"
 #include "XCHG_HostCall.h"
 
+#include "PDFL_HostFrames.h"
+
 #include "AcroViewFunctions.h"
 #include "HostErrors.h"
 #include "SamplePdf.h"
@@ -181,6 +183,34 @@ TEST_F(XCHG_AVTest, HostErrorInTheAlertReachesTheHandlerAfterTheFramePop) {
     EXPECT_EQ(g_reported.error, kAlertError);
     EXPECT_EQ(g_reported.file, kSourceFile);
     EXPECT_GT(g_reported.line, 0);
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+constexpr int32_t kCallbackError = 0x40066666;
+
+ASBool RaisingEnumProc(AVDoc*, void*) {
+    iPDFL_RaiseHostError(kCallbackError);
+    return true;
+}
+
+// A callback that the viewer calls from inside a host function raises: the viewer's own frame
+// takes the error and ends the function's work, which then raises it again to the wrapper's
+// frame; no frame is jumped over while objects of the viewer live in it.
+TEST_F(XCHG_AVTest, AHostErrorRaisedByANestedCallbackReachesTheHandlerThroughTheViewer) {
+    g_reported = Reported{};
+    standin::TemporaryFolder folder;
+    const std::string path = folder.File("one.pdf");
+    standin::SamplePdf().Write(path);
+    host.PageViews().OpenFile(path);
+    PDFL_InstallExceptionHandler(&NoteAndThrow);
+    const int depth = host.Frames().Depth();
+    const standin::PluginCallOutcome outcome =
+        host.CallPlugin([] { XCHG_AVAppEnumDocs(&RaisingEnumProc, nullptr); });
+    ASSERT_EQ(outcome.kind, standin::PluginCallOutcome::kException);
+    EXPECT_THROW(std::rethrow_exception(outcome.exception), std::runtime_error);
+    EXPECT_EQ(g_reported.calls, 1);
+    EXPECT_EQ(g_reported.error, kCallbackError);
+    EXPECT_EQ(host.Frames().Depth(), depth);
     EXPECT_TRUE(host.ProtocolFaults().empty());
 }
 

@@ -123,6 +123,16 @@ TEST_F(XCHG_AVWindowObjTest, ShowCallsWillShowOnlyForAHiddenWindow) {
     EXPECT_TRUE(host.Windows().Live(window.GetAVWindow()).visible);
 }
 
+#if GEOMETRY_FLAVOUR_WIN
+TEST_F(XCHG_AVWindowObjTest, GetTitleAnswersTheWholeTitle) {
+    CreateOn(window, kFrame);
+    for (const char* title : {"Page Geometry", "X", ""}) {
+        host.Windows().Live(window.GetAVWindow()).title = title;
+        EXPECT_EQ(window.GetTitle(), title);
+    }
+}
+#endif
+
 // Each resize gesture is a will-be-resized then a did-resize; the frame before the first step of
 // a gesture decides between a move and a resize.
 struct ResizeCase {

@@ -2,6 +2,7 @@
 // when it cannot be found.
 #include "XCHG_HelpMenuItem.h"
 #include "XCHG_LocaleTestHost.h"
+#include "XCHG_Utils.h"
 
 #include "HostEntryFor.h"
 #include "HostFunctions.h"
@@ -110,6 +111,31 @@ TEST_F(XCHG_HelpMenuItemTest, AMissingHelpDocumentGivesTheNoteWithThePlatformsPa
               std::vector<std::string>{"Unable to find the help file:\r\r" + platformPath});
     EXPECT_TRUE(ShownFiles().empty());
     EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_HelpMenuItemTest, AnUnknownPluginFolderGivesTheNoteAndAnUnknownVersion) {
+    XCHG_HelpMenuItem help;
+    help.Install(1107, "Geometry.pdf");
+    // The plug-in's module (Windows) or resource file (Mac) no longer names a folder.
+#if GEOMETRY_FLAVOUR_WIN
+    HMODULE own = gPluginModule;
+    gPluginModule = nullptr;
+#else
+    const SInt16 own = gResFile;
+    gResFile = 9999;
+#endif
+    const standin::MenuChoice choice = host.Menus().Choose(itemName);
+#if GEOMETRY_FLAVOUR_WIN
+    EXPECT_EQ(XCHG_VersionString(), "(unknown)");
+    gPluginModule = own;
+#else
+    gResFile = own;
+#endif
+    EXPECT_EQ(choice.hostError, 0);
+    EXPECT_EQ(NoteTexts(),
+              std::vector<std::string>{"Unable to find the help file:\r\rGeometry.pdf"});
+    EXPECT_EQ(host.Viewer().Alerts().size(), 1u);
+    EXPECT_TRUE(ShownFiles().empty());
 }
 
 TEST_F(XCHG_HelpMenuItemTest, WithoutADocumentNameTheItemDoesNothing) {

@@ -94,11 +94,14 @@ TEST_P(XCHG_MenuOrderTest, ItemsArePlacedForTheGenerationAndRemovedAtUnload) {
 INSTANTIATE_TEST_SUITE_P(
     Generations, XCHG_MenuOrderTest,
     ::testing::Values(
+#if GEOMETRY_FLAVOUR_WIN
+        // The Mac build does not start in a viewer before 6 (its AcroView members are newer).
         GenerationCase{"Acrobat5WithRoomForButtons", 5, true, {}},
         GenerationCase{"Acrobat5WithoutRoom",
                        5,
                        false,
                        {{"Tools", {"Hand", "Zoom", "Select", kGeometry, kTrim}}}},
+#endif
         GenerationCase{
             "Acrobat6",
             6,

@@ -156,23 +156,26 @@ TEST(XCHG_ModuleLifecycle, ViewerVersionsDecideWhetherThePluginStartsAndWhichTab
         bool initialized;
         HostTableVersion acroView; // the bound AcroView table
         HostTableVersion pdsWrite; // 0: unbound
+        const char* alert;         // the start-up's alert, null for none
     } cases[] = {
 #if GEOMETRY_FLAVOUR_WIN
-        {4, true, true, 0x40000, 0},
-        {4, false, true, 0x40000, 0},
-        {5, true, true, 0x50000, 0x50000},
-        {6, true, true, 0x50000, 0x50000},
-        {7, true, true, 0x50000, 0x50000},
-        {8, true, true, 0x50000, 0x50000},
-        {8, false, true, 0x50000, 0x50000},
+        {4, true, true, 0x40000, 0, nullptr},
+        {4, false, true, 0x40000, 0, nullptr},
+        {5, true, true, 0x50000, 0x50000, nullptr},
+        {6, true, true, 0x50000, 0x50000, nullptr},
+        {7, true, true, 0x50000, 0x50000, nullptr},
+        {8, true, true, 0x50000, 0x50000, nullptr},
+        {8, false, true, 0x50000, 0x50000, nullptr},
 #else
-        {4, true, false, 0x40000, 0},
-        {4, false, false, 0x40000, 0},
-        {5, true, true, 0x50000, 0x50000},
-        {6, true, true, 0x60000, 0x60000},
-        {7, true, true, 0x70000, 0x70000},
-        {8, true, true, 0x70000, 0x70000},
-        {8, false, true, 0x70000, 0x70000},
+        {4, true, false, 0x40000, 0, " requires Adobe Acrobat version 5.00 or newer."},
+        {4, false, false, 0x40000, 0, " requires Adobe Acrobat version 5.00 or newer."},
+        // A 5.x table has no AcroView members past selector 392, which the Mac build calls.
+        {5, true, false, 0x50000, 0x50000,
+         " needs the viewer functions of Adobe Acrobat 6.0 or newer; it does not start."},
+        {6, true, true, 0x60000, 0x60000, nullptr},
+        {7, true, true, 0x70000, 0x70000, nullptr},
+        {8, true, true, 0x70000, 0x70000, nullptr},
+        {8, false, true, 0x70000, 0x70000, nullptr},
 #endif
     };
     for (const auto& c : cases) {
@@ -193,11 +196,9 @@ TEST(XCHG_ModuleLifecycle, ViewerVersionsDecideWhetherThePluginStartsAndWhichTab
         }
         // A viewer that cannot edit gets its note from the plug-in's own Initialize.
         if (c.canEdit) {
-            EXPECT_EQ(alerts, c.initialized ? std::vector<std::string>{}
-                                            : std::vector<std::string>{
-                                                  std::string("The plug-in ") + kModuleName +
-                                                  " requires Adobe Acrobat version 5.00 or "
-                                                  "newer."});
+            EXPECT_EQ(alerts, c.alert ? std::vector<std::string>{std::string("The plug-in ") +
+                                                                 kModuleName + c.alert}
+                                      : std::vector<std::string>{});
         }
         const auto bound = BoundVersions(host);
         EXPECT_EQ(bound.at("AcroView"), c.acroView);

@@ -1,3 +1,4 @@
+#include "AcroViewFunctions.h"
 #include "HostFrames.h"
 #include "HostFunctions.h"
 #include "PluginLoader.h"
@@ -39,6 +40,7 @@ TEST(XCHG_UnloadAfterFailure, UnloadAfterAFailedInitialiseTakesBackOnlyTheNotifi
          }},
 #if !GEOMETRY_FLAVOUR_WIN
         {"viewer older than required", 4, [](standin::Host&) {}},
+        {"viewer without the newer AcroView members", 5, [](standin::Host&) {}},
 #endif
     };
     for (const auto& c : cases) {
@@ -59,4 +61,40 @@ TEST(XCHG_UnloadAfterFailure, UnloadAfterAFailedInitialiseTakesBackOnlyTheNotifi
         EXPECT_TRUE(host.Viewer().Notifications().empty());
         EXPECT_TRUE(host.ProtocolFaults().empty());
     }
+}
+
+using UnregisterNotificationProc = void (*)(int32_t, ASExtension*, void*, void*);
+UnregisterNotificationProc g_unregisterNotification = nullptr;
+int g_notificationsTakenBack = 0;
+
+// The unload step ends by taking back its two notifications; the next tool-button destroy is
+// then the one of the shared tool bar's static object, when the module closes.
+void TakeBackThenArm(int32_t notification, ASExtension* extension, void* proc, void* data) {
+    g_unregisterNotification(notification, extension, proc, data);
+    if (++g_notificationsTakenBack == 2) {
+        standin::Host::Current().FailNextCall(kHostTableAcroView, kSelAVToolButtonDestroy,
+                                              0x40000007);
+    }
+}
+
+// A host error in a static object's destructor at unload ends there (the plug-in logs it): the
+// module still closes and the host's frames are as they were.
+TEST(XCHG_UnloadAfterFailure, AHostErrorInAStaticDestructorAtUnloadIsLoggedAndTheModuleCloses) {
+    standin::Host host;
+    standin::ViewerSettings settings;
+    settings.majorVersion = 7;
+    standin::ApplyViewerSettings(host, settings);
+    standin::PluginLoader loader(host);
+    ASSERT_TRUE(loader.Open(GEOMETRY_MODULE_FILE, settings)) << loader.Failure();
+    ASSERT_TRUE(loader.Start());
+    const int depth = host.Frames().Depth();
+    g_unregisterNotification = reinterpret_cast<UnregisterNotificationProc>(
+        host.Table(kHostTableAcroView, 0x70000)[kSelAVAppUnregisterNotification]);
+    g_notificationsTakenBack = 0;
+    host.Tables().Install("AcroView", kSelAVAppUnregisterNotification,
+                          reinterpret_cast<HostEntry>(&TakeBackThenArm));
+    EXPECT_TRUE(loader.Close()) << loader.Failure();
+    EXPECT_EQ(g_notificationsTakenBack, 2);
+    EXPECT_EQ(loader.Events().back(), "closed the module");
+    EXPECT_EQ(host.Frames().Depth(), depth);
 }

@@ -2,6 +2,10 @@
 
 #include "QUIV_ToolSet.h"
 
+#if GEOMETRY_FLAVOUR_MAC
+#include "Carbon.h"
+#endif
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -121,6 +125,24 @@ TEST_F(QUIV_DialogsTest, HidingADialogHandsTheActiveToolToTheOtherDialogOrTheDef
               standin::PluginCallOutcome::kReturned);
     EXPECT_EQ(m_host.Tools().ActiveTool(), m_host.Tools().DefaultTool());
     EXPECT_TRUE(Trim()->IsAlive());
+}
+
+TEST_F(QUIV_DialogsTest, ActivatingAToolWithItsDialogShownBringsTheDialogToTheFront) {
+    Show(Open(OnePage()));
+    Activate(TrimTool());
+    Activate(GeomTool());
+#if GEOMETRY_FLAVOUR_MAC
+    const auto platformWindow = [](QUIV_EditDialog* dialog) {
+        return static_cast<WindowRef>(dialog->GetAVWindow()->platformThing);
+    };
+    EXPECT_EQ(standin::MacFrontWindow(), platformWindow(Geometry()));
+    Activate(TrimTool());
+    EXPECT_EQ(standin::MacFrontWindow(), platformWindow(Trim()));
+#else
+    const int before = CallsOf(kHostTableAcroView, 198);
+    Activate(TrimTool());
+    EXPECT_EQ(CallsOf(kHostTableAcroView, 198), before + 1);
+#endif
 }
 
 } // namespace

@@ -186,6 +186,91 @@ TEST_F(QUIV_DialogsTest, InvalidFieldsAreNamedInOneAlertAndNothingIsWritten) {
     }
 }
 
+TEST_F(QUIV_DialogsTest, NumbersBeyondWhatABoxHoldsAreNamedAndNothingIsWritten) {
+    // Over TrimBox [36 36 576 756]; layout 0 offsets, 1 coordinates; units 0 pt, 1 in, 2 cm, 3 mm.
+    struct Case {
+        int layout;
+        int unit;
+        std::vector<std::pair<int, const char*>> typed;
+        std::vector<std::string> named; // empty: the box below is written
+        ASFixedRect written;
+    };
+    const std::string kOne = "The following field does not contain a valid number:";
+    const std::string kTwo = "The following fields do not contain valid numbers:";
+    const Case kCases[] = {
+        {0, 1, {{1, "500"}}, {kOne, "Width"}, {}},
+        {0, 3, {{1, "12000"}}, {kOne, "Width"}, {}},
+        {0, 0, {{1, "32767"}}, {kOne, "Width"}, {}},
+        {0, 2, {{2, "-1200"}}, {kOne, "Height"}, {}},
+        {0, 1, {{1, "455"}, {2, "455"}}, {kTwo, "Width", "Height"}, {}},
+        {0, 0, {{3, "-32767"}}, {kOne, "X Offset"}, {}},
+        {1, 3, {{1, "12000"}}, {kOne, "Right"}, {}},
+        {1, 1, {{3, "-455.12"}}, {kOne, "Left"}, {}},
+        {0, 1, {{1, "400"}, {3, "-1"}}, {}, PdfRect(Pt(72), Pt(36), Pt(28872), Pt(756))},
+        {0, 0, {{1, "32000"}, {3, "-700"}}, {}, PdfRect(Pt(700), Pt(36), Pt(32700), Pt(756))},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("layout " + std::to_string(c.layout) + " unit " + std::to_string(c.unit) +
+                     " " + c.typed[0].second);
+        PDDoc* document = Open(Pages(1, "/TrimBox [36 36 576 756]"));
+        Show(document);
+        Activate(QUIV_Plugin::sm_geomTool);
+        Pick(Geometry(), QUIV_ItemLayoutList, c.layout);
+        Pick(Geometry(), QUIV_ItemUnitList, c.unit);
+        for (const auto& typed : c.typed) {
+            Type(Geometry(), typed.first, typed.second);
+        }
+        m_host.Viewer().ClearAlerts();
+        ASSERT_EQ(Apply(Geometry(), QUIV_EditDialog::QUIV_ApplyToAllPages).kind,
+                  standin::PluginCallOutcome::kReturned);
+        if (c.named.empty()) {
+            EXPECT_TRUE(m_host.Viewer().Alerts().empty());
+            EXPECT_EQ(Read(document, 0, "TrimBox"), c.written);
+        } else {
+            std::string alert = c.named[0] + kSeparator + kSeparator;
+            for (size_t i = 1; i < c.named.size(); ++i) {
+                alert += c.named[i] + kSeparator;
+            }
+            ASSERT_EQ(m_host.Viewer().Alerts().size(), 1u);
+            EXPECT_EQ(m_host.Viewer().Alerts()[0].text, alert);
+            EXPECT_EQ(Read(document, 0, "TrimBox"), PdfRect(Pt(36), Pt(36), Pt(576), Pt(756)));
+            EXPECT_FALSE(Stamped(document));
+        }
+        Pick(Geometry(), QUIV_ItemUnitList, 0);
+        Pick(Geometry(), QUIV_ItemLayoutList, 0);
+    }
+}
+
+TEST_F(QUIV_DialogsTest, BoxesAtTheEdgesOfTheRangeShowHeldNumbersAndApplyUnchanged) {
+    // A legal page 64,000 points wide, and an edge at -32768.
+    const struct {
+        const char* box;
+        const char* fields[4];
+    } kCases[] = {
+        {"/TrimBox [-32000 -32000 32000 100]", {"32768.00", "32100.00", "32000.00", "32000.00"}},
+        {"/TrimBox [-32768 -32768 100 0]", {"32768.00", "32768.00", "32768.00", "32768.00"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.box);
+        PDDoc* document = Open(Pages(1, c.box));
+        Show(document);
+        Activate(QUIV_Plugin::sm_trimTool);
+        for (int field = 1; field <= 4; ++field) {
+            EXPECT_EQ(Field(Trim(), field), c.fields[field - 1]) << field;
+        }
+        const ASFixedRect before = Read(document, 0, "TrimBox");
+        Apply(Trim(), QUIV_EditDialog::QUIV_ApplyToThisPage);
+        EXPECT_EQ(Read(document, 0, "TrimBox"), before);
+        EXPECT_FALSE(Stamped(document));
+        // Moving one edge keeps the other, wider than the fields show.
+        Type(Trim(), 2, "200");
+        Apply(Trim(), QUIV_EditDialog::QUIV_ApplyToThisPage);
+        ASFixedRect expected = before;
+        expected.top = before.bottom + Pt(200);
+        EXPECT_EQ(Read(document, 0, "TrimBox"), expected);
+    }
+}
+
 TEST_F(QUIV_DialogsTest, AListWithNoEntryPickedChangesNothing) {
     PDDoc* document = Open(Pages(1, "/TrimBox [36 36 576 756]"));
     Show(document);

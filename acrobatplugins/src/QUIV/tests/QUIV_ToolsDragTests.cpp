@@ -5,6 +5,7 @@
 #include "QUIV_GeometryListener.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -227,6 +228,72 @@ TEST_F(QUIV_ToolsDragTest, ClickWithoutMovingOrOutsideEveryZoneWritesNothing) {
     // The listener heard the unchanged box while the zone-less drag moved.
     ASSERT_EQ(listener.boxes.size(), 1u);
     EXPECT_EQ(listener.boxes[0], kTrim);
+}
+
+TEST_F(QUIV_ToolsDragTest, ABoxThinnerThanADeviceUnitKeepsItsEdges) {
+    // [100 400 500 400.4] at zoom 1: its top and bottom meet on one device row.
+    const ASFixedRect thin = PdfRect(Pt(100), Pt(400), Pt(500), Pt(400) + 26214);
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE("rotation " + std::to_string(90 * r));
+        standin::SamplePdf pdf = RotatedPage(90 * r);
+        pdf.pageEntries = {"/Rotate " + std::to_string(90 * r) + " /TrimBox [100 400 500 400.4]"};
+        PDDoc* document = Open(pdf);
+        AVPageViewObj* view = Show(document);
+        tool.PrivateActivate(1);
+        const standin::DeviceRect start = DeviceOf(view, thin);
+        const int32_t midX = (start.left + start.right) / 2;
+        const int32_t midY = (start.top + start.bottom) / 2;
+
+        // Clicked without moving, on the box and on its edge: nothing is written or stamped.
+        ASSERT_TRUE(Drag(tool, view, {midX, midY}, {}));
+        ASSERT_TRUE(Drag(tool, view, {start.left, midY}, {}));
+        EXPECT_FALSE(Has(document, 0, "TALV_TrimBox"));
+        EXPECT_FALSE(Stamped(document));
+
+        // An edge dragged along the box's length moves that edge alone.
+        const bool upright = r % 2 == 0;
+        const standin::MousePoint grab =
+            upright ? standin::MousePoint{start.left, midY} : standin::MousePoint{midX, start.top};
+        const standin::MousePoint to = upright ? standin::MousePoint{grab.x + 20, grab.y}
+                                               : standin::MousePoint{grab.x, grab.y + 20};
+        ASSERT_TRUE(Drag(tool, view, grab, {to}));
+        const ASFixedRect written = Read(document, 0, "TrimBox");
+        EXPECT_EQ(written.bottom, thin.bottom);
+        EXPECT_EQ(written.top, thin.top);
+        EXPECT_NE(written.left == thin.left, written.right == thin.right);
+        tool.PrivateDeactivate();
+    }
+}
+
+TEST_F(QUIV_ToolsDragTest, AnEdgePushedPastTheDeviceRangeStopsAtItsEnd) {
+    constexpr int32_t kMax = std::numeric_limits<AVDevCoord>::max();
+    constexpr int32_t kMin = std::numeric_limits<AVDevCoord>::min();
+    const struct {
+        int32_t grabInside; // units inside the right edge where the drag starts
+        std::vector<int32_t> xs;
+    } kCases[] = {
+        {2, {kMax}}, {0, {kMax, kMin, 0}}, // 0: back to five units right of the edge
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.xs.size());
+        PDDoc* document = nullptr;
+        AVPageViewObj* view = ShowRotated(0, &document);
+        tool.PrivateActivate(1);
+        const standin::DeviceRect start = DeviceOf(view, kTrim);
+        const int32_t midY = (start.top + start.bottom) / 2;
+        std::vector<standin::MousePoint> moves;
+        for (int32_t x : c.xs) {
+            moves.push_back({x == 0 ? start.right + 5 : x, midY});
+        }
+        ASSERT_TRUE(Drag(tool, view, {start.right - c.grabInside, midY}, moves));
+        standin::DeviceRect moved = start;
+        moved.right = c.xs.back() == 0 ? start.right + 5 : kMax;
+        ASFixedRect expected = kTrim;
+        expected.right = standin::DeviceRectToPage(*view, moved).right;
+        EXPECT_EQ(Read(document, 0, "TrimBox"), expected);
+        EXPECT_GT(expected.right, kTrim.right);
+        tool.PrivateDeactivate();
+    }
 }
 
 TEST_F(QUIV_ToolsDragTest, LeftZoneReachesThreeUnitsAlongTheWholeGuideLine) {

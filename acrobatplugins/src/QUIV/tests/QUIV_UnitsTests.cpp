@@ -54,7 +54,7 @@ ASFixedRect RoundTrip(const ASFixedRect& stored, QUIV_UnitType unit) {
     for (int32_t* number : {&typed.left, &typed.top, &typed.right, &typed.bottom}) {
         EXPECT_TRUE(QUIV_StrToFixed(ShownText(*number, unit).c_str(), number));
     }
-    QUIV_ConvertRectToPoints(&typed, unit, stored);
+    EXPECT_TRUE(QUIV_ConvertRectToPoints(&typed, unit, stored));
     return typed;
 }
 
@@ -120,7 +120,7 @@ TEST_F(UnitsTest, TransformCoord) {
         double typed;
         double stored;
         QUIV_UnitType unit;
-        int32_t expected; // kStored: the stored number unchanged
+        int64_t expected; // kStored: the stored number unchanged
         int32_t slack;
     };
     const Case cases[] = {
@@ -132,23 +132,53 @@ TEST_F(UnitsTest, TransformCoord) {
         {"points within tolerance", 100.004, 100, QUIV_UnitPoints, kStored, 0},
         {"negative points exact", -3, 0, QUIV_UnitPoints, -3 * kOne, 0},
         {"negative inches exact", -1, 0, QUIV_UnitInches, -72 * kOne, 0},
-        {"too large saturates", 1000, 0, QUIV_UnitInches, INT32_MAX, 0},
-        {"too small saturates", -1000, 0, QUIV_UnitInches, INT32_MIN, 0},
+        {"too large keeps its value", 1000, 0, QUIV_UnitInches, int64_t{72000} * kOne, 0},
+        {"too small keeps its value", -1000, 0, QUIV_UnitInches, int64_t{-72000} * kOne, 0},
+        {"just past the range", 11560, 0, QUIV_UnitMillimeters, 2147516705, 1024},
     };
     for (const Case& c : cases) {
         const QUIV_UnitInfo& info = QUIV_GetUnitInfo(c.unit);
         const int32_t typed = static_cast<int32_t>(std::lround(c.typed * kOne));
         const int32_t stored = static_cast<int32_t>(std::lround(c.stored * kOne));
-        const int32_t expected = c.expected == kStored ? stored : c.expected;
-        const int32_t result = QUIV_TransformCoord(typed, stored, info.toPoints, info.tolerance);
+        const int64_t expected = c.expected == kStored ? stored : c.expected;
+        const int64_t result = QUIV_TransformCoord(typed, stored, info.toPoints, info.tolerance);
         EXPECT_NEAR(result, expected, c.slack) << c.name;
     }
+}
+
+TEST_F(UnitsTest, BoxBeyondTheRangeInPointsIsRefusedUnchanged) {
+    // 500 inches and 12000 millimetres are more points than a box can hold.
+    const struct {
+        QUIV_UnitType unit;
+        double typed;
+    } cases[] = {{QUIV_UnitInches, 500},
+                 {QUIV_UnitMillimeters, 12000},
+                 {QUIV_UnitCentimeters, -1200},
+                 {QUIV_UnitInches, 455.12}};
+    for (const auto& c : cases) {
+        const int32_t number = static_cast<int32_t>(std::lround(c.typed * kOne));
+        ASFixedRect typed{0, 0, number, 0};
+        const ASFixedRect before = typed;
+        EXPECT_FALSE(QUIV_ConvertRectToPoints(&typed, c.unit, Square(0))) << c.typed;
+        EXPECT_EQ(typed.right, before.right) << c.typed;
+    }
+    ASFixedRect fits{0, 0, static_cast<int32_t>(455.11 * kOne), 0};
+    EXPECT_TRUE(QUIV_ConvertRectToPoints(&fits, QUIV_UnitInches, Square(0)));
+    EXPECT_NEAR(fits.right / 65536.0, 455.11 * 72, 0.01);
+}
+
+TEST_F(UnitsTest, ShownInUnitHoldsWideNumbersAtTheEndsOfTheRange) {
+    EXPECT_EQ(QUIV_ShownInUnit(int64_t{64000} * kOne, QUIV_UnitPoints), INT32_MAX);
+    EXPECT_EQ(QUIV_ShownInUnit(int64_t{-64000} * kOne, QUIV_UnitPoints), INT32_MIN);
+    EXPECT_EQ(QUIV_ShownInUnit(int64_t{32768} * kOne, QUIV_UnitPoints), INT32_MAX);
+    EXPECT_EQ(QUIV_ShownInUnit(int64_t{64800} * kOne, QUIV_UnitInches), 900 * kOne);
 }
 
 TEST_F(UnitsTest, TypedBoxConvertsToPoints) {
     // Letter size typed in inches over a stored box of other numbers.
     ASFixedRect typed{0, 11 * kOne, 557056, 0};
-    QUIV_ConvertRectToPoints(&typed, QUIV_UnitInches, ASFixedRect{kOne, kOne, kOne, kOne});
+    EXPECT_TRUE(
+        QUIV_ConvertRectToPoints(&typed, QUIV_UnitInches, ASFixedRect{kOne, kOne, kOne, kOne}));
     EXPECT_EQ(typed.left, 0);
     EXPECT_EQ(typed.top, 792 * kOne);
     EXPECT_EQ(typed.right, 612 * kOne);
@@ -220,7 +250,7 @@ TEST_F(UnitsTest, EditingOneFieldChangesOnlyThatNumber) {
         ASSERT_TRUE(QUIV_StrToFixed(
             ShownText(static_cast<int32_t>(std::lround(newRight * kOne)), unit).c_str(),
             &typed.right));
-        QUIV_ConvertRectToPoints(&typed, unit, stored);
+        EXPECT_TRUE(QUIV_ConvertRectToPoints(&typed, unit, stored));
         EXPECT_EQ(typed.left, stored.left) << unit;
         EXPECT_EQ(typed.top, stored.top) << unit;
         EXPECT_EQ(typed.bottom, stored.bottom) << unit;
