@@ -248,10 +248,12 @@ TEST_F(ViewerEndToEnd, WithoutRoomOnTheToolBarAnOlderViewerGetsMenuItemsOrNothin
         const char* failure; // null when the script works
     } kCases[] = {
         {"--no-tool-bar-room", "button TALV:QUIV_TrimToolButton\n", "there is no tool button"},
+#if GEOMETRY_FLAVOUR_WIN // the Mac module does not start in viewers older than 6
         {"--version 5.0 --no-tool-bar-room", kMenuItem, nullptr},
         {"--version 5.0 --no-tool-bar-room", "button TALV:QUIV_TrimToolButton\n",
          "there is no tool button"},
         {"--version 5.0 --no-tool-bar-room --no-tools-menu", kMenuItem, "initialise failed"},
+#endif
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.options) + ": " + c.script);
