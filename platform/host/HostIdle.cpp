@@ -41,8 +41,9 @@ std::vector<PluginCallOutcome> HostIdle::RunOnce() {
                 return Same(p, registration.procedure, registration.clientData);
             });
         if (stillRegistered) {
-            outcomes.push_back(Host::Current().CallPlugin(
-                [&] { registration.procedure(registration.clientData); }));
+            outcomes.push_back(Host::Current().CallPlugin([&] {
+                Host::Current().CallBack(registration.procedure, registration.clientData);
+            }));
         }
     }
     return outcomes;

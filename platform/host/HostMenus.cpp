@@ -194,7 +194,8 @@ MenuChoice HostMenus::Choose(const std::string& itemName) {
         const AVComputeEnabledProc procedure = item->computeEnabled;
         void* data = item->computeEnabledData;
         ASBool enabled = 0;
-        if (!note(Host::Current().CallPlugin([&] { enabled = procedure(data); }))) {
+        if (!note(Host::Current().CallPlugin(
+                [&] { enabled = Host::Current().CallBack(procedure, data); }))) {
             choice.enabled = false;
             return choice;
         }
@@ -204,7 +205,7 @@ MenuChoice HostMenus::Choose(const std::string& itemName) {
         const AVExecuteProc procedure = item->execute;
         void* data = item->executeData;
         choice.executed = true;
-        note(Host::Current().CallPlugin([&] { procedure(data); }));
+        note(Host::Current().CallPlugin([&] { Host::Current().CallBack(procedure, data); }));
     }
     return choice;
 }
@@ -217,7 +218,8 @@ bool HostMenus::IsMarked(const std::string& itemName) {
     const AVComputeEnabledProc procedure = item->computeMarked;
     void* data = item->computeMarkedData;
     ASBool marked = 0;
-    const PluginCallOutcome outcome = Host::Current().CallPlugin([&] { marked = procedure(data); });
+    const PluginCallOutcome outcome =
+        Host::Current().CallPlugin([&] { marked = Host::Current().CallBack(procedure, data); });
     return outcome.kind == PluginCallOutcome::kReturned && marked != 0;
 }
 

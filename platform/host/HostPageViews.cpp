@@ -56,11 +56,13 @@ void HostPageViews::RunDrawProcs(AVPageViewObj& view, const DeviceRect& update) 
     for (const DrawProc& entry : procs) {
         if (entry.wide) {
             AVRect32 rect{update.left, update.top, update.right, update.bottom};
-            reinterpret_cast<AVPageViewDrawProc32>(entry.procedure)(&view, &rect, entry.clientData);
+            Host::Current().CallBack(reinterpret_cast<AVPageViewDrawProc32>(entry.procedure), &view,
+                                     &rect, entry.clientData);
         } else {
             AVRect16 rect{Narrow(update.left), Narrow(update.top), Narrow(update.right),
                           Narrow(update.bottom)};
-            reinterpret_cast<AVPageViewDrawProc16>(entry.procedure)(&view, &rect, entry.clientData);
+            Host::Current().CallBack(reinterpret_cast<AVPageViewDrawProc16>(entry.procedure), &view,
+                                     &rect, entry.clientData);
         }
     }
 }
@@ -80,13 +82,15 @@ void HostPageViews::RepaintWhole(AVPageViewObj& view) {
 
 void HostPageViews::NotifyPageViewDidChange(AVPageViewObj& view, int16_t flags) {
     for (const HostNotification& entry : RegisteredFor(kAVPageViewDidChange)) {
-        reinterpret_cast<PageViewDidChangeProc>(entry.procedure)(&view, flags, entry.clientData);
+        Host::Current().CallBack(reinterpret_cast<PageViewDidChangeProc>(entry.procedure), &view,
+                                 flags, entry.clientData);
     }
 }
 
 void HostPageViews::NotifyFrontDocDidChange(AVDoc* document) {
     for (const HostNotification& entry : RegisteredFor(kAVAppFrontDocDidChange)) {
-        reinterpret_cast<FrontDocDidChangeProc>(entry.procedure)(document, entry.clientData);
+        Host::Current().CallBack(reinterpret_cast<FrontDocDidChangeProc>(entry.procedure), document,
+                                 entry.clientData);
     }
 }
 

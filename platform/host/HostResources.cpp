@@ -2,7 +2,6 @@
 
 #include "HostErrors.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace standin {
@@ -25,17 +24,30 @@ ASCallback HostResources::CreateCallback(const ASExtension* extension, void* pro
     if (!procedure) {
         throw HostError(kHostErrorBadArgument, "callback of no procedure");
     }
-    m_callbacks.push_back(procedure);
+    ++m_callbacks[procedure];
     return procedure;
 }
 
 bool HostResources::DestroyCallback(ASCallback callback) {
-    auto found = std::find(m_callbacks.begin(), m_callbacks.end(), callback);
-    if (found == m_callbacks.end()) {
+    auto found = m_callbacks.find(callback);
+    if (found == m_callbacks.end() || found->second == 0) {
         return false;
     }
-    m_callbacks.erase(found);
+    --found->second;
     return true;
+}
+
+int HostResources::LiveCallbacks() const {
+    int live = 0;
+    for (const auto& callback : m_callbacks) {
+        live += callback.second;
+    }
+    return live;
+}
+
+bool HostResources::IsDestroyedCallback(const void* procedure) const {
+    auto found = m_callbacks.find(procedure);
+    return found != m_callbacks.end() && found->second == 0;
 }
 
 int32_t HostResources::RegisterErrorString(int8_t severity, const std::string& text) {

@@ -37,11 +37,13 @@ public:
     // Throws HostError for anything but the plug-in's extension record.
     void CheckExtension(const ASExtension* extension) const;
 
-    // A callback is the procedure itself; the host counts the live ones.
+    // A callback is the procedure itself; the host counts the live ones of each procedure.
     ASCallback CreateCallback(const ASExtension* extension, void* procedure);
     // False when no live callback is this one (destroyed already, or never made).
     bool DestroyCallback(ASCallback callback);
-    int LiveCallbacks() const { return static_cast<int>(m_callbacks.size()); }
+    int LiveCallbacks() const;
+    // True when the procedure was made a callback and every callback of it is destroyed.
+    bool IsDestroyedCallback(const void* procedure) const;
 
     int32_t RegisterErrorString(int8_t severity, const std::string& text);
     // The registered or built-in text, or "Unknown error".
@@ -76,7 +78,7 @@ private:
 
     ASExtension m_extension;
     ASFileSysRec m_fileSystem{0};
-    std::vector<void*> m_callbacks;
+    std::map<const void*, int> m_callbacks; // live ones per procedure, 0 once all destroyed
     std::map<int32_t, RegisteredError> m_errors;
     int32_t m_nextError;
     std::map<std::string, void*> m_configuration;

@@ -217,11 +217,12 @@ AVToolButtonObj* HostToolBars::FindButton(const std::string& name) const {
 PluginCallOutcome HostToolBars::Click(AVToolButtonObj* button, ToolButtonClick* click) {
     CheckedButton(button);
     ToolButtonClick done;
-    const PluginCallOutcome outcome = Host::Current().CallPlugin([&] {
-        done.enabled =
-            !button->computeEnabled || button->computeEnabled(button->computeEnabledData);
+    Host& host = Host::Current();
+    const PluginCallOutcome outcome = host.CallPlugin([&] {
+        done.enabled = !button->computeEnabled ||
+                       host.CallBack(button->computeEnabled, button->computeEnabledData);
         if (done.enabled && button->execute) {
-            button->execute(button->executeData);
+            host.CallBack(button->execute, button->executeData);
             done.executed = true;
         }
     });
@@ -234,8 +235,10 @@ PluginCallOutcome HostToolBars::Click(AVToolButtonObj* button, ToolButtonClick* 
 bool HostToolBars::IsMarked(AVToolButtonObj* button) {
     CheckedButton(button);
     bool marked = false;
-    const PluginCallOutcome outcome = Host::Current().CallPlugin([&] {
-        marked = button->computeMarked && button->computeMarked(button->computeMarkedData);
+    Host& host = Host::Current();
+    const PluginCallOutcome outcome = host.CallPlugin([&] {
+        marked = button->computeMarked &&
+                 host.CallBack(button->computeMarked, button->computeMarkedData);
     });
     return outcome.kind == PluginCallOutcome::kReturned && marked;
 }

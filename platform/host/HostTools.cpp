@@ -83,7 +83,8 @@ AVTool* HostTools::FindByType(const std::string& type) const {
         if (!tool->getType) {
             continue;
         }
-        const char* name = Host::Current().Atoms().ToString(tool->getType(tool));
+        const char* name =
+            Host::Current().Atoms().ToString(Host::Current().CallBack(tool->getType, tool));
         if (name && type == name) {
             return tool;
         }
@@ -102,10 +103,10 @@ void HostTools::SetActiveTool(AVTool* tool, bool persistent) {
     AVTool* previous = m_active;
     m_active = tool;
     if (previous->deactivate) {
-        previous->deactivate(previous);
+        Host::Current().CallBack(previous->deactivate, previous);
     }
     if (tool->activate) {
-        tool->activate(tool, persistent);
+        Host::Current().CallBack(tool->activate, tool, persistent);
     }
 }
 
@@ -113,7 +114,7 @@ bool HostTools::IsPersistent(AVTool* tool) const {
     if (!tool || !IsKnown(tool)) {
         throw HostError(kHostErrorBadArgument, "not a registered tool");
     }
-    return tool->isPersistent && tool->isPersistent(tool);
+    return tool->isPersistent && Host::Current().CallBack(tool->isPersistent, tool);
 }
 
 PluginCallOutcome HostTools::Activate(AVTool* tool, bool persistent) {
@@ -135,7 +136,8 @@ PluginCallOutcome HostTools::AdjustCursor(AVPageViewObj* pageView, AVDevCoord x,
                                           bool* handled) {
     return SendToActive(
         [&](AVTool* tool) {
-            return tool->adjustCursor && tool->adjustCursor(tool, pageView, x, y);
+            return tool->adjustCursor &&
+                   Host::Current().CallBack(tool->adjustCursor, tool, pageView, x, y);
         },
         handled);
 }
@@ -144,14 +146,17 @@ PluginCallOutcome HostTools::Click(AVPageViewObj* pageView, AVDevCoord x, AVDevC
                                    int16_t flags, int16_t clickCount, bool* handled) {
     return SendToActive(
         [&](AVTool* tool) {
-            return tool->doClick && tool->doClick(tool, pageView, x, y, flags, clickCount);
+            return tool->doClick &&
+                   Host::Current().CallBack(tool->doClick, tool, pageView, x, y, flags, clickCount);
         },
         handled);
 }
 
 PluginCallOutcome HostTools::KeyDown(uint16_t key, int16_t flags, bool* handled) {
     return SendToActive(
-        [&](AVTool* tool) { return tool->doKeyDown && tool->doKeyDown(tool, key, flags); },
+        [&](AVTool* tool) {
+            return tool->doKeyDown && Host::Current().CallBack(tool->doKeyDown, tool, key, flags);
+        },
         handled);
 }
 
@@ -160,7 +165,8 @@ PluginCallOutcome HostTools::ComputeEnabled(AVTool* tool, bool* enabled) {
         throw HostError(kHostErrorBadArgument, "not a registered tool");
     }
     return Host::Current().CallPlugin([&] {
-        *enabled = !tool->computeEnabled || tool->computeEnabled(tool->computeEnabledData);
+        *enabled = !tool->computeEnabled ||
+                   Host::Current().CallBack(tool->computeEnabled, tool->computeEnabledData);
     });
 }
 

@@ -81,7 +81,8 @@ std::vector<PluginCallOutcome> HostViewer::SendAppNotification(int32_t notificat
             continue;
         }
         auto procedure = reinterpret_cast<void (*)(void*)>(registration.procedure);
-        outcomes.push_back(Host::Current().CallPlugin([&] { procedure(registration.clientData); }));
+        outcomes.push_back(Host::Current().CallPlugin(
+            [&] { Host::Current().CallBack(procedure, registration.clientData); }));
     }
     return outcomes;
 }

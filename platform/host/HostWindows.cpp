@@ -73,7 +73,7 @@ void HostWindows::Destroy(AVWindow* window) {
     AVWindow& live = Live(window);
     End(window);
     if (live.handler->destroyPlatformThing && live.platformThing) {
-        live.handler->destroyPlatformThing(window, live.platformThing);
+        Host::Current().CallBack(live.handler->destroyPlatformThing, window, live.platformThing);
     }
 }
 
@@ -93,10 +93,10 @@ void HostWindows::BecomeKey(AVWindow* window) {
     AVWindow* former = m_key;
     m_key = window;
     if (former && former->live && former->handler->willResignKey) {
-        former->handler->willResignKey(former);
+        Host::Current().CallBack(former->handler->willResignKey, former);
     }
     if (window->live && m_key == window && window->handler->didBecomeKey) {
-        window->handler->didBecomeKey(window);
+        Host::Current().CallBack(window->handler->didBecomeKey, window);
     }
 }
 
@@ -107,7 +107,7 @@ void HostWindows::ResignKey(AVWindow* window) {
     }
     m_key = nullptr;
     if (window->handler->willResignKey) {
-        window->handler->willResignKey(window);
+        Host::Current().CallBack(window->handler->willResignKey, window);
     }
 }
 
@@ -115,7 +115,7 @@ PluginCallOutcome HostWindows::MouseDown(AVWindow* window, int32_t x, int32_t y,
     AVWindow& live = Live(window);
     return Host::Current().CallPlugin([&] {
         if (live.handler->mouseDown) {
-            live.handler->mouseDown(window, x, y, event);
+            Host::Current().CallBack(live.handler->mouseDown, window, x, y, event);
         }
     });
 }
@@ -124,7 +124,7 @@ PluginCallOutcome HostWindows::KeyDown(AVWindow* window, char key, void* event) 
     AVWindow& live = Live(window);
     return Host::Current().CallPlugin([&] {
         if (live.handler->keyDown) {
-            live.handler->keyDown(window, key, event);
+            Host::Current().CallBack(live.handler->keyDown, window, key, event);
         }
     });
 }
@@ -133,7 +133,7 @@ PluginCallOutcome HostWindows::Draw(AVWindow* window, AVRect update) {
     AVWindow& live = Live(window);
     return Host::Current().CallPlugin([&] {
         if (live.handler->draw) {
-            live.handler->draw(window, &update);
+            Host::Current().CallBack(live.handler->draw, window, &update);
         }
     });
 }
@@ -143,13 +143,14 @@ PluginCallOutcome HostWindows::Close(AVWindow* window, bool quitting, bool* clos
     bool willClose = true;
     PluginCallOutcome outcome = Host::Current().CallPlugin([&] {
         if (live.handler->willClose) {
-            willClose = live.handler->willClose(window, quitting ? 1 : 0) != 0;
+            willClose =
+                Host::Current().CallBack(live.handler->willClose, window, quitting ? 1 : 0) != 0;
         }
         if (willClose && live.live) {
             // The viewer ends the window itself once it has told the plug-in.
             End(window);
             if (live.handler->didClose) {
-                live.handler->didClose(window);
+                Host::Current().CallBack(live.handler->didClose, window);
             }
         }
     });
@@ -164,12 +165,12 @@ PluginCallOutcome HostWindows::Resize(AVWindow* window, AVRect newFrame, bool* a
     bool accept = true;
     PluginCallOutcome outcome = Host::Current().CallPlugin([&] {
         if (live.handler->willBeResized) {
-            accept = live.handler->willBeResized(window, &newFrame) != 0;
+            accept = Host::Current().CallBack(live.handler->willBeResized, window, &newFrame) != 0;
         }
         if (accept && live.live) {
             live.frame = WidenRect(newFrame);
             if (live.handler->didResize) {
-                live.handler->didResize(window, &newFrame);
+                Host::Current().CallBack(live.handler->didResize, window, &newFrame);
             }
         }
     });
@@ -183,7 +184,7 @@ PluginCallOutcome HostWindows::Activate(AVWindow* window) {
     AVWindow& live = Live(window);
     return Host::Current().CallPlugin([&] {
         if (live.handler->didActivate) {
-            live.handler->didActivate(window);
+            Host::Current().CallBack(live.handler->didActivate, window);
         }
     });
 }
@@ -192,7 +193,7 @@ PluginCallOutcome HostWindows::Deactivate(AVWindow* window) {
     AVWindow& live = Live(window);
     return Host::Current().CallPlugin([&] {
         if (live.handler->willDeactivate) {
-            live.handler->willDeactivate(window);
+            Host::Current().CallBack(live.handler->willDeactivate, window);
         }
     });
 }
@@ -201,7 +202,7 @@ PluginCallOutcome HostWindows::AdjustCursor(AVWindow* window, int32_t x, int32_t
     AVWindow& live = Live(window);
     return Host::Current().CallPlugin([&] {
         if (live.handler->adjustCursor) {
-            live.handler->adjustCursor(window, x, y);
+            Host::Current().CallBack(live.handler->adjustCursor, window, x, y);
         }
     });
 }
@@ -210,7 +211,7 @@ PluginCallOutcome HostWindows::PerformEditOp(AVWindow* window, ASAtom operation)
     AVWindow& live = Live(window);
     return Host::Current().CallPlugin([&] {
         if (live.handler->performEditOp) {
-            live.handler->performEditOp(window, operation);
+            Host::Current().CallBack(live.handler->performEditOp, window, operation);
         }
     });
 }
@@ -220,7 +221,8 @@ PluginCallOutcome HostWindows::CanPerformEditOp(AVWindow* window, ASAtom operati
     bool answer = false;
     PluginCallOutcome outcome = Host::Current().CallPlugin([&] {
         if (live.handler->canPerformEditOp) {
-            answer = live.handler->canPerformEditOp(window, operation) != 0;
+            answer =
+                Host::Current().CallBack(live.handler->canPerformEditOp, window, operation) != 0;
         }
     });
     if (can) {

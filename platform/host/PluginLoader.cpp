@@ -119,7 +119,8 @@ bool PluginLoader::Open(const std::string& modulePath, const ViewerSettings& set
 
     auto handshake = reinterpret_cast<PIHandshakeProc>(m_setup.handshakeCallback);
     ASBool shaken = false;
-    outcome = m_host.CallPlugin([&] { shaken = handshake(kHandshakeVersion, &m_handshake); });
+    outcome = m_host.CallPlugin(
+        [&] { shaken = m_host.CallBack(handshake, kHandshakeVersion, &m_handshake); });
     if (outcome.kind != PluginCallOutcome::kReturned || !shaken) {
         return Fail("hand-shake failed: " + Describe(outcome));
     }
@@ -196,7 +197,7 @@ bool PluginLoader::RunStep(const char* name, ASCallback callback) {
     }
     auto step = reinterpret_cast<PIStepProc>(callback);
     ASBool result = false;
-    const PluginCallOutcome outcome = m_host.CallPlugin([&] { result = step(); });
+    const PluginCallOutcome outcome = m_host.CallPlugin([&] { result = m_host.CallBack(step); });
     if (outcome.kind != PluginCallOutcome::kReturned) {
         return Fail(std::string(name) + " " + Describe(outcome));
     }

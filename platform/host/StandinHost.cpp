@@ -118,6 +118,14 @@ void Host::EndOwnFrame(const OwnFrame& frame) {
     }
 }
 
+bool Host::CallbackAlive(const void* procedure) {
+    if (m_resources.IsDestroyedCallback(procedure)) {
+        NoteProtocolFault("a destroyed callback was to be called");
+        return false;
+    }
+    return true;
+}
+
 void Host::OfferDefaultTables() {
     for (const OfferedTable& table : kDefaultTables) {
         for (HostTableVersion version : table.versions) {

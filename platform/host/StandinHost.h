@@ -25,6 +25,7 @@
 #include <exception>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -76,6 +77,10 @@ public:
     // over them; the error raised there, 0 when none. Other exceptions pass on.
     template <typename Body>
     int32_t RunUnderOwnFrame(Body&& body);
+    // Calls a procedure that the plug-in handed to the host as a callback. A callback that the
+    // plug-in destroyed is not called: the call is a protocol fault and answers R{}.
+    template <typename R, typename... Params, typename... Args>
+    R CallBack(R (*procedure)(Params...), Args&&... args);
 
     // Faults of the plug-in against the host's protocols (a pop without a frame, frames left
     // behind), in order.
@@ -107,6 +112,8 @@ private:
     void EndOwnFrame(const OwnFrame& frame);
 
     void OfferDefaultTables();
+    // False, with the protocol fault noted, for a destroyed callback.
+    bool CallbackAlive(const void* procedure);
 
     HostTableRegistry m_tables;
     HostCallRecorder m_calls;
@@ -170,6 +177,14 @@ int32_t Host::RunUnderOwnFrame(Body&& body) {
     }
     EndOwnFrame(frame);
     return error;
+}
+
+template <typename R, typename... Params, typename... Args>
+R Host::CallBack(R (*procedure)(Params...), Args&&... args) {
+    if (!CallbackAlive(reinterpret_cast<const void*>(procedure))) {
+        return R();
+    }
+    return procedure(std::forward<Args>(args)...);
 }
 
 } // namespace standin

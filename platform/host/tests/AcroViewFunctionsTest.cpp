@@ -138,6 +138,33 @@ TEST(AcroViewFunctions, NotificationsAreSentToTheirRegisteredProceduresOnly) {
               kHostErrorBadArgument);
 }
 
+TEST(AcroViewFunctions, ADestroyedCallbackIsNotCalledAndIsAProtocolFault) {
+    Host host;
+    ASExtension* extension = host.Resources().Extension();
+    char data[] = "a";
+    void* procedure = reinterpret_cast<void*>(&DidInitialize);
+    // Made twice and destroyed once, the procedure is still a live callback.
+    ASCallback callback = Core<kSelASCallbackCreateWithExtensionID>(extension, procedure);
+    Core<kSelASCallbackCreateWithExtensionID>(extension, procedure);
+    AV<kSelAVAppRegisterNotification>(kAVAppDidInitialize, extension, callback,
+                                      static_cast<void*>(data));
+    Core<kSelASCallbackDestroy>(callback);
+    g_notified.clear();
+    host.Viewer().SendAppNotification(kAVAppDidInitialize);
+    EXPECT_EQ(g_notified, (std::vector<std::string>{"init a"}));
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+
+    Core<kSelASCallbackDestroy>(callback);
+    g_notified.clear();
+    const std::vector<PluginCallOutcome> outcomes =
+        host.Viewer().SendAppNotification(kAVAppDidInitialize);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].kind, PluginCallOutcome::kReturned);
+    EXPECT_TRUE(g_notified.empty());
+    EXPECT_EQ(host.ProtocolFaults(),
+              std::vector<std::string>{"a destroyed callback was to be called"});
+}
+
 TEST(AcroViewFunctions, OlderAndNewerSelectorsOfAnOperationAreBothServedAndRecorded) {
     Host host;
     host.RecordCalls();
