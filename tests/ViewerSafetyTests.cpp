@@ -1,5 +1,6 @@
 // The viewer command as a careful desktop viewer: saves that replace a file completely or not
-// at all, damaged and protected files, documents without pages, and paths and messages.
+// at all, damaged and protected files, documents without pages, host errors at unload, and paths
+// and messages.
 #include "SamplePdf.h"
 #include "ViewerEndToEnd.h"
 
@@ -238,6 +239,29 @@ TEST_F(ViewerEndToEnd, PrintBoxesNormalisesSwappedCorners) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("page 1: MediaBox [0 0 612 792] CropBox [0 0 600 780] "
                                       "TrimBox [36 36 576 756]"));
+}
+
+TEST_F(ViewerEndToEnd, AHostErrorDuringUnloadIsReportedAndTheViewerEndsSoundly) {
+    const struct {
+        const char* script;
+        const char* report;
+    } kCases[] = {
+        // The tool button's destruction fails: the error leaves the unload step.
+        {"fail AcroView 170 0x40020007\n", "unload raised host error 1073872903"},
+        // The removal of the help menu item fails: the plug-in goes on, the item is left behind.
+        {"fail AcroView 93 0x40020007\n", "host protocol fault: leak: menu item"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        const ViewerRun run =
+            Viewer(std::string("button TALV:QUIV_TrimToolButton\n") + c.script + "quit\n",
+                   "--open " + ShellQuoted(kSample));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.report));
+        EXPECT_THAT(run.output, HasSubstr("closed the module"));
+        EXPECT_THAT(run.output, Not(HasSubstr("Sanitizer")));
+        EXPECT_THAT(run.output, Not(HasSubstr("runtime error")));
+    }
 }
 
 TEST_F(ViewerEndToEnd, WithoutRoomOnTheToolBarAnOlderViewerGetsMenuItemsOrNothing) {

@@ -34,7 +34,11 @@ XCHG_AVToolButtonObj::XCHG_AVToolButtonObj()
     : m_host{nullptr, this}, m_icon(nullptr), m_computeEnabled(nullptr), m_computeMarked(nullptr),
       m_execute(nullptr) {}
 
-XCHG_AVToolButtonObj::~XCHG_AVToolButtonObj() = default;
+XCHG_AVToolButtonObj::~XCHG_AVToolButtonObj() {
+    if (m_icon) {
+        XCHG_DeleteIcon(m_icon, true);
+    }
+}
 
 ASBool XCHG_AVToolButtonObj::ComputeEnabled() const {
     return true;

@@ -9,7 +9,8 @@
 class XCHG_AVToolButtonObj {
 public:
     XCHG_AVToolButtonObj();
-    // Leaves the host button alone: only Destroy removes it.
+    // Leaves the host button alone (only Destroy removes it) but frees the icon that a Destroy
+    // cut short by a host error left behind.
     virtual ~XCHG_AVToolButtonObj();
     XCHG_AVToolButtonObj(const XCHG_AVToolButtonObj&) = delete;
     XCHG_AVToolButtonObj& operator=(const XCHG_AVToolButtonObj&) = delete;

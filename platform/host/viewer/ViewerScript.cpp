@@ -1,5 +1,8 @@
 #include "ViewerScript.h"
 
+#include "HostTables.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -40,7 +43,7 @@ const Choice<ScriptHandle> kHandles[] = {{"left", ScriptHandle::kLeft},
                                          {"inside", ScriptHandle::kInside}};
 
 const char kCommandList[] = "open, close, front, layout, page, button, menu, geometry, trim, drag,"
-                            " save, picture, print, quit";
+                            " save, picture, print, fail, quit";
 const char kPrintList[] = "boxes, tool or drawing";
 
 struct LineError {
@@ -119,6 +122,39 @@ long PositiveNumber(const std::string& what, const std::string& word) {
         Reject(what + " must be a whole number from 1, not " + QuoteScriptWord(word));
     }
     return value;
+}
+
+// The host table of that name.
+int HostTable(const std::string& word) {
+    constexpr int kTableIndexes = 32;
+    std::string names;
+    for (int index = 0; index < kTableIndexes; ++index) {
+        const char* name = HostTableName(index);
+        if (!name) {
+            continue;
+        }
+        if (word == name) {
+            return index;
+        }
+        names += std::string(names.empty() ? "" : ", ") + name;
+    }
+    Reject("the host table is one of " + names + ", not " + QuoteScriptWord(word));
+}
+
+// A host error: a positive 32-bit number, in decimal or in hexadecimal after "0x".
+int32_t HostErrorNumber(const std::string& word) {
+    const bool hex = word.size() > 2 && word.compare(0, 2, "0x") == 0;
+    const size_t from = hex ? 2 : 0;
+    const bool digitsOnly = word.size() > from && word.size() - from <= (hex ? 8 : 10) &&
+                            word.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789",
+                                                   from) == std::string::npos;
+    const long long value =
+        digitsOnly ? std::strtoll(word.c_str() + from, nullptr, hex ? 16 : 10) : 0;
+    if (value < 1 || value > INT32_MAX) {
+        Reject("the host error must be a number from 1 to 0x7fffffff, not " +
+               QuoteScriptWord(word));
+    }
+    return static_cast<int32_t>(value);
 }
 
 class Parser {
@@ -208,6 +244,14 @@ public:
             }
             NeedDocument(command);
             return PrintBoxesCommand{};
+        }
+        if (command == "fail") {
+            Expect(words, 4,
+                   "\"fail\" takes a host table, a selector and the host error that the"
+                   " selector's next call raises, e.g. \"fail AcroView 170 0x40020007\"");
+            return FailCommand{HostTable(words[1]),
+                               static_cast<int>(Number("the selector", words[2], false)),
+                               HostErrorNumber(words[3])};
         }
         if (command == "quit") {
             Expect(words, 1, "\"quit\" takes nothing");

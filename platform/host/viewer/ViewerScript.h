@@ -2,6 +2,7 @@
 // anything is played. See ParseViewerScript for the lines it knows.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -89,12 +90,18 @@ struct PictureCommand {
     std::string path;
 };
 struct QuitCommand {};
+// Arms a host error for the next call of a host table's selector, wherever it comes from.
+struct FailCommand {
+    int table; // index of the host table
+    int selector;
+    int32_t error;
+};
 
 using ScriptAction =
     std::variant<OpenCommand, FrontCommand, LayoutCommand, PageCommand, ButtonCommand, MenuCommand,
                  PickCommand, TypeCommand, ApplyCommand, CloseCommand, PrintDialogCommand,
                  DragCommand, SaveCommand, PrintBoxesCommand, CloseDocumentCommand,
-                 PrintToolCommand, PrintDrawingCommand, PictureCommand, QuitCommand>;
+                 PrintToolCommand, PrintDrawingCommand, PictureCommand, FailCommand, QuitCommand>;
 
 struct ScriptCommand {
     int line; // one-based line of the script

@@ -47,6 +47,8 @@ bool Play(const ScriptAction& action, ViewerScriptTarget& target, std::ostream& 
                 target.PrintDrawing(out);
             } else if constexpr (std::is_same_v<Command, PictureCommand>) {
                 target.WritePicture(command.path);
+            } else if constexpr (std::is_same_v<Command, FailCommand>) {
+                target.FailNextHostCall(command.table, command.selector, command.error);
             } else {
                 static_assert(std::is_same_v<Command, QuitCommand>);
                 return true;

@@ -55,6 +55,8 @@ public:
     virtual void PrintDrawing(std::ostream& out) = 0;
     // Writes the front page view as a PNG picture.
     virtual void WritePicture(const std::string& path) = 0;
+    // The next call of the host table's selector raises the host error instead of its work.
+    virtual void FailNextHostCall(int table, int selector, int32_t error) = 0;
 };
 
 // Plays the commands in order; lines printed by the script go to `out`. Returns normally when

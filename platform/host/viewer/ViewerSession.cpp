@@ -348,8 +348,9 @@ void ViewerSession::CloseFrontDocument() {
 void ViewerSession::PrintActiveTool(std::ostream& out) {
     AVTool* tool = m_host.Tools().ActiveTool();
     ASAtom type = 0;
-    RequireReturned(m_host.CallPlugin([&] { type = tool->getType ? tool->getType(tool) : 0; }),
-                    "asking the active tool's type");
+    RequireReturned(
+        m_host.CallPlugin([&] { type = tool->getType ? m_host.CallBack(tool->getType, tool) : 0; }),
+        "asking the active tool's type");
     const char* name = m_host.Atoms().ToString(type);
     out << "active tool: " << (name ? name : "(no type)")
         << (m_host.Tools().ActiveToolIsPersistent() ? ", persistent" : "") << "\n";
@@ -367,6 +368,10 @@ void ViewerSession::WritePicture(const std::string& path) {
     AVPageViewObj& view = FrontView();
     Viewer("cannot write the picture " + path,
            [&] { WritePageViewPicture(view, m_host.PageViews().Drawing().Ops(), path); });
+}
+
+void ViewerSession::FailNextHostCall(int table, int selector, int32_t error) {
+    m_host.FailNextCall(table, selector, error);
 }
 
 void ViewerSession::PrintBoxes(std::ostream& out) {

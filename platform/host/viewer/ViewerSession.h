@@ -36,6 +36,7 @@ public:
     void PrintActiveTool(std::ostream& out) override;
     void PrintDrawing(std::ostream& out) override;
     void WritePicture(const std::string& path) override;
+    void FailNextHostCall(int table, int selector, int32_t error) override;
 
 private:
     AVDoc* FrontDocument() const;

@@ -61,6 +61,10 @@ public:
         out << "drawing\n";
     }
     void WritePicture(const std::string& path) override { Do("picture " + path); }
+    void FailNextHostCall(int table, int selector, int32_t error) override {
+        Do("fail " + std::to_string(table) + " " + std::to_string(selector) + " " +
+           std::to_string(error));
+    }
 
 private:
     void Do(const std::string& action) {
@@ -77,6 +81,7 @@ const char kScript[] = "open a.pdf\n"
                        "trim apply even\n"
                        "print boxes\n"
                        "trim print\n"
+                       "fail Cos 3 7\n"
                        "quit\n";
 
 TEST(ViewerScriptPlay, ApplyPicksTheRegionThenPressesApply) {
@@ -85,7 +90,7 @@ TEST(ViewerScriptPlay, ApplyPicksTheRegionThenPressesApply) {
     PlayViewerScript(ParseViewerScript(kScript, "s", 0), "s", target, out);
     EXPECT_THAT(target.actions,
                 ElementsAre("open a.pdf", "button TALV:QUIV_TrimToolButton", "trim type 1 100",
-                            "trim pick 3:2", "trim apply", "boxes", "trim print"));
+                            "trim pick 3:2", "trim apply", "boxes", "trim print", "fail 2 3 7"));
     EXPECT_EQ(out.str(), "boxes\ndialog trim\n");
 }
 

@@ -55,6 +55,9 @@ std::string Describe(const ScriptAction& action) {
                 text << "print drawing";
             } else if constexpr (std::is_same_v<C, PictureCommand>) {
                 text << "picture[" << c.path << "]";
+            } else if constexpr (std::is_same_v<C, FailCommand>) {
+                text << "fail table " << c.table << " selector " << c.selector << " error "
+                     << c.error;
             } else {
                 text << "quit";
             }
@@ -98,6 +101,9 @@ const GoodLine kGoodLines[] = {
     {"print drawing", "print drawing"},
     {"picture \"view 1.png\"", "picture[view 1.png]"},
     {"close", "close document"},
+    {"fail AcroView 170 0x40020007", "fail table 4 selector 170 error 1073872903"},
+    {"fail Cos 0 2147483647", "fail table 2 selector 0 error 2147483647"},
+    {"fail PDModel 12 0x7FFFFFFF", "fail table 3 selector 12 error 2147483647"},
     {"quit", "quit"},
 };
 
@@ -182,6 +188,14 @@ const BadScript kBadScripts[] = {
      "unknown command \"fly01234567890123456789012345678901234567890123456789012345678901234567890"
      "123456\"...; the commands"},
     {"quit now\n", 1, "\"quit\" takes nothing"},
+    {"fail AcroView 170\n", 1, "\"fail\" takes a host table, a selector and the host error"},
+    {"fail Acroview 170 5\n", 1, "the host table is one of Core, AcroSupport, Cos, PDModel"},
+    {"fail AcroView -1 5\n", 1, "the selector must be a whole number"},
+    {"fail AcroView 170 0\n", 1, "the host error must be a number from 1 to 0x7fffffff, not \"0\""},
+    {"fail AcroView 170 0x80000000\n", 1, "the host error must be a number from 1"},
+    {"fail AcroView 170 4294967297\n", 1, "the host error must be a number from 1"},
+    {"fail AcroView 170 0x\n", 1, "the host error must be a number from 1"},
+    {"fail AcroView 170 -5\n", 1, "the host error must be a number from 1"},
     {"quit\nopen a.pdf\n", 2, "nothing may follow \"quit\""},
 };
 
