@@ -265,7 +265,8 @@ TEST_F(ViewerEndToEnd, AHostErrorDuringUnloadIsReportedAndTheViewerEndsSoundly) 
 }
 
 TEST_F(ViewerEndToEnd, WithoutRoomOnTheToolBarAnOlderViewerGetsMenuItemsOrNothing) {
-    [[maybe_unused]] const char kMenuItem[] = "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n";
+    [[maybe_unused]] const char kMenuItem[] =
+        "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n";
     const struct {
         const char* options;
         const char* script;
