@@ -29,9 +29,8 @@ namespace standin {
 // host frame of its own unless ownFrame is false). The host error to raise, 0 when the body
 // succeeded or let out an exception that is not the host's own, which is then kept in *escaped.
 template <typename TakeFault, typename Describe, typename Body>
-int32_t RunRecordedBody(const char* name, HostSelector selector, bool ownFrame,
-                        TakeFault takeFault, Describe describe, Body body,
-                        std::exception_ptr* escaped) {
+int32_t RunRecordedBody(const char* name, HostSelector selector, bool ownFrame, TakeFault takeFault,
+                        Describe describe, Body body, std::exception_ptr* escaped) {
     try {
         Host& host = Host::Current();
         if (host.RecordsCalls()) {
