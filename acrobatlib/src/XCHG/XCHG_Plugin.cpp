@@ -42,13 +42,15 @@ void ErrorAlert(const char* text) {
     XCHG_AVAlert(1, text, "OK", nullptr, nullptr, 1);
 }
 
-// The error alert of a format whose first argument is the plug-in's file name.
-template <typename... Numbers>
-void ErrorAlertNamingPlugin(const char* format, Numbers... numbers) {
+// The alert for a viewer older than the version (upper 16 bits major, lower 16 bits minor).
+void AlertVersionTooOld(int32_t version) {
+    static const char kFormat[] = "The plug-in %s requires Adobe Acrobat version %d.%02d or newer.";
     const GLIB_String name = PluginFileName(kVersionAlertNameBuffer);
+    const int major = static_cast<int>((static_cast<uint32_t>(version) >> 16) & 0xFFFF);
+    const int minor = static_cast<int>(static_cast<uint32_t>(version) & 0xFFFF);
     std::vector<char> text(
-        static_cast<size_t>(std::snprintf(nullptr, 0, format, name.c_str(), numbers...)) + 1);
-    std::snprintf(text.data(), text.size(), format, name.c_str(), numbers...);
+        static_cast<size_t>(std::snprintf(nullptr, 0, kFormat, name.c_str(), major, minor)) + 1);
+    std::snprintf(text.data(), text.size(), kFormat, name.c_str(), major, minor);
     ErrorAlert(text.data());
 }
 
@@ -179,10 +181,7 @@ ASBool XCHG_Plugin::PrivateInitialize() {
     gLocale.Initialize();
     const int32_t required = GetRequiredAcrobatVersion();
     if (required > GetCurrentAcrobatVersion()) {
-        const int major = static_cast<int>((static_cast<uint32_t>(required) >> 16) & 0xFFFF);
-        const int minor = static_cast<int>(static_cast<uint32_t>(required) & 0xFFFF);
-        ErrorAlertNamingPlugin("The plug-in %s requires Adobe Acrobat version %d.%02d or newer.",
-                               major, minor);
+        AlertVersionTooOld(required);
         return false;
     }
     if (!IsOSSupported()) {
@@ -192,8 +191,7 @@ ASBool XCHG_Plugin::PrivateInitialize() {
     // The Mac build calls AcroView members of the newer declarations (selectors 397 to 534),
     // which a table bound at an older version does not hold.
     if (gAcroViewVersion < kNewerAcroViewVersion) {
-        ErrorAlertNamingPlugin("The plug-in %s needs the viewer functions of Adobe Acrobat 6.0 or "
-                               "newer; it does not start.");
+        AlertVersionTooOld(static_cast<int32_t>(kNewerAcroViewVersion));
         return false;
     }
 #endif

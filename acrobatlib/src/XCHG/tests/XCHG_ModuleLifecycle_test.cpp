@@ -170,8 +170,7 @@ TEST(XCHG_ModuleLifecycle, ViewerVersionsDecideWhetherThePluginStartsAndWhichTab
         {4, true, false, 0x40000, 0, " requires Adobe Acrobat version 5.00 or newer."},
         {4, false, false, 0x40000, 0, " requires Adobe Acrobat version 5.00 or newer."},
         // A 5.x table has no AcroView members past selector 392, which the Mac build calls.
-        {5, true, false, 0x50000, 0x50000,
-         " needs the viewer functions of Adobe Acrobat 6.0 or newer; it does not start."},
+        {5, true, false, 0x50000, 0x50000, " requires Adobe Acrobat version 6.00 or newer."},
         {6, true, true, 0x60000, 0x60000, nullptr},
         {7, true, true, 0x70000, 0x70000, nullptr},
         {8, true, true, 0x70000, 0x70000, nullptr},
