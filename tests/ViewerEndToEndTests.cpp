@@ -87,7 +87,7 @@ TEST_F(ViewerEndToEnd, OutsideSinglePageLayoutTheToolsTakeNoClicksAndTheButtonsA
 TEST_F(ViewerEndToEnd, ButtonsAndMenuItemsArePlacedByViewerGeneration) {
     const char kNoButton[] = "there is no tool button";
     const char kNoMenuItem[] = "there is no menu item";
-    const char kNotStarted[] = "requires Adobe Acrobat version 6.00 or newer";
+    [[maybe_unused]] const char kNotStarted[] = "requires Adobe Acrobat version 6.00 or newer";
     const struct {
         const char* options;
         const char* buttonFailure; // null when the button works
