@@ -1,5 +1,4 @@
-// The Finder information (file type and creator) of a compiled file, written as an AppleDouble
-// companion file "._<name>" beside it, as file systems without Finder information keep it.
+// The Finder information (file type and creator) of a compiled file.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +10,7 @@ namespace macrez {
 // A four-character code; throws SourceError unless the text has exactly four characters.
 uint32_t FourCharCode(const std::string& text);
 
-// The AppleDouble bytes holding only the Finder information entry.
-std::vector<uint8_t> AppleDoubleFinderInfo(uint32_t type, uint32_t creator);
-
-// "dir/._name" for "dir/name".
-std::string CompanionPath(const std::string& path);
+// The 32 bytes of Finder information with this type and creator, the rest zero.
+std::vector<uint8_t> FinderInfo(uint32_t type, uint32_t creator);
 
 } // namespace macrez
