@@ -29,6 +29,14 @@ void Put(std::vector<uint8_t>& out, uint64_t value, int width) {
 
 } // namespace
 
+std::vector<uint8_t> AppleDouble::FinderInfoOf(uint32_t type, uint32_t creator) {
+    std::vector<uint8_t> info;
+    Put(info, type, 4);
+    Put(info, creator, 4);
+    info.resize(kFinderInfoLength, 0);
+    return info;
+}
+
 std::string AppleDouble::CompanionPath(const std::string& path) {
     const size_t slash = path.rfind('/');
     const size_t leaf = slash == std::string::npos ? 0 : slash + 1;

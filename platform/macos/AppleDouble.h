@@ -12,6 +12,8 @@ struct AppleDouble {
     std::vector<uint8_t> finderInfo;   // empty, or the 32 bytes of Finder information
     std::vector<uint8_t> resourceFork; // empty when the file has no resource fork
 
+    // The 32 bytes of Finder information with this type and creator, the rest zero.
+    static std::vector<uint8_t> FinderInfoOf(uint32_t type, uint32_t creator);
     // "dir/._name" for "dir/name".
     static std::string CompanionPath(const std::string& path);
     // False when the bytes are not AppleDouble, or an entry or the table lies outside them.

@@ -73,12 +73,7 @@ bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator) 
     if (MacReadCompanion(hostFile, &companion) != MacCompanionRead::Read) {
         companion = AppleDouble{};
     }
-    companion.finderInfo.assign(32, 0);
-    for (int i = 0; i < 4; ++i) {
-        companion.finderInfo[static_cast<size_t>(i)] = static_cast<uint8_t>(type >> (24 - 8 * i));
-        companion.finderInfo[static_cast<size_t>(4 + i)] =
-            static_cast<uint8_t>(creator >> (24 - 8 * i));
-    }
+    companion.finderInfo = AppleDouble::FinderInfoOf(type, creator);
     return MacWriteCompanion(hostFile, companion);
 }
 

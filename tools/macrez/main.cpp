@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
         AppleDouble companion;
         companion.resourceFork = macrez::BuildFork(macrez::ParseSource(text.str(), baseDir));
         if (withFinderInfo) {
-            companion.finderInfo =
-                macrez::FinderInfo(macrez::FourCharCode(argv[2]), macrez::FourCharCode(argv[3]));
+            companion.finderInfo = AppleDouble::FinderInfoOf(macrez::FourCharCode(argv[2]),
+                                                             macrez::FourCharCode(argv[3]));
         }
         WriteFile(AppleDouble::CompanionPath(outputPath), companion.Bytes());
         WriteFile(outputPath, {});
