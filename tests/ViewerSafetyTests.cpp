@@ -317,6 +317,11 @@ std::string CopyModule(const std::string& folder) {
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(module, folder + "/" + module.filename().string());
     std::filesystem::copy_file(resources, folder + "/" + resources.filename().string());
+    // The Mac resources are the resource fork in the file's AppleDouble companion.
+    const std::string companion = "._" + resources.filename().string();
+    if (std::filesystem::exists(resources.parent_path() / companion)) {
+        std::filesystem::copy_file(resources.parent_path() / companion, folder + "/" + companion);
+    }
     return module.filename().string();
 }
 

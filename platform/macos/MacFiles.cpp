@@ -229,8 +229,8 @@ OSErr ErrorFromErrno(int error, OSErr missing) {
 }
 
 // The visible entries of a host folder in catalog order (by name); names Mac Roman cannot spell
-// and the companions "._<name>" that hold Finder information are not on the Mac's side of the
-// folder.
+// and the companions "._<name>" that hold Finder information and resource forks are not on the
+// Mac's side of the folder.
 std::vector<std::string> FolderEntries(const std::string& host) {
     std::vector<std::string> names;
     DIR* folder = opendir(host.c_str());
@@ -628,6 +628,8 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode)
         return ErrorFromErrno(errno, dirNFErr);
     }
     close(fd);
+    // A new file has no resource fork, whatever a companion left behind says.
+    standin::MacRemoveCompanion(item.host);
     if ((creator != 0 || fileType != 0) &&
         !standin::MacSetFinderInfo(item.host, fileType, creator)) {
         unlink(item.host.c_str());
@@ -680,7 +682,7 @@ OSErr FSpDelete(const FSSpec* spec) {
     if (folder) {
         ForgetFolderId(item.host);
     } else {
-        standin::MacRemoveFinderInfo(item.host);
+        standin::MacRemoveCompanion(item.host);
     }
     return noErr;
 }

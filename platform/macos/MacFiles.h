@@ -209,9 +209,10 @@ std::string MacHostPathOf(const FSSpec& spec);
 // The FSSpec of a host path on a volume; false when it lies on none or has no Mac name.
 bool MacSpecOfHostPath(const std::string& hostPath, FSSpec* spec);
 
-// Writes the AppleDouble companion "._<name>" beside the host file with its type and creator.
+// Gives the host file a type and creator in its AppleDouble companion "._<name>", keeping the
+// resource fork the companion holds.
 bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator);
-// Removes the companion of a host file, when it has one.
-void MacRemoveFinderInfo(const std::string& hostFile);
+// Removes the companion (Finder information and resource fork) of a host file, when it has one.
+void MacRemoveCompanion(const std::string& hostFile);
 
 } // namespace standin

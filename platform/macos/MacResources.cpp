@@ -1,13 +1,14 @@
 #include "MacResources.h"
 
+#include "MacCompanion.h"
 #include "MacFCBInfo.h"
 
 #include "StandInFaults.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
@@ -213,14 +214,24 @@ ResFileRefNum MacOpenResFileAtPath(const std::string& hostPath, SInt8 permission
             return open->refNum;
         }
     }
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) {
+    struct stat status;
+    if (stat(hostPath.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
         SetError(fnfErr);
+        return -1;
+    }
+    AppleDouble companion;
+    const MacCompanionRead read = MacReadCompanion(hostPath, &companion);
+    if (read == MacCompanionRead::Damaged) {
+        SetError(mapReadErr);
+        return -1;
+    }
+    if (companion.resourceFork.empty()) {
+        SetError(eofErr);
         return -1;
     }
     auto file = std::make_unique<ResourceFile>();
     file->hostPath = hostPath;
-    file->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    file->bytes = std::move(companion.resourceFork);
     if (!ParseFork(*file)) {
         SetError(mapReadErr);
         return -1;
@@ -284,10 +295,7 @@ bool MacWriteResourceFile(const std::string& hostPath,
     put(file, mapLength, 2);
     file.insert(file.end(), typeList.begin(), typeList.end());
     file.insert(file.end(), references.begin(), references.end());
-    std::ofstream out(hostPath, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(out);
+    return MacSetResourceFork(hostPath, file);
 }
 
 std::vector<ResType> MacIconSuiteTypes(IconSuiteRef suite) {

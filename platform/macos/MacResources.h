@@ -1,5 +1,6 @@
-// Stand-in for the Resource Manager over files in the classic resource-fork layout (the file's
-// bytes are its resource fork). Open files form a chain, the most recently opened on top;
+// Stand-in for the Resource Manager over resource forks in the classic layout, kept in each
+// file's AppleDouble companion "._<name>" (the file's own bytes are its data fork, never read
+// here). Open files form a chain, the most recently opened on top;
 // GetResource searches from the current file down the chain, Get1Resource the current file
 // only. Resources are read-only; a loaded resource's handle is shared until ReleaseResource.
 // Also: handle states and icon suites.
@@ -27,8 +28,9 @@ constexpr SInt8 kHandleIsResourceBit = 0x20;
 
 // Opens the resource fork of the file (read permission only is offered); the file becomes the
 // current resource file and PBGetFCBInfoSync knows it. A file opened already gives its reference
-// number again. -1 and ResError on failure: fnfErr, mapReadErr for a damaged fork, permErr for a
-// write permission.
+// number again. -1 and ResError on failure: fnfErr for a missing file, eofErr for a file without
+// a resource fork (a plain data file, whatever its bytes), mapReadErr for a damaged fork or
+// companion, permErr for a write permission.
 ResFileRefNum FSpOpenResFile(const FSSpec* spec, SInt8 permission);
 void CloseResFile(ResFileRefNum refNum);
 ResFileRefNum CurResFile();
@@ -67,7 +69,12 @@ namespace standin {
 // Opens a resource file by its host path, as FSpOpenResFile does.
 ResFileRefNum MacOpenResFileAtPath(const std::string& hostPath, SInt8 permission);
 
-// Writes a resource file, resources grouped by type in order of first appearance (for tests).
+// Gives the host file (made, empty, when missing) this resource fork, keeping its data fork and
+// Finder information.
+bool MacSetResourceFork(const std::string& hostPath, const std::vector<uint8_t>& fork);
+
+// Writes a resource file, resources grouped by type in order of first appearance (for tests):
+// its resource fork as MacSetResourceFork does.
 struct MacResourceData {
     ResType type;
     ResID id;

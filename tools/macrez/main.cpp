@@ -1,6 +1,8 @@
 // macrez [--finder-info TYPE CREATOR] SOURCE OUTPUT: compiles a text source of Mac resources into
-// a file in the resource-fork layout; with --finder-info it also gives the file that type and
-// creator (an AppleDouble companion "._OUTPUT").
+// the resource fork of OUTPUT, written as file systems without forks keep it: OUTPUT with an empty
+// data fork, and the fork (with the type and creator that --finder-info gives) in the AppleDouble
+// companion "._OUTPUT".
+#include "AppleDouble.h"
 #include "MacRezFinderInfo.h"
 #include "MacRezFork.h"
 #include "MacRezSource.h"
@@ -37,12 +39,14 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         size_t slash = sourcePath.find_last_of('/');
         std::string baseDir = slash == std::string::npos ? "." : sourcePath.substr(0, slash);
-        WriteFile(outputPath, macrez::BuildFork(macrez::ParseSource(text.str(), baseDir)));
+        AppleDouble companion;
+        companion.resourceFork = macrez::BuildFork(macrez::ParseSource(text.str(), baseDir));
         if (withFinderInfo) {
-            WriteFile(macrez::CompanionPath(outputPath),
-                      macrez::AppleDoubleFinderInfo(macrez::FourCharCode(argv[2]),
-                                                    macrez::FourCharCode(argv[3])));
+            companion.finderInfo = AppleDouble::FinderInfoOf(macrez::FourCharCode(argv[2]),
+                                                             macrez::FourCharCode(argv[3]));
         }
+        WriteFile(AppleDouble::CompanionPath(outputPath), companion.Bytes());
+        WriteFile(outputPath, {});
     } catch (const std::exception& e) {
         std::cerr << "macrez: " << sourcePath << ": " << e.what() << "\n";
         return 1;

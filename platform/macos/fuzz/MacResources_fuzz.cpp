@@ -1,4 +1,4 @@
-// Opens arbitrary bytes as a resource file and loads the resource that the first six bytes name:
+// Opens arbitrary bytes as a resource fork and loads the resource that the first six bytes name:
 // a damaged map must be refused, never read past.
 #include "MacResources.h"
 
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 6) {
@@ -16,12 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (ResType(data[0]) << 24) | (ResType(data[1]) << 16) | (ResType(data[2]) << 8) | data[3];
     const ResID id = static_cast<ResID>((data[4] << 8) | data[5]);
     static const std::string path = "/tmp/MacResources_fuzz." + std::to_string(getpid());
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
+    if (!standin::MacSetResourceFork(path, std::vector<uint8_t>(data + 6, data + size))) {
         return 0;
     }
-    std::fwrite(data + 6, 1, size - 6, file);
-    std::fclose(file);
     const ResFileRefNum refNum = standin::MacOpenResFileAtPath(path, fsRdPerm);
     if (refNum != -1) {
         if (Handle resource = Get1Resource(type, id)) {
@@ -35,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CloseResFile(refNum);
     }
     std::remove(path.c_str());
+    standin::MacRemoveCompanion(path);
     return 0;
 }

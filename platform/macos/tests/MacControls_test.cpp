@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,8 +62,7 @@ protected:
         DisposeWindow(m_window);
         if (m_file != -1)
             CloseResFile(m_file);
-        std::remove(m_path.c_str());
-        std::remove(m_folder.c_str());
+        std::filesystem::remove_all(m_folder);
         standin::ClearFaults();
     }
     void Open(const std::vector<standin::MacResourceData>& resources) {

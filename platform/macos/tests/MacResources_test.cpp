@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,24 +40,24 @@ protected:
     void TearDown() override {
         for (ResFileRefNum refNum : m_open)
             CloseResFile(refNum);
-        for (const std::string& path : m_files)
-            std::remove(path.c_str());
-        std::remove(m_folder.c_str());
+        std::filesystem::remove_all(m_folder);
         standin::ClearFaults();
     }
 
     std::string Write(const std::string& name, const std::vector<standin::MacResourceData>& res) {
         std::string path = m_folder + "/" + name;
         EXPECT_TRUE(standin::MacWriteResourceFile(path, res));
-        m_files.push_back(path);
         return path;
     }
+    // A file whose resource fork holds these bytes.
     std::string WriteBytes(const std::string& name, const Bytes& bytes) {
         std::string path = m_folder + "/" + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-        m_files.push_back(path);
+        EXPECT_TRUE(standin::MacSetResourceFork(path, bytes));
         return path;
+    }
+    void WriteHostFile(const std::string& name, const Bytes& bytes) {
+        std::ofstream(m_folder + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     }
     ResFileRefNum Open(const std::string& path) {
         ResFileRefNum refNum = standin::MacOpenResFileAtPath(path, fsRdPerm);
@@ -70,7 +71,6 @@ protected:
     }
 
     std::string m_folder;
-    std::vector<std::string> m_files;
     std::vector<ResFileRefNum> m_open;
 };
 
@@ -99,6 +99,54 @@ TEST_F(MacResourcesTest, ReadsAForkLaidOutByHand) {
     EXPECT_EQ(id, 7);
     EXPECT_EQ(type, kString);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "n");
+}
+
+TEST_F(MacResourcesTest, TheResourceForkIsInTheCompanionNotInTheData) {
+    const Bytes fork = HandMadeFork();
+    WriteHostFile("plain", fork);
+    WriteHostFile("typed", {});
+    ASSERT_TRUE(standin::MacSetFinderInfo(m_folder + "/typed", 0x4C414E47, 0x4341524F));
+    WriteHostFile("odd", {});
+    WriteHostFile("._odd", fork);
+    WriteBytes("gone", fork);
+    std::remove((m_folder + "/gone").c_str());
+    const struct {
+        const char* name;
+        OSErr error;
+    } refused[] = {
+        {"plain", eofErr},   // a data file laid out as a fork
+        {"typed", eofErr},   // Finder information only
+        {"odd", mapReadErr}, // a companion that is no AppleDouble file
+        {"gone", fnfErr},    // a companion left without its file
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(Open(m_folder + "/" + c.name), -1) << c.name;
+        EXPECT_EQ(ResError(), c.error) << c.name;
+    }
+
+    // The same bytes as the fork open, and Finder information set later keeps the fork.
+    const std::string path = WriteBytes("forked", fork);
+    ASSERT_TRUE(standin::MacSetFinderInfo(path, 0x4C414E47, 0x4341524F));
+    ASSERT_NE(Open(path), -1);
+    EXPECT_EQ(TextOf(Get1Resource(kString, 7)), "abc");
+    std::ifstream data(path, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(data.tellg(), 0) << "the data fork stays empty";
+}
+
+TEST_F(MacResourcesTest, ANewFileHasNoResourceForkWhateverACompanionLeft) {
+    const std::string path = WriteBytes("new", HandMadeFork());
+    std::remove(path.c_str());
+    standin::MacSetVolumes({{"Test Disk", m_folder}});
+    FSSpec spec{};
+    const unsigned char name[] = "\x04:new";
+    ASSERT_EQ(FSMakeFSSpec(-1, 2, name, &spec), fnfErr);
+    ASSERT_EQ(FSpCreate(&spec, 0x4341524F, 0x4C414E47, smSystemScript), noErr);
+    EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), -1);
+    EXPECT_EQ(ResError(), eofErr);
+    FInfo info{};
+    EXPECT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, 0x4C414E47u);
+    standin::MacResetVolumes();
 }
 
 TEST_F(MacResourcesTest, DamagedForksAreRefused) {

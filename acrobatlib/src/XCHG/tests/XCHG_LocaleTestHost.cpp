@@ -12,6 +12,7 @@
 #if GEOMETRY_FLAVOUR_WIN
 #include "windows.h"
 #else
+#include "AppleDouble.h"
 #include "Carbon.h"
 #endif
 
@@ -206,6 +207,8 @@ XCHG_LocaleTest::XCHG_LocaleTest() {
     gPluginModule = standin::WinLoadResourceModule(pluginFile);
     standin::WinSetModuleFileName(gPluginModule, WindowsPathOf(pluginFile));
 #else
+    CopyFile(AppleDouble::CompanionPath(GEOMETRY_RESOURCE_FILE),
+             AppleDouble::CompanionPath(pluginFile));
     gResFile = standin::MacOpenResFileAtPath(pluginFile, fsRdPerm);
 #endif
     g_handshakePlugin = &plugin;

@@ -56,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CloseResFile(refNum);
     }
     std::remove(path.c_str());
+    standin::MacRemoveCompanion(path);
     return 0;
 }

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,9 +112,7 @@ protected:
             DisposeWindow(m_dialog.GetWindow());
         for (ResFileRefNum refNum : m_open)
             CloseResFile(refNum);
-        for (const std::string& path : m_files)
-            std::remove(path.c_str());
-        std::remove(m_folder.c_str());
+        std::filesystem::remove_all(m_folder);
         GLIB_LogMessage::SetHandler(m_savedHandler);
         standin::ClearFaults();
     }

@@ -290,6 +290,15 @@ TEST(GeometryTestLocale, HoldsOnlyItsTranslatedStrings) {
     CloseResFile(file);
 }
 
+// The resources are the files' resource forks; their data forks are empty.
+TEST(GeometryTestLocale, ResourceFilesHaveAnEmptyDataFork) {
+    for (const char* path : {GEOMETRY_RESOURCE_FILE, GEOMETRY_TEST_LOCALE_FILE}) {
+        std::ifstream data(path, std::ios::binary | std::ios::ate);
+        ASSERT_TRUE(data) << path;
+        EXPECT_EQ(data.tellg(), 0) << path;
+    }
+}
+
 TEST(GeometryTestLocale, IsALocaleFileByTypeAndCreator) {
     std::string macPath = std::string("Macintosh HD") + GEOMETRY_TEST_LOCALE_FILE;
     std::replace(macPath.begin(), macPath.end(), '/', ':');

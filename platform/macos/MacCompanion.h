@@ -1,0 +1,17 @@
+// The AppleDouble companion "._<name>" that keeps a host file's Finder information and
+// resource fork.
+#pragma once
+
+#include "AppleDouble.h"
+
+#include <string>
+
+namespace standin {
+
+enum class MacCompanionRead { Missing, Damaged, Read };
+
+MacCompanionRead MacReadCompanion(const std::string& hostFile, AppleDouble* companion);
+// Replaces the companion as a whole (written beside it, then renamed over it).
+bool MacWriteCompanion(const std::string& hostFile, const AppleDouble& companion);
+
+} // namespace standin
