@@ -58,7 +58,6 @@ struct FilesState {
     ItemCount bulkLimit = 0;
     bool manualTicks = false;
     UInt32 ticks = 0;
-    std::chrono::steady_clock::time_point tickStart = std::chrono::steady_clock::now();
     std::map<std::string, SInt32> idOfPath;
     std::map<SInt32, std::string> pathOfId;
     SInt32 nextId = 16;
@@ -1151,9 +1150,11 @@ UInt32 TickCount() {
     if (state.manualTicks) {
         return state.ticks;
     }
-    auto elapsed = std::chrono::steady_clock::now() - state.tickStart;
+    // Ticks since the system started, as on the Mac: one count for every process (the steady
+    // clock counts from boot here).
+    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<UInt32>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * 60 / 1000);
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count() * 60 / 1000);
 }
 
 void Delay(UInt32 numTicks, UInt32* finalTicks) {

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -19,6 +20,13 @@ const OSType kTemporaryType = 0x54656D70; // 'Temp'
 const char kQuote = '"';
 // Each name taken by another file costs 10 ticks; after this many the creation gives up.
 const int kMaxTemporaryNameAttempts = 1000;
+
+// Added to the tick count in temporary names: processes that create files in the same tick
+// choose different names, so none takes over a name that another has just reserved.
+UInt32 TemporaryNameOffset() {
+    static const UInt32 offset = std::random_device{}();
+    return offset;
+}
 
 [[noreturn]] void Raise(const GLIB_OStringStream& message, int line) {
     throw GFIL_Exception(GFIL_InvalidSpecError, message.str().c_str(), kSourceFile, line);
@@ -185,7 +193,8 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
     item.parID = info.dirInfo.ioDrDirID;
     for (int attempt = 0;; ++attempt) {
         char name[31];
-        std::snprintf(name, sizeof name, "GFIL-%lx", static_cast<unsigned long>(TickCount()));
+        const UInt32 number = TickCount() + TemporaryNameOffset();
+        std::snprintf(name, sizeof name, "GFIL-%lx", static_cast<unsigned long>(number));
         Str255 pascal;
         GLIB_CStringToPascal(name, pascal);
         std::memcpy(item.name, pascal, pascal[0] + 1);

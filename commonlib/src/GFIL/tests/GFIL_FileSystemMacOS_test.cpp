@@ -307,8 +307,14 @@ TEST_F(MacFileSystemTest, TemporarySpecsMadeWithinOneTickGetDifferentPrivateFile
     standin::MacSetManualTicks(true, 0x1234);
     GFIL_FileSpec first = GFIL_CreateTempSpec();
     GFIL_FileSpec second = GFIL_CreateTempSpec();
-    EXPECT_EQ(L"GFIL-1234", first.Name());
-    EXPECT_EQ(L"GFIL-123e", second.Name());
+    // "GFIL-" and the tick count plus the process's own offset, in hexadecimal; the second name
+    // was taken ten ticks later.
+    auto number = [](const GFIL_FileSpec& spec) {
+        const std::wstring name(spec.Name().c_str());
+        EXPECT_EQ(0u, name.rfind(L"GFIL-", 0)) << std::string(name.begin(), name.end());
+        return static_cast<UInt32>(std::stoul(name.substr(5), nullptr, 16));
+    };
+    EXPECT_EQ(10u, static_cast<UInt32>(number(second) - number(first)));
     EXPECT_TRUE(second.FileSpecIsAFile());
     EXPECT_EQ(first.Parent().Name(), second.Parent().Name());
 
