@@ -332,21 +332,21 @@ bool FILT_CCITTFaxEncode::EndRow() {
         if (!HasRoom(kOutputMargin)) {
             return false;
         }
-        if (m_endOfLine && !(m_k > 0 && m_rowsLeft == 0)) {
-            if (m_encodedByteAlign) {
+        // Without EndOfLine a reader skips to a byte boundary before each row: what follows,
+        // an EOL included, starts there.
+        if (m_encodedByteAlign && !m_endOfLine && m_bitPos > 0) {
+            EmitZeroBits(8 - m_bitPos);
+        }
+        // Mixed coding writes an EOL and the tag bit before every row whatever EndOfLine says:
+        // without EOLs some readers cannot find the tag bits.
+        if ((m_endOfLine || m_k > 0) && !(m_k > 0 && m_rowsLeft == 0)) {
+            if (m_encodedByteAlign && m_endOfLine) {
                 EmitZeroBits(8 - (m_bitPos + eolBits) % 8);
             }
             EmitRunCode(1, FILT_CCITTCodes::kEolIndex);
             if (m_k > 0) {
                 m_oneDLine = m_kCountdown == m_k;
                 EmitTagBit(m_oneDLine);
-            }
-        } else if (!m_endOfLine) {
-            if (m_encodedByteAlign && m_bitPos > 0) {
-                EmitZeroBits(8 - m_bitPos);
-            }
-            if (m_k > 0 && m_rowsLeft > 0) {
-                EmitTagBit(true); // every row is one-dimensional without EOLs
             }
         }
         m_rowEolWritten = true;

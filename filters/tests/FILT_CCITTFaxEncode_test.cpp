@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +144,74 @@ TEST(CCITTFaxEncode, PopplerReadsOurCodes) {
     }
 }
 
+// Ghostscript's CCITTFaxDecode filter over each stream, in one run: the decoded bytes of each,
+// empty when Ghostscript refused a stream.
+std::vector<Bytes> GhostscriptDecode(const std::vector<EncodeParams>& params,
+                                     const std::vector<BilevelImage>& images,
+                                     const std::vector<Bytes>& streams) {
+    TempFolder folder;
+    GLIB_OStringStream program;
+    program << "/decode { /params exch def /out exch (w) file def\n"
+               "  /in exch (r) file params /CCITTFaxDecode filter def /buf 65536 string def\n"
+               "  { in buf readstring exch out exch writestring not { exit } if } loop\n"
+               "  out closefile } def\n";
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const EncodeParams& p = params[i];
+        const std::string in = folder.Path("in" + std::to_string(i));
+        WriteFile(in, streams[i]);
+        auto flag = [](bool value) { return value ? "true" : "false"; };
+        program << "{ (" << in << ") (" << folder.Path("out" + std::to_string(i)) << ") << /K "
+                << p.k << " /Columns " << images[i].width << " /Rows " << images[i].height
+                << " /EndOfLine " << flag(p.endOfLine) << " /EncodedByteAlign " << flag(p.byteAlign)
+                << " /EndOfBlock " << flag(p.endOfBlock) << " /BlackIs1 " << flag(p.blackIs1)
+                << " >> decode } stopped pop\n";
+    }
+    const std::string script = folder.Path("decode.ps");
+    WriteFile(script, ToBytes(program.str()));
+    RunCommand("gs -q -dNOSAFER -dBATCH -dNOPAUSE -dNODISPLAY '" + script + "' 2>&1");
+    std::vector<Bytes> decoded;
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const std::string out = folder.Path("out" + std::to_string(i));
+        decoded.push_back(std::ifstream(out).good() ? ReadFile(out) : Bytes());
+    }
+    return decoded;
+}
+
+// Mixed coding as it stands, with and without EndOfLine: Ghostscript and poppler read every row.
+TEST(CCITTFaxEncode, GhostscriptAndPopplerReadMixedCodes) {
+    std::vector<EncodeParams> params;
+    std::vector<BilevelImage> images;
+    std::vector<Bytes> streams;
+    for (int k : {1, 2, 4}) {
+        for (const EncodeParams& variant :
+             {EncodeParams{k, false, false, true, false},
+              EncodeParams{k, false, true, false, false}, EncodeParams{k, false, true, true, false},
+              EncodeParams{k, true, false, true, false},
+              EncodeParams{k, true, true, false, false}}) {
+            for (int width : {1, 10, 64, 1728, 2481}) {
+                params.push_back(variant);
+                images.push_back(MakeTestImage(width, 20, static_cast<unsigned int>(width), false));
+                streams.push_back(Encode(variant, images.back(), images.back().Inverted()));
+            }
+        }
+    }
+    const std::vector<Bytes> ghostscript = GhostscriptDecode(params, images, streams);
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const EncodeParams& p = params[i];
+        const BilevelImage& image = images[i];
+        const Bytes expected = image.Masked(image.Inverted());
+        const Bytes& gs = ghostscript[i];
+        EXPECT_TRUE(gs.size() == expected.size() && image.Masked(gs) == expected)
+            << "Ghostscript: K " << p.k << " EOL " << p.endOfLine << " align " << p.byteAlign
+            << " EOB " << p.endOfBlock << " width " << image.width << ", " << gs.size() << " bytes";
+        const Bytes poppler = PdfimagesBitmap(p, image, streams[i]);
+        EXPECT_TRUE(poppler.size() == image.bits.size() &&
+                    image.Masked(poppler) == image.Masked(image.bits))
+            << "poppler: K " << p.k << " EOL " << p.endOfLine << " align " << p.byteAlign << " EOB "
+            << p.endOfBlock << " width " << image.width;
+    }
+}
+
 // Combinations libtiff has no reader for: our decoder reads them back.
 TEST(CCITTFaxEncode, RoundTripsThroughOurDecoder) {
     const EncodeParams variants[] = {{-1, true, false, true}, {-1, false, true, true},
@@ -232,9 +302,10 @@ TEST(CCITTFaxEncode, RowEndsAndEndOfBlock) {
     expected += std::string((8 - expected.size() % 8) % 8, '0');
     EXPECT_EQ(Bits(Encode({2, true, false, true, true}, image, white)), expected);
 
-    // Without EndOfLine every row is one-dimensional, with its tag bit 1 in front.
-    EXPECT_EQ(Bits(Encode({2, false, false, false, true}, image, white)),
-              "1" + white8 + "1" + white8 + "0000");
+    // Without EndOfLine the same EOLs and tag bits: readers find the tag bits by the EOLs.
+    expected = eol + "1" + white8 + eol + "0" + "1";
+    expected += std::string((8 - expected.size() % 8) % 8, '0');
+    EXPECT_EQ(Bits(Encode({2, false, false, false, true}, image, white)), expected);
 }
 
 TEST(CCITTFaxEncode, ByteAlignedEolsEndOnByteBoundaries) {
