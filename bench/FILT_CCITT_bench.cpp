@@ -1,16 +1,23 @@
-// CCITT Group 4 decoding of a 300 dpi A4 page (2480 x 3508) beside libtiff's fax decoder in the
-// same run, both from memory into memory. The ratio (ours / libtiff, by raster bytes per second)
-// is printed last.
+// CCITT Group 4 decoding of 300 dpi A4 pages (2480 x 3508) beside libtiff's fax decoder in the
+// same run: a text page, a dense clustered-dot halftone and an error-diffused (dithered) photo.
+// Each page is coded once by libtiff at start; both decoders read those same coded bytes from
+// memory into memory, and throughput counts decoded raster bytes. The ratios (ours / libtiff) are
+// printed last.
 #include "FILT_BenchRatios.h"
 #include "FILT_CCITTFaxDecode.h"
-#include "FILT_CCITTFaxEncode.h"
 #include "FILT_FilterBuffer.h"
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,11 +27,17 @@ using Bytes = std::vector<unsigned char>;
 constexpr int kWidth = 2480;
 constexpr int kHeight = 3508;
 constexpr int kRowBytes = (kWidth + 7) / 8;
+constexpr size_t kRasterBytes = static_cast<size_t>(kRowBytes) * kHeight;
 constexpr unsigned int kWindow = 65536;
 
+void SetBlack(Bytes& raster, int x, int y) {
+    raster[static_cast<size_t>(y) * kRowBytes + x / 8] |=
+        static_cast<unsigned char>(0x80 >> (x % 8));
+}
+
 // A page of text: lines of glyph-like strokes between margins, 1 = black.
-Bytes PageRaster() {
-    Bytes raster(static_cast<size_t>(kRowBytes) * kHeight, 0);
+Bytes TextPage() {
+    Bytes raster(kRasterBytes, 0);
     uint32_t state = 7;
     auto next = [&state] {
         state = state * 1103515245 + 12345;
@@ -41,9 +54,7 @@ Bytes PageRaster() {
                     const bool bar = (y - top) % 17 < 3 && (pattern & 2);
                     const bool diagonal = (pattern & 4) && std::abs((y - top) / 2 - dx) < 2;
                     if (stem || bar || diagonal) {
-                        const int px = x + dx;
-                        raster[static_cast<size_t>(y) * kRowBytes + px / 8] |=
-                            static_cast<unsigned char>(0x80 >> (px % 8));
+                        SetBlack(raster, x + dx, y);
                     }
                 }
             }
@@ -53,22 +64,65 @@ Bytes PageRaster() {
     return raster;
 }
 
-Bytes EncodeGroup4(const Bytes& raster) {
-    FILT_CCITTFaxEncode encoder;
-    encoder.Reset(-1, false, false, true, true, kHeight, kWidth);
-    FILT_FilterBuffer in(const_cast<unsigned char*>(raster.data()),
-                         static_cast<unsigned int>(raster.size()),
-                         FILT_FilterBuffer::BUFFER_BORROWED);
-    in.Produce(static_cast<unsigned int>(raster.size()));
-    in.SetEOD(true);
-    Bytes output(raster.size());
-    FILT_FilterBuffer out(output.data(), static_cast<unsigned int>(output.size()),
-                          FILT_FilterBuffer::BUFFER_BORROWED);
-    while (!out.IsEOD()) {
-        encoder.ProcessBytes(in, out);
+// A photograph-like grey level in [0, 1]: broad gradients, folds and round shapes with some
+// grain, the way scanned pictures look.
+double Grey(int x, int y, uint32_t& noise) {
+    const double u = x / static_cast<double>(kWidth);
+    const double v = y / static_cast<double>(kHeight);
+    double g = 0.55 + 0.25 * std::sin(6.0 * u + 2.0 * v) * std::cos(5.0 * v - u) +
+               0.15 * std::sin(40.0 * u * v);
+    for (const auto& [cx, cy, r] :
+         {std::tuple{0.3, 0.3, 0.12}, std::tuple{0.7, 0.55, 0.2}, std::tuple{0.4, 0.8, 0.09}}) {
+        const double d = std::hypot(u - cx, (v - cy) * 1.4) / r;
+        if (d < 1.0) {
+            g -= 0.35 * (1.0 - d * d);
+        }
     }
-    output.resize(out.DataAvailable());
-    return output;
+    noise = noise * 1664525u + 1013904223u;
+    g += ((noise >> 24) / 255.0 - 0.5) * 0.06;
+    return g < 0.0 ? 0.0 : g > 1.0 ? 1.0 : g;
+}
+
+// A clustered-dot halftone of 85 lines per inch at 45 degrees, as printed pictures scan.
+Bytes HalftonePage() {
+    Bytes raster(kRasterBytes, 0);
+    const double period = 300.0 / 85.0;
+    const double k = 2.0 * M_PI / period / std::sqrt(2.0);
+    uint32_t noise = 1;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const double screen = 0.5 + 0.25 * (std::cos(k * (x + y)) + std::cos(k * (x - y)));
+            if (Grey(x, y, noise) < screen) {
+                SetBlack(raster, x, y);
+            }
+        }
+    }
+    return raster;
+}
+
+// Floyd-Steinberg error diffusion, as fax drivers and scanners dither pictures.
+Bytes DitheredPage() {
+    Bytes raster(kRasterBytes, 0);
+    std::vector<float> error(2 * (kWidth + 2), 0.0f);
+    uint32_t noise = 2;
+    for (int y = 0; y < kHeight; ++y) {
+        float* here = &error[(y & 1) * (kWidth + 2) + 1];
+        float* below = &error[((y + 1) & 1) * (kWidth + 2) + 1];
+        std::fill(below - 1, below + kWidth + 1, 0.0f);
+        for (int x = 0; x < kWidth; ++x) {
+            const float want = static_cast<float>(Grey(x, y, noise)) + here[x];
+            const float got = want < 0.5f ? 0.0f : 1.0f;
+            if (got == 0.0f) {
+                SetBlack(raster, x, y);
+            }
+            const float e = want - got;
+            here[x + 1] += e * 7 / 16;
+            below[x - 1] += e * 3 / 16;
+            below[x] += e * 5 / 16;
+            below[x + 1] += e * 1 / 16;
+        }
+    }
+    return raster;
 }
 
 // A TIFF in memory, for libtiff's client interface.
@@ -119,10 +173,16 @@ TIFF* OpenMemory(MemoryFile& file, const char* mode) {
                           nullptr, nullptr);
 }
 
-// A one-strip Group 4 TIFF of the page, written by libtiff itself.
-MemoryFile Group4Tiff(const Bytes& raster) {
-    MemoryFile file;
-    TIFF* tiff = OpenMemory(file, "w");
+struct Page {
+    std::string name;
+    Bytes raster;
+    MemoryFile tiff; // a one-strip Group 4 TIFF written by libtiff
+    Bytes coded;     // its strip: the coded bytes both decoders read
+};
+
+Page MakePage(const std::string& name, Bytes raster) {
+    Page page{name, std::move(raster), {}, {}};
+    TIFF* tiff = OpenMemory(page.tiff, "w");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(kWidth));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(kHeight));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
@@ -131,60 +191,100 @@ MemoryFile Group4Tiff(const Bytes& raster) {
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(kHeight));
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
     for (int y = 0; y < kHeight; ++y) {
-        TIFFWriteScanline(tiff, const_cast<unsigned char*>(raster.data()) + y * kRowBytes,
+        TIFFWriteScanline(tiff, page.raster.data() + static_cast<size_t>(y) * kRowBytes,
                           static_cast<uint32_t>(y), 0);
     }
     TIFFClose(tiff);
-    return file;
+    tiff = OpenMemory(page.tiff, "r");
+    page.coded.resize(static_cast<size_t>(TIFFRawStripSize(tiff, 0)));
+    TIFFReadRawStrip(tiff, 0, page.coded.data(), static_cast<tmsize_t>(page.coded.size()));
+    TIFFClose(tiff);
+    return page;
 }
 
-void OursGroup4(benchmark::State& state, const Bytes& data) {
-    Bytes raster(static_cast<size_t>(kRowBytes) * kHeight + kWindow);
-    for (auto _ : state) {
-        FILT_CCITTFaxDecode decoder;
-        decoder.Reset(-1, false, false, true, true, kHeight, kWidth, true, false, 0, 0, true);
-        FILT_FilterBuffer in(const_cast<unsigned char*>(data.data()),
-                             static_cast<unsigned int>(data.size()),
-                             FILT_FilterBuffer::BUFFER_BORROWED);
-        in.Produce(static_cast<unsigned int>(data.size()));
-        in.SetEOD(true);
-        FILT_FilterBuffer out(0u);
-        size_t written = 0;
-        while (!out.IsEOD()) {
-            out.SetBuffer(raster.data() + written, kWindow, FILT_FilterBuffer::BUFFER_BORROWED);
-            decoder.ProcessBytes(in, out);
-            written += out.DataAvailable();
-        }
-        benchmark::DoNotOptimize(written);
+// Our decoder over the whole page, writing into `raster` through 64 KiB output windows.
+void DecodeOurs(const Bytes& coded, Bytes& raster) {
+    FILT_CCITTFaxDecode decoder;
+    decoder.Reset(-1, false, false, true, true, kHeight, kWidth, true, false, 0, 0, true);
+    FILT_FilterBuffer in(const_cast<unsigned char*>(coded.data()),
+                         static_cast<unsigned int>(coded.size()),
+                         FILT_FilterBuffer::BUFFER_BORROWED);
+    in.Produce(static_cast<unsigned int>(coded.size()));
+    in.SetEOD(true);
+    FILT_FilterBuffer out(0u);
+    size_t written = 0;
+    while (!out.IsEOD()) {
+        const size_t room = raster.size() - written;
+        out.SetBuffer(raster.data() + written,
+                      static_cast<unsigned int>(room < kWindow ? room : kWindow),
+                      FILT_FilterBuffer::BUFFER_BORROWED);
+        decoder.ProcessBytes(in, out);
+        written += out.DataAvailable();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kRowBytes * kHeight);
 }
 
-void LibtiffGroup4(benchmark::State& state, MemoryFile& file) {
-    TIFF* tiff = OpenMemory(file, "r");
-    Bytes raster(static_cast<size_t>(TIFFStripSize(tiff)));
+void Ours(benchmark::State& state, const Page* page) {
+    Bytes raster(kRasterBytes + kWindow);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            TIFFReadEncodedStrip(tiff, 0, raster.data(), static_cast<tmsize_t>(raster.size())));
+        DecodeOurs(page->coded, raster);
+        benchmark::DoNotOptimize(raster.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * static_cast<int64_t>(kRasterBytes));
+}
+
+// libtiff's decoder called directly on the coded bytes.
+bool DecodeLibtiff(TIFF* tiff, Bytes& coded, Bytes& raster) {
+    return TIFFReadFromUserBuffer(tiff, 0, coded.data(), static_cast<tmsize_t>(coded.size()),
+                                  raster.data(), static_cast<tmsize_t>(raster.size())) != 0;
+}
+
+void Libtiff(benchmark::State& state, Page* page) {
+    TIFF* tiff = OpenMemory(page->tiff, "r");
+    Bytes coded = page->coded;
+    Bytes raster(kRasterBytes);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DecodeLibtiff(tiff, coded, raster));
     }
     TIFFClose(tiff);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kRowBytes * kHeight);
+    state.SetBytesProcessed(int64_t(state.iterations()) * static_cast<int64_t>(kRasterBytes));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const Bytes page = PageRaster();
-    const Bytes ours = EncodeGroup4(page);
-    MemoryFile tiff = Group4Tiff(page);
-    benchmark::RegisterBenchmark("CCITT/G4/decode/filter", OursGroup4, std::cref(ours));
-    benchmark::RegisterBenchmark("CCITT/G4/decode/libtiff", LibtiffGroup4, std::ref(tiff));
+    std::vector<Page> pages;
+    pages.push_back(MakePage("text", TextPage()));
+    pages.push_back(MakePage("halftone", HalftonePage()));
+    pages.push_back(MakePage("dithered", DitheredPage()));
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (Page& page : pages) {
+        // Both decoders must give the page back exactly before their speed means anything.
+        Bytes ours(kRasterBytes + kWindow);
+        DecodeOurs(page.coded, ours);
+        ours.resize(kRasterBytes);
+        Bytes theirs(kRasterBytes);
+        TIFF* tiff = OpenMemory(page.tiff, "r");
+        Bytes coded = page.coded;
+        const bool libtiffDecoded = DecodeLibtiff(tiff, coded, theirs);
+        TIFFClose(tiff);
+        if (ours != page.raster || !libtiffDecoded || theirs != page.raster) {
+            std::fprintf(stderr, "the %s page does not come back exactly\n", page.name.c_str());
+            return 1;
+        }
+        const std::string prefix = "CCITT/G4/decode/" + page.name + "/";
+        benchmark::RegisterBenchmark((prefix + "filter").c_str(), Ours, &page);
+        benchmark::RegisterBenchmark((prefix + "libtiff").c_str(), Libtiff, &page);
+        pairs.emplace_back(prefix + "filter", prefix + "libtiff");
+    }
     benchmark::Initialize(&argc, argv);
     FILT_BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nGroup 4 page: %zu coded bytes (ours), %zu bytes of TIFF file (libtiff)\n",
-                ours.size(), tiff.data.size());
-    reporter.PrintRatios({{"CCITT/G4/decode/filter", "CCITT/G4/decode/libtiff"}});
+    std::printf("\nGroup 4 pages of %d x %d coded by libtiff:", kWidth, kHeight);
+    for (const Page& page : pages) {
+        std::printf(" %s %zu bytes;", page.name.c_str(), page.coded.size());
+    }
+    std::printf("\n");
+    reporter.PrintRatios(pairs);
     benchmark::Shutdown();
     return 0;
 }
