@@ -3,6 +3,7 @@
 #include "FILT_CCITTCodes.h"
 #include "FILT_CCITTFaxDecode.h"
 #include "FILT_CCITTFaxInput.h"
+#include "FILT_CCITTPeekTables.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,16 @@ constexpr WordMasks MakeLeftMasks(bool ones) {
         table.bits[n] = ones ? left : ~left;
     }
     return table;
+}
+
+// The eight bytes at p as one word, the first byte most significant.
+inline uint64_t LoadBigEndian64(const unsigned char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    return word;
 }
 
 // Stores the word with its most significant byte first.
@@ -82,6 +93,7 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
     unsigned int current = in.current;
     const unsigned char* next = in.next;
     const unsigned char* const end = in.end;
+    const unsigned char* const callStart = in.next; // the held byte is not before it
     auto load = [&] {
         bitsLeft = m_bitsLeft;
         accum = m_accumWidth;
@@ -194,6 +206,36 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                 if (accum >= m_numColumns) {
                     step = LINE_END;
                     break;
+                }
+                if (end - next > 8 && (bitsLeft == 0 || next > callStart)) {
+                    QuickLine q{bitsLeft > 0 ? next - 1 : next,
+                                bitsLeft > 0 ? 8 - bitsLeft : 0,
+                                accum,
+                                a,
+                                aLimit,
+                                b,
+                                bSentinel,
+                                color,
+                                refColor};
+                    const unsigned char* const from = q.p;
+                    step = QuickTwoD(q, end);
+                    accum = q.accum;
+                    a = q.a;
+                    b = q.b;
+                    color = q.color;
+                    refColor = q.refColor;
+                    if (q.offset > 0) {
+                        current = *q.p;
+                        next = q.p + 1;
+                        bitsLeft = 8 - q.offset;
+                    } else if (q.p > from) {
+                        current = q.p[-1];
+                        next = q.p;
+                        bitsLeft = 0;
+                    }
+                    if (step != TWO_D) {
+                        break;
+                    }
                 }
                 if (bitsLeft == 0 && !advance()) {
                     m_state = TWO_D;
@@ -483,6 +525,127 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
     };
     run();
     store();
+}
+
+// The quick path through a two-dimensional line: the next input bits wait in a 64-bit register,
+// refilled eight bytes at a time while that many are left, and each code is read with one table
+// lookup. It stops before anything that is not an ordinary code of a well-formed line (EOL,
+// invalid code, full line array, exhausted reference line, run past the end), which the
+// step-by-step path then reads and reports. Returns the step to go on with: LINE_END, RUN_CODE
+// inside horizontal mode, else TWO_D.
+int FILT_CCITTFaxDecode::QuickTwoD(QuickLine& line, const unsigned char* end) {
+    using namespace FILT_CCITTCodes;
+    using Peek = FILT_CCITTPeekTables;
+    const Peek& peek = Peek::Get();
+    // Unread bits, first in the most significant bit: `count` of them, then whatever follows.
+    const unsigned char* q = line.p + 8; // the first byte not yet in `bits`
+    uint64_t bits = LoadBigEndian64(line.p) << line.offset;
+    int count = 64 - line.offset;
+    int accum = line.accum;
+    int32_t* a = line.a;
+    int32_t* const aLimit = line.aLimit;
+    const int32_t* b = line.b;
+    const int32_t* const bSentinel = line.bSentinel;
+    int color = line.color;
+    int refColor = line.refColor;
+    int horizRuns = m_horizRuns;
+    const unsigned char* const last = end - 8; // the last q with eight bytes to read
+    const int32_t* const firstRef = m_bLine + 1;
+    const int columns = m_numColumns;
+    const int maxWidth = m_numColumns + kMaxRun;
+    int result = TWO_D;
+    // Makes sure of the longest code's bits; false when the input is too near its end.
+    auto fill = [&]() {
+        if (count >= Peek::kBlackBits) {
+            return true;
+        }
+        if (q > last) {
+            return false;
+        }
+        bits |= LoadBigEndian64(q) >> count;
+        q += (63 - count) >> 3;
+        count |= 56;
+        return true;
+    };
+    for (;;) {
+        if (accum >= columns) {
+            result = LINE_END;
+            break;
+        }
+        while (refColor == color || *b <= accum) {
+            if (b + 1 >= bSentinel) {
+                goto stop;
+            }
+            ++b;
+            refColor ^= 1;
+        }
+        if (!fill()) {
+            break;
+        }
+        const Peek::Entry code = peek.mode[bits >> (64 - Peek::kModeBits)];
+        const int length = Peek::Length(code);
+        const int mode = Peek::Value(code);
+        if (length == 0) {
+            break;
+        }
+        if (mode <= VL3) {
+            static const int kOffset[7] = {0, 1, 2, 3, -1, -2, -3};
+            if (a >= aLimit) {
+                break;
+            }
+            accum = b[0] + kOffset[mode];
+            *++a = accum;
+            color ^= 1;
+            if (mode <= VL1) {
+                ++b;
+                refColor ^= 1;
+            } else if (b > firstRef) {
+                --b;
+                refColor ^= 1;
+            }
+        } else if (mode == PASS) {
+            accum = b[1];
+            b += 2;
+        }
+        bits <<= length;
+        count -= length;
+        if (mode != HORIZONTAL) {
+            continue;
+        }
+        for (horizRuns = 0; horizRuns < 2;) {
+            result = RUN_CODE;
+            if (!fill()) {
+                goto stop;
+            }
+            const Peek::Entry run = color == 1 ? peek.white[bits >> (64 - Peek::kWhiteBits)]
+                                               : peek.black[bits >> (64 - Peek::kBlackBits)];
+            const int runLength = Peek::Length(run);
+            const int value = Peek::Value(run);
+            const int width = accum + value + (accum < 0 ? 1 : 0);
+            if (runLength == 0 || width > maxWidth || (value < 64 && a >= aLimit)) {
+                goto stop;
+            }
+            bits <<= runLength;
+            count -= runLength;
+            accum = width;
+            if (value < 64) {
+                *++a = width;
+                color ^= 1;
+                ++horizRuns;
+            }
+        }
+        result = TWO_D;
+    }
+stop:
+    m_horizRuns = horizRuns;
+    line.p = q - (count + 7) / 8;
+    line.offset = (8 - count % 8) % 8;
+    line.accum = accum;
+    line.a = a;
+    line.b = const_cast<int32_t*>(b);
+    line.color = color;
+    line.refColor = refColor;
+    return result;
 }
 
 bool FILT_CCITTFaxDecode::WriteRaster(unsigned char*& out, unsigned char* outEnd) {

@@ -63,7 +63,8 @@ private:
         int kCountdown;
     };
 
-    struct Input; // the call's view of inBuf
+    struct Input;     // the call's view of inBuf
+    struct QuickLine; // the state the quick path of a two-dimensional line works on
 
     bool Refuse(const char* text);
     bool AllocateLines(int columns);
@@ -76,6 +77,8 @@ private:
     // The decoding loop: runs from m_state until it suspends, the image ends or an error is
     // found (errorText set).
     void Decode(Input& in, unsigned char*& out, unsigned char* outEnd, const char*& errorText);
+    // Reads the common codes of a two-dimensional line from a 64-bit window; the next step.
+    int QuickTwoD(QuickLine& line, const unsigned char* end);
     // Writes what fits of the finished coding line; true when it is all out.
     bool WriteRaster(unsigned char*& out, unsigned char* outEnd);
     void FinishLine();
