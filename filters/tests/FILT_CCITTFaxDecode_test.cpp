@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -167,6 +169,74 @@ TEST(CCITTFaxDecode, SameRasterWhateverTheBufferSizes) {
             decoder->ProcessBytes(in, out);
             ASSERT_TRUE(out.IsEOD());
             EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), whole) << "split " << split;
+        }
+    }
+}
+
+// The rows written and the error met (its text without the offset), input fed in pieces.
+struct Outcome {
+    Bytes rows;
+    std::string error;
+    bool operator==(const Outcome& other) const {
+        return rows == other.rows && error == other.error;
+    }
+};
+
+Outcome DecodeOutcome(const DecodeParams& p, const Bytes& data, size_t inSize) {
+    auto decoder = MakeDecoder(p);
+    Outcome outcome;
+    FILT_FilterBuffer in(static_cast<unsigned int>(inSize));
+    FILT_FilterBuffer out(16384);
+    size_t fed = 0;
+    try {
+        for (int call = 0; call < 100000 && !out.IsEOD(); ++call) {
+            if (in.DataAvailable() == 0 && !in.IsEOD()) {
+                in.Empty();
+                const size_t n = std::min(inSize, data.size() - fed);
+                std::memcpy(in.PutPtr(), data.data() + fed, n);
+                in.Produce(static_cast<unsigned int>(n));
+                fed += n;
+                in.SetEOD(fed == data.size());
+            }
+            decoder->ProcessBytes(in, out);
+            outcome.rows.insert(outcome.rows.end(), out.GetPtr(), out.PutPtr());
+            const bool ended = out.IsEOD();
+            out.Empty();
+            out.SetEOD(ended);
+        }
+    } catch (const GLIB_Exception& e) {
+        outcome.rows.insert(outcome.rows.end(), out.GetPtr(), out.PutPtr());
+        outcome.error = e.NMessage().substr(0, e.NMessage().find(", offset"));
+    }
+    return outcome;
+}
+
+// Long input is read a code at a time from a 64-bit window, input a byte at a time code by code
+// through the trees: on damaged data both give the same rows and then the same error.
+TEST(CCITTFaxDecode, WholeAndByteWiseReadingsAgreeOnDamagedData) {
+    const BilevelImage image = MakeTestImage(300, 40, 9);
+    struct Coding {
+        TiffFax fax;
+        int k;
+    };
+    for (const Coding& coding :
+         {Coding{{COMPRESSION_CCITTFAX4, 0, 0, 98}, -1},
+          Coding{{COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 196}, 4}}) {
+        const Bytes strip = TiffEncode(image, coding.fax);
+        const DecodeParams params{coding.k, coding.k > 0, false, true, true, 0, image.width};
+        for (size_t at = strip.size() / 10; at < strip.size(); at += strip.size() / 7) {
+            Bytes zeros = strip;   // EOL and invalid codes
+            Bytes ones = strip;    // V0 codes past the end of a line
+            Bytes flipped = strip; // anything
+            zeros[at] = 0;
+            ones[at] = ones[at + 1 < ones.size() ? at + 1 : at] = 0xFF;
+            flipped[at] ^= 0x5A;
+            const Bytes cut(strip.begin(), strip.begin() + static_cast<long>(at));
+            for (const Bytes& data : {zeros, ones, flipped, cut}) {
+                const Outcome whole = DecodeOutcome(params, data, data.size());
+                EXPECT_TRUE(whole == DecodeOutcome(params, data, 1))
+                    << "K " << coding.k << " damage at " << at << ": " << whole.error;
+            }
         }
     }
 }
