@@ -30,20 +30,6 @@ constexpr LeadZeros MakeLeadZeros() {
     return table;
 }
 
-struct WordMasks {
-    uint32_t bits[33];
-};
-
-// Entry n: the n most significant bits set (ones) or clear (zeros), the others the opposite.
-constexpr WordMasks MakeLeftMasks(bool ones) {
-    WordMasks table{};
-    for (int n = 0; n <= 32; ++n) {
-        const uint32_t left = n == 0 ? 0u : ~0u << (32 - n);
-        table.bits[n] = ones ? left : ~left;
-    }
-    return table;
-}
-
 // The eight bytes at p as one word, the first byte most significant.
 inline uint64_t LoadBigEndian64(const unsigned char* p) {
     uint64_t word;
@@ -55,19 +41,14 @@ inline uint64_t LoadBigEndian64(const unsigned char* p) {
 }
 
 // Stores the word with its most significant byte first.
-inline void StoreWord(unsigned char* dst, uint32_t word) {
-    dst[0] = static_cast<unsigned char>(word >> 24);
-    dst[1] = static_cast<unsigned char>(word >> 16);
-    dst[2] = static_cast<unsigned char>(word >> 8);
-    dst[3] = static_cast<unsigned char>(word);
+inline void StoreBigEndian64(unsigned char* p, uint64_t word) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    std::memcpy(p, &word, sizeof word);
 }
 
 } // namespace
-
-extern const WordMasks FILT_g32BitLeftMask1;
-extern const WordMasks FILT_g32BitLeftMask0;
-const WordMasks FILT_g32BitLeftMask1 = MakeLeftMasks(true);
-const WordMasks FILT_g32BitLeftMask0 = MakeLeftMasks(false);
 
 // Zero bits before the first one bit of each byte value (8 for 0).
 extern const LeadZeros FILT_g8BitLeadZero;
@@ -483,8 +464,6 @@ void FILT_CCITTFaxDecode::Decode(Input& in, unsigned char*& out, unsigned char* 
                 }
                 a[EXTRA_RUNS] = RUN_LINE_SENTINEL;
                 m_outCol = 0;
-                m_outZero = m_blackIs1;
-                m_outRun = m_aLine + 1;
                 if (m_endOfLine && m_eolCount != 1) {
                     Warn("Expecting exactly one EOL, found %d", m_eolCount);
                 }
@@ -648,6 +627,52 @@ stop:
     return result;
 }
 
+void FILT_CCITTFaxDecode::RenderLine() {
+    // Bits of the runs that follow an odd number of changing elements are set in 64-bit words
+    // (first column in the most significant bit); the others stay clear. A changing element left
+    // of one before it (from damaged data) changes colour where the line has got to.
+    const int words = (m_paddedColumns + 63) / 64;
+    uint64_t* const line = m_lineWords;
+    std::memset(line, 0, sizeof(uint64_t) * static_cast<size_t>(words));
+    const int padded = m_paddedColumns;
+    const int32_t* change = m_aLine + 1;
+    int from = 0;
+    for (;;) {
+        from = *change > from ? *change : from;
+        ++change;
+        if (from >= padded) {
+            break;
+        }
+        int to = *change > from ? *change : from;
+        ++change;
+        to = to < padded ? to : padded;
+        if (to > from) {
+            const int first = from >> 6;
+            const int last = (to - 1) >> 6;
+            const uint64_t head = ~uint64_t{0} >> (from & 63);
+            const uint64_t tail = ~(~uint64_t{0} >> 1 >> ((to - 1) & 63));
+            if (first == last) {
+                line[first] |= head & tail;
+            } else {
+                line[first] |= head;
+                for (int w = first + 1; w < last; ++w) {
+                    line[w] = ~uint64_t{0};
+                }
+                line[last] |= tail;
+            }
+        }
+        from = to;
+        if (from >= padded) {
+            break;
+        }
+    }
+    // The first run is white: 1 bits unless BlackIs1.
+    for (int w = 0; w < words; ++w) {
+        const uint64_t word = m_blackIs1 ? line[w] : ~line[w];
+        StoreBigEndian64(reinterpret_cast<unsigned char*>(line + w), word);
+    }
+}
+
 bool FILT_CCITTFaxDecode::WriteRaster(unsigned char*& out, unsigned char* outEnd) {
     const long room = outEnd - out;
     if (room < 4) {
@@ -655,57 +680,15 @@ bool FILT_CCITTFaxDecode::WriteRaster(unsigned char*& out, unsigned char* outEnd
     }
     Check(m_outCol <= m_paddedColumns, "m_outCol", "<=", "m_paddedColumns", m_outCol,
           m_paddedColumns, kFile, __LINE__);
+    if (m_outCol == 0) {
+        RenderLine();
+    }
     const long lineBytes = (m_paddedColumns - m_outCol) / 8;
     const int bytes = static_cast<int>(room < lineBytes ? room : lineBytes);
-    const int limit = m_outCol + 8 * bytes;
-    // Runs are put together 32 bits at a time in `word`, whose first bit is column wordStart;
-    // whole words inside a run are filled.
-    unsigned char* dst = out;
-    uint32_t word = 0;
-    int wordStart = m_outCol;
-    int column = m_outCol;
-    const int32_t* run = m_outRun;
-    bool zero = m_outZero;
-    while (column < limit) {
-        const int32_t change = *run;
-        if (change <= column) {
-            zero = !zero;
-            ++run;
-            continue;
-        }
-        const int to = change < limit ? change : limit;
-        while (column < to) {
-            const int wordEnd = wordStart + 32;
-            const int end = to < wordEnd ? to : wordEnd;
-            if (!zero) {
-                word |= FILT_g32BitLeftMask1.bits[end - wordStart] &
-                        FILT_g32BitLeftMask0.bits[column - wordStart];
-            }
-            column = end;
-            if (column < wordEnd) {
-                break;
-            }
-            StoreWord(dst, word);
-            dst += 4;
-            word = 0;
-            wordStart = wordEnd;
-            const int wholeWords = (to - column) / 32;
-            if (wholeWords > 0) {
-                const size_t fill = static_cast<size_t>(wholeWords) * 4;
-                std::memset(dst, zero ? 0x00 : 0xFF, fill);
-                dst += fill;
-                column += 32 * wholeWords;
-                wordStart = column;
-            }
-        }
-    }
-    for (int bit = 0; bit < column - wordStart; bit += 8) {
-        *dst++ = static_cast<unsigned char>(word >> (24 - bit));
-    }
-    m_outRun = const_cast<int32_t*>(run);
-    m_outZero = zero;
+    std::memcpy(out, reinterpret_cast<const unsigned char*>(m_lineWords) + m_outCol / 8,
+                static_cast<size_t>(bytes));
     out += bytes;
-    m_outCol = limit;
+    m_outCol += 8 * bytes;
     if (m_outCol < m_numColumns) {
         return false;
     }

@@ -29,8 +29,8 @@ FILT_CCITTFaxDecode::FILT_CCITTFaxDecode()
       m_bLine(nullptr), m_a(nullptr), m_aLimit(nullptr), m_accumWidth(-1), m_refColor(0),
       m_b(nullptr), m_bSentinel(nullptr), m_generateRaster(true), m_saveRefLines(false),
       m_stripNumber(0), m_numStrips(0), m_strips(nullptr), m_totalIn(0), m_totalOut(0),
-      m_rowCount(0), m_outZero(false), m_outRun(nullptr), m_outCol(0), m_pendingError(false),
-      m_heldByte(0), m_carriageReturnDropped(false) {
+      m_rowCount(0), m_lineWords(nullptr), m_outCol(0), m_pendingError(false), m_heldByte(0),
+      m_carriageReturnDropped(false) {
     m_message[0] = '\0';
     m_errorText[0] = '\0';
     Reset(-1, false, false, true, false, 0, 1728, true, false, 0, 0, true);
@@ -39,6 +39,7 @@ FILT_CCITTFaxDecode::FILT_CCITTFaxDecode()
 FILT_CCITTFaxDecode::~FILT_CCITTFaxDecode() {
     delete[] m_aLine;
     delete[] m_bLine;
+    delete[] m_lineWords;
     FreeStrips();
 }
 
@@ -143,17 +144,21 @@ bool FILT_CCITTFaxDecode::Reset(int K, bool EndOfLine, bool EncodedByteAlign, bo
 bool FILT_CCITTFaxDecode::AllocateLines(int columns) {
     delete[] m_aLine;
     delete[] m_bLine;
+    delete[] m_lineWords;
     m_capacity = 0;
     // Room for a line that changes colour at every pixel (columns + 1 changing elements after
     // the start marker), the padding entries and the sentinel.
     const int entries = columns + 2 + EXTRA_RUNS;
     m_aLine = new (std::nothrow) int32_t[entries];
     m_bLine = new (std::nothrow) int32_t[entries];
-    if (m_aLine == nullptr || m_bLine == nullptr) {
+    m_lineWords = new (std::nothrow) uint64_t[(columns + 63) / 64];
+    if (m_aLine == nullptr || m_bLine == nullptr || m_lineWords == nullptr) {
         delete[] m_aLine;
         delete[] m_bLine;
+        delete[] m_lineWords;
         m_aLine = nullptr;
         m_bLine = nullptr;
+        m_lineWords = nullptr;
         return false;
     }
     m_capacity = columns;

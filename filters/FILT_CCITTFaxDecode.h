@@ -79,6 +79,8 @@ private:
     void Decode(Input& in, unsigned char*& out, unsigned char* outEnd, const char*& errorText);
     // Reads the common codes of a two-dimensional line from a 64-bit window; the next step.
     int QuickTwoD(QuickLine& line, const unsigned char* end);
+    // Puts the finished coding line's raster into m_lineWords.
+    void RenderLine();
     // Writes what fits of the finished coding line; true when it is all out.
     bool WriteRaster(unsigned char*& out, unsigned char* outEnd);
     void FinishLine();
@@ -124,8 +126,7 @@ private:
     int m_totalIn;
     int m_totalOut;
     int m_rowCount;
-    bool m_outZero;
-    int32_t* m_outRun;
+    uint64_t* m_lineWords; // the finished coding line's raster, first byte first
     int m_outCol;
     bool m_pendingError;
     GLIB_String m_pendingErrorText;
