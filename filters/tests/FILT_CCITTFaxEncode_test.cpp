@@ -214,10 +214,10 @@ TEST(CCITTFaxEncode, GhostscriptAndPopplerReadMixedCodes) {
 
 // Combinations libtiff has no reader for: our decoder reads them back.
 TEST(CCITTFaxEncode, RoundTripsThroughOurDecoder) {
-    const EncodeParams variants[] = {{-1, true, false, true}, {-1, false, true, true},
-                                     {-1, true, true, false}, {0, false, false, false},
-                                     {0, true, false, false}, {3, false, false, true},
-                                     {2, true, false, false}};
+    const EncodeParams variants[] = {
+        {-1, true, false, true},  {-1, false, true, true}, {-1, true, true, false},
+        {0, false, false, false}, {0, true, false, false}, {3, false, false, true},
+        {2, true, false, false},  {1, false, true, false}, {2, false, true, true}};
     for (const EncodeParams& params : variants) {
         for (int width : {1, 9, 300}) {
             const BilevelImage image = MakeTestImage(width, 24, 7);
