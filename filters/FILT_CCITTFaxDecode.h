@@ -22,7 +22,7 @@ public:
 
     const char* Name() const override;
     void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) override;
-    // The raster is written a 32-bit word at a time.
+    // A line goes out only where at least four bytes of room are offered.
     unsigned int MinOutputBufferSize() const override { return 4; }
 
     const char* Message() const { return m_message; }
