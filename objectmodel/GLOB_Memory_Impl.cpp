@@ -35,7 +35,16 @@ GLOB_Doc GLOB_Memory_NewDoc() {
     return doc;
 }
 
-GLOB_Memory_Impl::GLOB_Memory_Impl() : m_records(), m_lastObjectID(1, 0) {
+GLOB_Doc GLOB_Memory_NewProcessDoc() {
+    GLOB_Doc doc = GLOB_Memory_NewDoc();
+    GLOB_Memory_Impl* impl = static_cast<GLOB_Memory_Impl*>(doc.Impl());
+    impl->m_processWide = true;
+    impl->m_records.SetRecycling(true);
+    return doc;
+}
+
+GLOB_Memory_Impl::GLOB_Memory_Impl()
+    : m_processWide(false), m_owner(), m_records(), m_lastObjectID(1, 0) {
     m_root = NewDocumentDict(m_records, 2);
     m_info = NewDocumentDict(m_records, 3);
     m_lastObjectID = GLOB_Object::ObjectID(3, 0);
@@ -53,6 +62,7 @@ GLOB_Memory_Impl::~GLOB_Memory_Impl() {
 }
 
 GLOB_Object GLOB_Memory_Impl::Wrap(const iGLOB_MemoryObject& object) const {
+    CheckThread();
     return GLOB_Object(const_cast<GLOB_Memory_Impl*>(this), object.Handle());
 }
 
@@ -60,6 +70,9 @@ const GLOB_Object::ObjectID* GLOB_Memory_Impl::NextID(GLOB_Object::DirectMode mo
                                                       GLOB_Object::ObjectID* id) {
     if (mode != GLOB_Object::INDIRECT) {
         return nullptr;
+    }
+    if (m_records.TakeIdentifier(id)) {
+        return id;
     }
     if (m_lastObjectID.number == std::numeric_limits<int32_t>::max()) {
         iGLOB_Fatal("The memory document has no object number left", kFile, __LINE__);
@@ -70,6 +83,7 @@ const GLOB_Object::ObjectID* GLOB_Memory_Impl::NextID(GLOB_Object::DirectMode mo
 }
 
 iGLOB_MemoryObject GLOB_Memory_Impl::View(const GLOB_Object& object) const {
+    CheckThread();
     if (object.Impl() != nullptr && object.Impl() != this) {
         iGLOB_Fatal("An object of another document was given to a memory document", kFile,
                     __LINE__);
@@ -92,10 +106,12 @@ iGLOB_MemDict& GLOB_Memory_Impl::DictOf(const GLOB_Object& object) const {
 }
 
 void GLOB_Memory_Impl::IncrementRefCount(GLOB_Object& object) {
+    CheckThread();
     iGLOB_MemoryObject::AddReference(object.GetHandle());
 }
 
 void GLOB_Memory_Impl::DecrementRefCount(GLOB_Object& object) {
+    CheckThread();
     iGLOB_MemoryObject::RemoveReference(object.GetHandle());
 }
 

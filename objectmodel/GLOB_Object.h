@@ -69,6 +69,9 @@ public:
     GLOB_Object(GLOB_Impl* impl, const Handle& handle);
     GLOB_Object(const GLOB_Object& other);
     GLOB_Object& operator=(const GLOB_Object& other);
+    // Takes over the other's handle and reference; the other becomes a null object.
+    GLOB_Object(GLOB_Object&& other) noexcept;
+    GLOB_Object& operator=(GLOB_Object&& other) noexcept;
     ~GLOB_Object();
 
     // Both accept a null object.
