@@ -306,6 +306,14 @@ bool GLOB_Memory_Impl::GetKnown(const GLOB_Object& dict, const GLOB_Name& key,
     if (found == nullptr) {
         return false;
     }
+    if (value->Impl() == this) {
+        // The out object stays with this document: only the records' counts move.
+        const GLOB_Object::Handle old = value->GetHandle();
+        iGLOB_MemoryObject::AddReference(*found);
+        value->ReplaceHandle(*found);
+        iGLOB_MemoryObject::RemoveReference(old);
+        return true;
+    }
     *value = GLOB_Object(const_cast<GLOB_Memory_Impl*>(this), *found);
     return true;
 }

@@ -99,13 +99,10 @@ void GLOB_Object::Detach() {
     }
 }
 
-GLOB_Impl& GLOB_Object::CheckedImpl(const char* operation) const {
-    if (m_impl == nullptr) {
-        GLIB_OStringStream text;
-        text << "GLOB_Object::" << operation << " called on a null object";
-        iGLOB_Fatal(text.str(), "GLOB_Object", __LINE__);
-    }
-    return *m_impl;
+void GLOB_Object::NullObjectUsed(const char* operation) {
+    GLIB_OStringStream text;
+    text << "GLOB_Object::" << operation << " called on a null object";
+    iGLOB_Fatal(text.str(), "GLOB_Object", __LINE__);
 }
 
 GLOB_Object::ObjectType GLOB_Object::GetObjType() const {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const std::size_t kNotFound = static_cast<std::size_t>(-1);
-
 uint64_t Tag(const GLIB_String& text) {
     uint64_t tag = 0;
     std::memcpy(&tag, text.data(), std::min<std::size_t>(text.size(), sizeof tag));
@@ -68,11 +66,6 @@ bool iGLOB_MemDict::FindKey(const GLOB_Name& key, Entries::const_iterator* found
     }
     *found = m_entries.begin() + static_cast<std::ptrdiff_t>(position);
     return true;
-}
-
-const GLOB_Object::Handle* iGLOB_MemDict::Get(const GLOB_Name& key) const {
-    const std::size_t position = FindPosition(key);
-    return position == kNotFound ? nullptr : &m_entries[position].m_value;
 }
 
 bool iGLOB_MemDict::Get(unsigned int index, GLOB_Name* key, GLOB_Object::Handle* value) const {

@@ -32,7 +32,10 @@ public:
     iGLOB_MemDict& operator=(const iGLOB_MemDict&) = delete;
 
     // The value's handle, or null when the key is absent.
-    const GLOB_Object::Handle* Get(const GLOB_Name& key) const;
+    const GLOB_Object::Handle* Get(const GLOB_Name& key) const {
+        const std::size_t position = FindPosition(key);
+        return position == kNotFound ? nullptr : &m_entries[position].m_value;
+    }
     // False when the index is not below the size; fills what is asked for.
     bool Get(unsigned int index, GLOB_Name* key, GLOB_Object::Handle* value) const;
     bool HasKey(const GLOB_Name& key) const { return Get(key) != nullptr; }
@@ -48,6 +51,7 @@ public:
 private:
     // From this size on, keys are also found through the index; it never changes the order.
     static constexpr std::size_t kIndexFrom = 32;
+    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
     std::size_t FindPosition(const GLOB_Name& key) const;
     // Closes the gaps that removals left and renumbers the index.

@@ -141,11 +141,8 @@ void iGLOB_MemoryObject::AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemR
     records->Link(record);
 }
 
-void iGLOB_MemoryObject::ReleaseIfUnheld() {
+void iGLOB_MemoryObject::ReleaseUnheld() {
     MemoryObject* record = Record();
-    if (record->m_refCount != 0) {
-        return;
-    }
     m_flags = 0;
     try {
         ReleaseRecord(record);

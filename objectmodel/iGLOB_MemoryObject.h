@@ -77,8 +77,9 @@ public:
                     sizeof m_flags);
     }
     ~iGLOB_MemoryObject() {
-        if ((m_flags & FLAG_REF_COUNTED) != 0) {
-            ReleaseIfUnheld();
+        const MemoryObject* record = Record();
+        if (record != nullptr && record->m_refCount == 0) {
+            ReleaseUnheld();
         }
     }
     iGLOB_MemoryObject(const iGLOB_MemoryObject&) = delete;
@@ -148,8 +149,8 @@ private:
         std::memcpy(&record, handle.m_words, sizeof record);
         return record;
     }
-    // The record is freed when nothing holds it.
-    void ReleaseIfUnheld();
+    // Frees the record, which nothing holds.
+    void ReleaseUnheld();
     void AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemRecordList* records,
                         const GLOB_Object::ObjectID* id);
     void Expect(GLOB_Object::ObjectType type) const {
