@@ -82,21 +82,11 @@ const GLOB_Object::ObjectID* GLOB_Memory_Impl::NextID(GLOB_Object::DirectMode mo
     return id;
 }
 
-iGLOB_MemoryObject GLOB_Memory_Impl::View(const GLOB_Object& object) const {
-    CheckThread();
-    if (object.Impl() != nullptr && object.Impl() != this) {
-        iGLOB_Fatal("An object of another document was given to a memory document", kFile,
-                    __LINE__);
-    }
-    // A null object's handle is all zeros: a direct Null.
-    return iGLOB_MemoryObject(object.GetHandle());
+void GLOB_Memory_Impl::ForeignObject() {
+    iGLOB_Fatal("An object of another document was given to a memory document", kFile, __LINE__);
 }
 
-iGLOB_MemDict& GLOB_Memory_Impl::DictOf(const GLOB_Object& object) const {
-    const iGLOB_MemoryObject view = View(object);
-    if (view.Type() == GLOB_Object::Dict) {
-        return view.Dict();
-    }
+iGLOB_MemDict& GLOB_Memory_Impl::DictOfOther(const iGLOB_MemoryObject& view) {
     if (view.Type() == GLOB_Object::Stream) {
         return iGLOB_MemoryObject(view.Stream().Dict()).Dict();
     }

@@ -92,15 +92,27 @@ private:
     GLOB_Object Wrap(const iGLOB_MemoryObject& object) const;
     // The next identifier when mode asks for an indirect object, else null.
     const GLOB_Object::ObjectID* NextID(GLOB_Object::DirectMode mode, GLOB_Object::ObjectID* id);
-    // The object's handle; a FATAL error for an object of another document.
-    iGLOB_MemoryObject View(const GLOB_Object& object) const;
+    // The object's handle; a FATAL error for an object of another document. A null object's handle
+    // is all zeros: a direct Null.
+    iGLOB_MemoryObject View(const GLOB_Object& object) const {
+        CheckThread();
+        if (object.Impl() != nullptr && object.Impl() != this) {
+            ForeignObject();
+        }
+        return iGLOB_MemoryObject(object.GetHandle());
+    }
+    [[noreturn]] static void ForeignObject();
     void CheckThread() const {
         if (m_processWide) {
             m_owner.Check();
         }
     }
     // The dictionary of a Dict or a Stream; a FATAL error for any other type.
-    iGLOB_MemDict& DictOf(const GLOB_Object& object) const;
+    iGLOB_MemDict& DictOf(const GLOB_Object& object) const {
+        const iGLOB_MemoryObject view = View(object);
+        return view.Type() == GLOB_Object::Dict ? view.Dict() : DictOfOther(view);
+    }
+    static iGLOB_MemDict& DictOfOther(const iGLOB_MemoryObject& view);
 
     // Set for the process-wide document only.
     bool m_processWide;
