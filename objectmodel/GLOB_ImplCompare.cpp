@@ -269,8 +269,8 @@ void GLOB_Impl::VisitedMap::EndPair(std::size_t begun, bool answer) {
         return;
     }
     // Answers found while this pair was taken as equal may rest on that: the equal ones go.
-    // Unequal ones stay true with fewer pairs taken as equal, so they and this pair's own answer
-    // are final and need no further tracking.
+    // An unequal answer holds all the more with fewer pairs taken as equal, so those and this
+    // pair's own answer are final and need no further tracking.
     for (std::size_t later = begun + 1; later < m_begun.size(); ++later) {
         if (m_begun[later]->second) {
             m_answers.erase(m_begun[later]);
