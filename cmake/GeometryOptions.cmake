@@ -27,6 +27,8 @@ option(GEOMETRY_BENCH "Build the benchmarks" ON)
 add_compile_options(-Wall -Wextra)
 
 if(GEOMETRY_SANITIZE OR GEOMETRY_FUZZ)
+    # Checked builds: code may add checks of its own under this define (NDEBUG stays set).
+    add_compile_definitions(GEOMETRY_CHECKED=1)
     set(sanitizers address,undefined)
     add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)

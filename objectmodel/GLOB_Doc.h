@@ -1,5 +1,10 @@
 // A PDF document handle: counts its document implementation; the last handle or object of a
 // document deletes the implementation.
+//
+// The object model runs on one thread, the one that loads it: documents, objects, their counts and
+// the process-wide memory document (which every clone and every decoded stream read uses) are plain
+// data without locks, so even separate documents must not be used on two threads. A checked build
+// stops the process with a message when a second thread uses the process-wide memory document.
 #pragma once
 
 #include "GFIL_FileSpec.h"

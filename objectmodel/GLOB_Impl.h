@@ -10,9 +10,11 @@
 #include "GLOB_Object.h"
 #include "TMPL_AutoPtr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 class GLOB_StreamData;
 
@@ -31,7 +33,17 @@ public:
     };
     using DirectCopyMap = std::map<ObjectKey, GLOB_Object>;
     using IdPair = std::pair<ObjectKey, ObjectKey>;
-    using VisitedMap = std::map<IdPair, bool>;
+    // The answers of a deep comparison by pair, and the pairs in the order their comparisons
+    // began. A pair under way is taken as equal; when it turns out unequal, the equal answers
+    // recorded since it began are dropped, as they may rest on it.
+    struct VisitedMap {
+        // The pair's place in the order; its answer must be recorded already.
+        std::size_t BeginPair(const IdPair& key);
+        void EndPair(std::size_t begun, bool answer);
+
+        std::map<IdPair, bool> m_answers;
+        std::vector<std::map<IdPair, bool>::iterator> m_begun;
+    };
 
     GLOB_Impl();
     ~GLOB_Impl() override;

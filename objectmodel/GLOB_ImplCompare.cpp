@@ -5,6 +5,7 @@
 #include "GLOB_Keys.h"
 #include "GLOB_StreamData.h"
 #include "iGLOB_Fatal.h"
+#include "iGLOB_Nesting.h"
 #include "iGLOB_NumberTolerance.h"
 
 #include <algorithm>
@@ -137,7 +138,9 @@ bool GLOB_Impl::IsDeepEqualCore(const GLOB_Object& first, const GLOB_Object& sec
         if (DeepEqualFindIndirect(key, visited, &answer)) {
             return answer;
         }
+        const iGLOB_Nesting level("GLOB_Impl", __LINE__);
         DeepEqualAddIndirect(key, visited, true);
+        const std::size_t begun = visited->BeginPair(key);
         if (type == GLOB_Object::Array) {
             answer = IsDeepEqualArray(first, second, visited);
         } else if (type == GLOB_Object::Dict) {
@@ -146,6 +149,7 @@ bool GLOB_Impl::IsDeepEqualCore(const GLOB_Object& first, const GLOB_Object& sec
             answer = IsDeepEqualStream(first, second, visited);
         }
         DeepEqualAddIndirect(key, visited, answer);
+        visited->EndPair(begun, answer);
         return answer;
     }
     case GLOB_Object::Reference:
@@ -239,8 +243,8 @@ bool GLOB_Impl::DeepEqualFindIndirect(const IdPair& key, const TMPL_AutoPtr<Visi
     if (visited.IsNull()) {
         return false;
     }
-    const auto found = visited->find(key);
-    if (found == visited->end()) {
+    const auto found = visited->m_answers.find(key);
+    if (found == visited->m_answers.end()) {
         return false;
     }
     *answer = found->second;
@@ -252,5 +256,25 @@ void GLOB_Impl::DeepEqualAddIndirect(const IdPair& key, TMPL_AutoPtr<VisitedMap>
     if (visited.IsNull()) {
         visited.Reset(new (__LINE__, "GLOB_Impl") VisitedMap());
     }
-    (*visited)[key] = answer;
+    visited->m_answers[key] = answer;
+}
+
+std::size_t GLOB_Impl::VisitedMap::BeginPair(const IdPair& key) {
+    m_begun.push_back(m_answers.find(key));
+    return m_begun.size() - 1;
+}
+
+void GLOB_Impl::VisitedMap::EndPair(std::size_t begun, bool answer) {
+    if (answer) {
+        return;
+    }
+    // Answers found while this pair was taken as equal may rest on that: the equal ones go.
+    // An unequal answer holds all the more with fewer pairs taken as equal, so those and this
+    // pair's own answer are final and need no further tracking.
+    for (std::size_t later = begun + 1; later < m_begun.size(); ++later) {
+        if (m_begun[later]->second) {
+            m_answers.erase(m_begun[later]);
+        }
+    }
+    m_begun.resize(begun);
 }

@@ -3,6 +3,7 @@
 #include "GLIB_LogMessage.h"
 #include "GLIB_New.h"
 #include "GLOB_StreamData.h"
+#include "iGLOB_Nesting.h"
 
 GLOB_Impl::ObjectKey::ObjectKey(const GLOB_Object& object)
     : m_id(), m_impl(object.Impl()), m_handle() {
@@ -81,6 +82,7 @@ void GLOB_Impl::CopyCore(GLOB_Object* result, const GLOB_Object& source, TMPL_Au
         break;
     case GLOB_Object::Array:
     case GLOB_Object::Dict: {
+        const iGLOB_Nesting level("GLOB_Impl", __LINE__);
         // A direct container already being copied is part of a cycle: its copy closes it.
         const ObjectKey key(source);
         if (!recording) {
@@ -119,6 +121,7 @@ void GLOB_Impl::CopyCore(GLOB_Object* result, const GLOB_Object& source, TMPL_Au
         return;
     }
     case GLOB_Object::Stream: {
+        const iGLOB_Nesting level("GLOB_Impl", __LINE__);
         // The stream is recorded before its dictionary is filled, so a dictionary that refers back
         // to its stream ends at the copy.
         GLOB_Object dict = NewDict(0, GLOB_Object::DIRECT);

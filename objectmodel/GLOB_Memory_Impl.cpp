@@ -35,7 +35,16 @@ GLOB_Doc GLOB_Memory_NewDoc() {
     return doc;
 }
 
-GLOB_Memory_Impl::GLOB_Memory_Impl() : m_records(), m_lastObjectID(1, 0) {
+GLOB_Doc GLOB_Memory_NewProcessDoc() {
+    GLOB_Doc doc = GLOB_Memory_NewDoc();
+    GLOB_Memory_Impl* impl = static_cast<GLOB_Memory_Impl*>(doc.Impl());
+    impl->m_processWide = true;
+    impl->m_records.SetRecycling(true);
+    return doc;
+}
+
+GLOB_Memory_Impl::GLOB_Memory_Impl()
+    : m_processWide(false), m_owner(), m_records(), m_lastObjectID(1, 0) {
     m_root = NewDocumentDict(m_records, 2);
     m_info = NewDocumentDict(m_records, 3);
     m_lastObjectID = GLOB_Object::ObjectID(3, 0);
@@ -53,6 +62,7 @@ GLOB_Memory_Impl::~GLOB_Memory_Impl() {
 }
 
 GLOB_Object GLOB_Memory_Impl::Wrap(const iGLOB_MemoryObject& object) const {
+    CheckThread();
     return GLOB_Object(const_cast<GLOB_Memory_Impl*>(this), object.Handle());
 }
 
@@ -60,6 +70,9 @@ const GLOB_Object::ObjectID* GLOB_Memory_Impl::NextID(GLOB_Object::DirectMode mo
                                                       GLOB_Object::ObjectID* id) {
     if (mode != GLOB_Object::INDIRECT) {
         return nullptr;
+    }
+    if (m_records.TakeIdentifier(id)) {
+        return id;
     }
     if (m_lastObjectID.number == std::numeric_limits<int32_t>::max()) {
         iGLOB_Fatal("The memory document has no object number left", kFile, __LINE__);
@@ -69,20 +82,11 @@ const GLOB_Object::ObjectID* GLOB_Memory_Impl::NextID(GLOB_Object::DirectMode mo
     return id;
 }
 
-iGLOB_MemoryObject GLOB_Memory_Impl::View(const GLOB_Object& object) const {
-    if (object.Impl() != nullptr && object.Impl() != this) {
-        iGLOB_Fatal("An object of another document was given to a memory document", kFile,
-                    __LINE__);
-    }
-    // A null object's handle is all zeros: a direct Null.
-    return iGLOB_MemoryObject(object.GetHandle());
+void GLOB_Memory_Impl::ForeignObject() {
+    iGLOB_Fatal("An object of another document was given to a memory document", kFile, __LINE__);
 }
 
-iGLOB_MemDict& GLOB_Memory_Impl::DictOf(const GLOB_Object& object) const {
-    const iGLOB_MemoryObject view = View(object);
-    if (view.Type() == GLOB_Object::Dict) {
-        return view.Dict();
-    }
+iGLOB_MemDict& GLOB_Memory_Impl::DictOfOther(const iGLOB_MemoryObject& view) {
     if (view.Type() == GLOB_Object::Stream) {
         return iGLOB_MemoryObject(view.Stream().Dict()).Dict();
     }
@@ -92,10 +96,12 @@ iGLOB_MemDict& GLOB_Memory_Impl::DictOf(const GLOB_Object& object) const {
 }
 
 void GLOB_Memory_Impl::IncrementRefCount(GLOB_Object& object) {
+    CheckThread();
     iGLOB_MemoryObject::AddReference(object.GetHandle());
 }
 
 void GLOB_Memory_Impl::DecrementRefCount(GLOB_Object& object) {
+    CheckThread();
     iGLOB_MemoryObject::RemoveReference(object.GetHandle());
 }
 
@@ -289,6 +295,14 @@ bool GLOB_Memory_Impl::GetKnown(const GLOB_Object& dict, const GLOB_Name& key,
     const GLOB_Object::Handle* found = DictOf(dict).Get(key);
     if (found == nullptr) {
         return false;
+    }
+    if (value->Impl() == this) {
+        // The out object stays with this document: only the records' counts move.
+        const GLOB_Object::Handle old = value->GetHandle();
+        iGLOB_MemoryObject::AddReference(*found);
+        value->ReplaceHandle(*found);
+        iGLOB_MemoryObject::RemoveReference(old);
+        return true;
     }
     *value = GLOB_Object(const_cast<GLOB_Memory_Impl*>(this), *found);
     return true;

@@ -5,9 +5,17 @@
 #include "GLOB_Impl.h"
 #include "iGLOB_MemRecordList.h"
 #include "iGLOB_MemoryObject.h"
+#include "iGLOB_OwnerThread.h"
+
+#include <cstdint>
 
 // A new memory document, opened with ":MemoryDocument.pdf" (a name that is never written).
 GLOB_Doc GLOB_Memory_NewDoc();
+// The process-wide memory document: as above, but the numbers of freed indirect objects are given
+// out again, each with the next generation, so that a process that keeps making and dropping
+// objects (every decoded read and every clone does) never runs out of numbers. Only the thread
+// that makes it may use it (checked in checked builds).
+GLOB_Doc GLOB_Memory_NewProcessDoc();
 
 class GLOB_Memory_Impl : public GLOB_Impl {
 public:
@@ -74,16 +82,41 @@ public:
     uint64_t StreamLength(const GLOB_Object& stream) const override;
     bool IsObjEqual(const GLOB_Object& first, const GLOB_Object& second) const override;
 
+    // For tests: the number that the next new identifier follows.
+    void SetLastObjectNumber(int32_t number) { m_lastObjectID.number = number; }
+
 private:
+    friend GLOB_Doc GLOB_Memory_NewProcessDoc();
+
     // A GLOB_Object on the object's handle (one more count on its record).
     GLOB_Object Wrap(const iGLOB_MemoryObject& object) const;
     // The next identifier when mode asks for an indirect object, else null.
     const GLOB_Object::ObjectID* NextID(GLOB_Object::DirectMode mode, GLOB_Object::ObjectID* id);
-    // The object's handle; a FATAL error for an object of another document.
-    iGLOB_MemoryObject View(const GLOB_Object& object) const;
+    // The object's handle; a FATAL error for an object of another document. A null object's handle
+    // is all zeros: a direct Null.
+    iGLOB_MemoryObject View(const GLOB_Object& object) const {
+        CheckThread();
+        if (object.Impl() != nullptr && object.Impl() != this) {
+            ForeignObject();
+        }
+        return iGLOB_MemoryObject(object.GetHandle());
+    }
+    [[noreturn]] static void ForeignObject();
+    void CheckThread() const {
+        if (m_processWide) {
+            m_owner.Check();
+        }
+    }
     // The dictionary of a Dict or a Stream; a FATAL error for any other type.
-    iGLOB_MemDict& DictOf(const GLOB_Object& object) const;
+    iGLOB_MemDict& DictOf(const GLOB_Object& object) const {
+        const iGLOB_MemoryObject view = View(object);
+        return view.Type() == GLOB_Object::Dict ? view.Dict() : DictOfOther(view);
+    }
+    static iGLOB_MemDict& DictOfOther(const iGLOB_MemoryObject& view);
 
+    // Set for the process-wide document only.
+    bool m_processWide;
+    iGLOB_OwnerThread m_owner;
     iGLOB_MemRecordList m_records;
     GLOB_Object::ObjectID m_lastObjectID;
     // The catalog and the Info dictionary, each holding one count.

@@ -8,6 +8,8 @@
 #include "GLOB_StreamData.h"
 #include "iGLOB_Fatal.h"
 
+#include <utility>
+
 static GLOB_ObjectFactoryInit GLOB_ObjectFactoryInitInst;
 
 namespace {
@@ -41,6 +43,22 @@ GLOB_Object& GLOB_Object::operator=(const GLOB_Object& other) {
     GLOB_Object keep(other);
     Detach();
     Attach(keep.m_impl, keep.m_handle);
+    return *this;
+}
+
+GLOB_Object::GLOB_Object(GLOB_Object&& other) noexcept
+    : m_handle(other.m_handle), m_impl(other.m_impl) {
+    other.m_impl = nullptr;
+}
+
+GLOB_Object& GLOB_Object::operator=(GLOB_Object&& other) noexcept {
+    if (&other != this) {
+        // Released on return, after the other's reference is taken over.
+        const GLOB_Object old(std::move(*this));
+        m_handle = other.m_handle;
+        m_impl = other.m_impl;
+        other.m_impl = nullptr;
+    }
     return *this;
 }
 
@@ -81,13 +99,10 @@ void GLOB_Object::Detach() {
     }
 }
 
-GLOB_Impl& GLOB_Object::CheckedImpl(const char* operation) const {
-    if (m_impl == nullptr) {
-        GLIB_OStringStream text;
-        text << "GLOB_Object::" << operation << " called on a null object";
-        iGLOB_Fatal(text.str(), "GLOB_Object", __LINE__);
-    }
-    return *m_impl;
+void GLOB_Object::NullObjectUsed(const char* operation) {
+    GLIB_OStringStream text;
+    text << "GLOB_Object::" << operation << " called on a null object";
+    iGLOB_Fatal(text.str(), "GLOB_Object", __LINE__);
 }
 
 GLOB_Object::ObjectType GLOB_Object::GetObjType() const {

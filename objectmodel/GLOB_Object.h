@@ -69,6 +69,9 @@ public:
     GLOB_Object(GLOB_Impl* impl, const Handle& handle);
     GLOB_Object(const GLOB_Object& other);
     GLOB_Object& operator=(const GLOB_Object& other);
+    // Takes over the other's handle and reference; the other becomes a null object.
+    GLOB_Object(GLOB_Object&& other) noexcept;
+    GLOB_Object& operator=(GLOB_Object&& other) noexcept;
     ~GLOB_Object();
 
     // Both accept a null object.
@@ -121,10 +124,19 @@ public:
     // For document implementations.
     const Handle& GetHandle() const { return m_handle; }
     GLOB_Impl* Impl() const { return m_impl; }
+    // For the implementation of this object: it now holds another handle of the same
+    // implementation, whose counts the implementation has already moved.
+    void ReplaceHandle(const Handle& handle) { m_handle = handle; }
 
 private:
     // The implementation, or a FATAL error naming the operation for a null object.
-    GLOB_Impl& CheckedImpl(const char* operation) const;
+    GLOB_Impl& CheckedImpl(const char* operation) const {
+        if (m_impl == nullptr) {
+            NullObjectUsed(operation);
+        }
+        return *m_impl;
+    }
+    [[noreturn]] static void NullObjectUsed(const char* operation);
     void Attach(GLOB_Impl* impl, const Handle& handle);
     void Detach();
 

@@ -27,7 +27,7 @@ GLOB_Object GLOB_ObjectFactory::NewMark() {
 GLOB_ObjectFactoryInit::GLOB_ObjectFactoryInit() {
     if (s_pNiftyCounter == nullptr) {
         TMPL_AutoPtr<GLOB_Doc> doc(new (__LINE__, "GLOB_ObjectFactory")
-                                       GLOB_Doc(GLOB_Memory_NewDoc()));
+                                       GLOB_Doc(GLOB_Memory_NewProcessDoc()));
         s_pNiftyCounter = new (__LINE__, "GLOB_ObjectFactory") int(0);
         GLOB_ObjectFactory::sm_pMemoryDoc = doc.Release();
     }

@@ -21,6 +21,10 @@ namespace {
     iGLOB_Fatal(message.str(), "iGLOB_MemoryObject", line);
 }
 
+// Released records whose payloads are still to be freed, chained through m_next.
+iGLOB_MemoryObject::MemoryObject* s_pending = nullptr;
+bool s_freeing = false;
+
 } // namespace
 
 iGLOB_MemoryObject::iGLOB_MemoryObject() {
@@ -101,22 +105,6 @@ iGLOB_MemoryObject::iGLOB_MemoryObject(const GLOB_StreamData& data, const iGLOB_
     Record()->m_value.m_stream = payload.Release();
 }
 
-iGLOB_MemoryObject::iGLOB_MemoryObject(const GLOB_Object::Handle& handle) {
-    std::memcpy(m_inline, handle.m_words, sizeof m_inline);
-    std::memcpy(&m_type, reinterpret_cast<const unsigned char*>(handle.m_words) + 8, sizeof m_type);
-    std::memcpy(&m_flags, reinterpret_cast<const unsigned char*>(handle.m_words) + 10,
-                sizeof m_flags);
-}
-
-iGLOB_MemoryObject::~iGLOB_MemoryObject() {
-    try {
-        ReleaseHandle();
-    } catch (...) {
-        GLIB_LogMessage::Log(GLIB_ERROR, "Releasing a memory object failed", "iGLOB_MemoryObject",
-                             __LINE__);
-    }
-}
-
 void iGLOB_MemoryObject::AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemRecordList* records,
                                         const GLOB_Object::ObjectID* id) {
     std::memset(m_inline, 0, sizeof m_inline);
@@ -153,18 +141,41 @@ void iGLOB_MemoryObject::AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemR
     records->Link(record);
 }
 
-void iGLOB_MemoryObject::ReleaseHandle() {
+void iGLOB_MemoryObject::ReleaseUnheld() {
     MemoryObject* record = Record();
-    if (record != nullptr && record->m_refCount == 0) {
-        m_flags = 0;
+    m_flags = 0;
+    try {
         ReleaseRecord(record);
+    } catch (...) {
+        GLIB_LogMessage::Log(GLIB_ERROR, "Releasing a memory object failed", "iGLOB_MemoryObject",
+                             __LINE__);
     }
 }
 
 void iGLOB_MemoryObject::ReleaseRecord(MemoryObject* record) {
+    if (record->m_id.number >= 0) {
+        record->m_list->ReturnIdentifier(record->m_id);
+    }
     iGLOB_MemRecordList::Unlink(record);
-    TMPL_AutoPtr<MemoryObject> owned(record);
-    ReleasePayload(record);
+    record->m_next = s_pending;
+    s_pending = record;
+    if (!s_freeing) {
+        FreePending();
+    }
+}
+
+void iGLOB_MemoryObject::FreePending() {
+    struct Freeing {
+        Freeing() : m_was(s_freeing) { s_freeing = true; }
+        ~Freeing() { s_freeing = m_was; }
+        bool m_was;
+    } freeing;
+    while (s_pending != nullptr) {
+        MemoryObject* record = s_pending;
+        s_pending = record->m_next;
+        TMPL_AutoPtr<MemoryObject> owned(record);
+        ReleasePayload(record);
+    }
 }
 
 void iGLOB_MemoryObject::ReleasePayload(MemoryObject* record) {
@@ -195,21 +206,6 @@ void iGLOB_MemoryObject::ReleasePayload(MemoryObject* record) {
     }
 }
 
-void iGLOB_MemoryObject::AddReference(const GLOB_Object::Handle& handle) {
-    iGLOB_MemoryObject view(handle);
-    if (MemoryObject* record = view.Record()) {
-        ++record->m_refCount;
-    }
-}
-
-void iGLOB_MemoryObject::RemoveReference(const GLOB_Object::Handle& handle) {
-    iGLOB_MemoryObject view(handle);
-    if (MemoryObject* record = view.Record()) {
-        --record->m_refCount;
-    }
-    // The view frees the record when nothing holds it any more.
-}
-
 GLOB_Object::Handle iGLOB_MemoryObject::Handle() const {
     GLOB_Object::Handle handle;
     unsigned char* bytes = reinterpret_cast<unsigned char*>(handle.m_words);
@@ -219,23 +215,12 @@ GLOB_Object::Handle iGLOB_MemoryObject::Handle() const {
     return handle;
 }
 
-iGLOB_MemoryObject::MemoryObject* iGLOB_MemoryObject::Record() const {
-    if ((m_flags & FLAG_REF_COUNTED) == 0) {
-        return nullptr;
-    }
-    MemoryObject* record = nullptr;
-    std::memcpy(&record, m_inline, sizeof record);
-    return record;
-}
-
 GLOB_Object::ObjectID iGLOB_MemoryObject::ObjectIdentifier() const {
     return IsIndirect() ? Record()->m_id : GLOB_Object::ObjectID();
 }
 
-void iGLOB_MemoryObject::Expect(GLOB_Object::ObjectType type) const {
-    if (Type() != type) {
-        Fatal("Unexpected object type: ", Type(), __LINE__);
-    }
+void iGLOB_MemoryObject::WrongType() const {
+    Fatal("Unexpected object type: ", Type(), __LINE__);
 }
 
 int iGLOB_MemoryObject::Integer() const {
@@ -284,11 +269,6 @@ GLIB_String iGLOB_MemoryObject::String() const {
 iGLOB_MemArray& iGLOB_MemoryObject::Array() const {
     Expect(GLOB_Object::Array);
     return *Record()->m_value.m_array;
-}
-
-iGLOB_MemDict& iGLOB_MemoryObject::Dict() const {
-    Expect(GLOB_Object::Dict);
-    return *Record()->m_value.m_dict;
 }
 
 iGLOB_Stream& iGLOB_MemoryObject::Stream() const {

@@ -9,6 +9,7 @@
 #include "GLOB_Object.h"
 
 #include <cstdint>
+#include <cstring>
 
 class GLOB_StreamData;
 class iGLOB_MemArray;
@@ -40,7 +41,9 @@ public:
             iGLOB_Stream* m_stream;
         } m_value;
         uint16_t m_type;
-        // The document's list of records.
+        // The document's list of records; once released, m_next chains the records waiting to be
+        // freed.
+        iGLOB_MemRecordList* m_list;
         MemoryObject* m_prev;
         MemoryObject* m_next;
     };
@@ -66,20 +69,47 @@ public:
     iGLOB_MemoryObject(const GLOB_StreamData& data, const iGLOB_MemoryObject& dict,
                        iGLOB_MemRecordList& records, const GLOB_Object::ObjectID* id);
     // A view on the handle; adds no count.
-    explicit iGLOB_MemoryObject(const GLOB_Object::Handle& handle);
-    ~iGLOB_MemoryObject();
+    explicit iGLOB_MemoryObject(const GLOB_Object::Handle& handle) {
+        std::memcpy(m_inline, handle.m_words, sizeof m_inline);
+        std::memcpy(&m_type, reinterpret_cast<const unsigned char*>(handle.m_words) + 8,
+                    sizeof m_type);
+        std::memcpy(&m_flags, reinterpret_cast<const unsigned char*>(handle.m_words) + 10,
+                    sizeof m_flags);
+    }
+    ~iGLOB_MemoryObject() {
+        const MemoryObject* record = Record();
+        if (record != nullptr && record->m_refCount == 0) {
+            ReleaseUnheld();
+        }
+    }
     iGLOB_MemoryObject(const iGLOB_MemoryObject&) = delete;
     iGLOB_MemoryObject& operator=(const iGLOB_MemoryObject&) = delete;
 
     // One count more or less on the handle's record (none for a direct scalar); the count's
     // last release frees the record.
-    static void AddReference(const GLOB_Object::Handle& handle);
-    static void RemoveReference(const GLOB_Object::Handle& handle);
+    static void AddReference(const GLOB_Object::Handle& handle) {
+        if (MemoryObject* record = RecordOf(handle)) {
+            ++record->m_refCount;
+        }
+    }
+    static void RemoveReference(const GLOB_Object::Handle& handle) {
+        MemoryObject* record = RecordOf(handle);
+        if (record != nullptr && --record->m_refCount == 0) {
+            ReleaseRecord(record);
+        }
+    }
 
     GLOB_Object::Handle Handle() const;
     GLOB_Object::ObjectType Type() const { return static_cast<GLOB_Object::ObjectType>(m_type); }
     bool IsIndirect() const { return (m_flags & FLAG_INDIRECT) != 0; }
-    MemoryObject* Record() const;
+    MemoryObject* Record() const {
+        if ((m_flags & FLAG_REF_COUNTED) == 0) {
+            return nullptr;
+        }
+        MemoryObject* record = nullptr;
+        std::memcpy(&record, m_inline, sizeof record);
+        return record;
+    }
 
     GLOB_Object::ObjectID ObjectIdentifier() const;
     // Each needs its own type (Real also takes an Integer); any other is a FATAL error.
@@ -89,22 +119,46 @@ public:
     GLOB_Name Name() const;
     GLIB_String String() const;
     iGLOB_MemArray& Array() const;
-    iGLOB_MemDict& Dict() const;
+    iGLOB_MemDict& Dict() const {
+        Expect(GLOB_Object::Dict);
+        return *Record()->m_value.m_dict;
+    }
     iGLOB_Stream& Stream() const;
     uint64_t StreamLength() const;
 
     bool operator==(const iGLOB_MemoryObject& other) const;
 
-    // Frees the record's payload and the record itself.
+    // Frees the record's payload and the record itself. The records that the payload releases in
+    // turn wait in a list and are freed in a loop, so a nest of any depth needs no deeper stack.
     static void ReleaseRecord(MemoryObject* record);
+    // Frees every record waiting in that list.
+    static void FreePending();
     // Frees the record's payload only (the record stays linked).
     static void ReleasePayload(MemoryObject* record);
 
 private:
+    // The record of a handle, or null for a direct scalar.
+    static MemoryObject* RecordOf(const GLOB_Object::Handle& handle) {
+        uint16_t flags = 0;
+        std::memcpy(&flags, reinterpret_cast<const unsigned char*>(handle.m_words) + 10,
+                    sizeof flags);
+        if ((flags & FLAG_REF_COUNTED) == 0) {
+            return nullptr;
+        }
+        MemoryObject* record = nullptr;
+        std::memcpy(&record, handle.m_words, sizeof record);
+        return record;
+    }
+    // Frees the record, which nothing holds.
+    void ReleaseUnheld();
     void AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemRecordList* records,
                         const GLOB_Object::ObjectID* id);
-    void ReleaseHandle();
-    void Expect(GLOB_Object::ObjectType type) const;
+    void Expect(GLOB_Object::ObjectType type) const {
+        if (Type() != type) {
+            WrongType();
+        }
+    }
+    [[noreturn]] void WrongType() const;
 
     unsigned char m_inline[8];
     uint16_t m_type;

@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -237,6 +238,36 @@ TEST_F(GLOB_CopyCompare, StreamComparisonDependsOnlyOnTheDecodedBytes) {
     EXPECT_FALSE(prefix.IsDeepEqual(plain));
     EXPECT_FALSE(plain.IsDeepEqual(changed));
     EXPECT_FALSE(plain.IsDeepEqual(extra));
+}
+
+// S1 and S2 differ only in their bytes; each refers back to itself through an indirect array
+// ([S1], [S2]), which compares equal while the pair (S1, S2) is taken as equal. T1 and T2 have
+// the same bytes and refer to S1 and S2 through their parameters and to the arrays through another
+// entry: once S1 and S2 are found unequal, the arrays' answer must not be reused.
+TEST_F(GLOB_CopyCompare, AnswersThatRestOnARefutedPairAreDropped) {
+    const auto selfReferring = [&](GLOB_Impl* impl, const char* bytes) {
+        GLOB_Object stream = Stream(impl, bytes, "", GLOB_StreamWriteAsIs);
+        GLOB_Object back = impl->NewArray(1, GLOB_Object::INDIRECT);
+        back.Put(0u, stream);
+        stream.StreamDict().Put("Back", back);
+        return std::make_pair(stream, back);
+    };
+    const auto referring = [&](GLOB_Impl* impl, const std::pair<GLOB_Object, GLOB_Object>& s) {
+        GLOB_Object stream = Stream(impl, "same bytes", "", GLOB_StreamWriteAsIs);
+        GLOB_Object parms = impl->NewDict(1, GLOB_Object::DIRECT);
+        parms.Put("S", s.first);
+        stream.StreamDict().Put(GLOB_KeyStreamDecodeParms, parms);
+        stream.StreamDict().Put("Q", s.second);
+        return stream;
+    };
+    const auto s1 = selfReferring(m_src, "one");
+    const auto s2 = selfReferring(m_dst, "two");
+    const auto s3 = selfReferring(m_dst, "one");
+    EXPECT_FALSE(s1.first.IsDeepEqual(s2.first));
+    EXPECT_FALSE(s1.second.IsDeepEqual(s2.second));
+    EXPECT_FALSE(referring(m_src, s1).IsDeepEqual(referring(m_dst, s2)));
+    EXPECT_FALSE(referring(m_dst, s2).IsDeepEqual(referring(m_src, s1)));
+    EXPECT_TRUE(referring(m_src, s1).IsDeepEqual(referring(m_dst, s3)));
 }
 
 // Random graphs of indirect and direct containers with shared and cyclic references.

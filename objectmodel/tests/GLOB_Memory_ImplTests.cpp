@@ -239,6 +239,77 @@ TEST_F(GLOB_MemoryDoc, LargeDictionariesBehaveLikeSmallOnes) {
     }
 }
 
+// Removals leave the others findable and in order, also many in a row, down to empty and back.
+TEST_F(GLOB_MemoryDoc, RemovingFromALargeDictionaryKeepsOrderAndLookups) {
+    const auto key = [](int i) { return GLOB_Name(GLIB_String("K" + std::to_string(i))); };
+    GLOB_Object dict = m_doc.NewDict(0, GLOB_Object::DIRECT);
+    for (int i = 0; i < 1000; ++i) {
+        dict.Put(key(i), Int(i));
+    }
+    for (int i = 999; i > 0; i -= 2) {
+        dict.Remove(key(i));
+        EXPECT_FALSE(dict.HasKey(key(i)));
+        EXPECT_EQ(i - 1, dict.Get(key(i - 1)).AsInteger());
+    }
+    EXPECT_EQ(500u, dict.DictSize());
+    dict.Put(key(1), Int(-1));
+    dict.Put(key(0), Int(-2));
+    std::vector<std::string> expected;
+    for (int i = 0; i < 1000; i += 2) {
+        expected.push_back("K" + std::to_string(i));
+    }
+    expected.push_back("K1");
+    EXPECT_EQ(expected, Keys(dict, GLOB_Object::UNSORTED));
+    EXPECT_EQ(-2, dict.Get(key(0)).AsInteger());
+    for (int i = 0; i < 1000; ++i) {
+        dict.Remove(key(i));
+    }
+    EXPECT_EQ(0u, dict.DictSize());
+    EXPECT_TRUE(Keys(dict, GLOB_Object::UNSORTED).empty());
+    dict.Put(key(5), Int(5));
+    EXPECT_EQ(std::vector<std::string>{"K5"}, Keys(dict, GLOB_Object::UNSORTED));
+    EXPECT_EQ(5, dict.Get(key(5)).AsInteger());
+}
+
+// Keys that agree in their length or their first bytes are still told apart, with and without
+// the index of large dictionaries.
+TEST_F(GLOB_MemoryDoc, KeysThatShareTheirFirstBytes) {
+    const std::vector<GLIB_String> keys = {"",
+                                           "a",
+                                           GLIB_String("a\0", 2),
+                                           GLIB_String("\0a", 2),
+                                           "ab",
+                                           "abcdefg",
+                                           "abcdefgh",
+                                           GLIB_String("abcdefgh\0", 9),
+                                           "abcdefghi",
+                                           "abcdefghj",
+                                           "abcdefghijklmnop",
+                                           "abcdefghijklmnoq",
+                                           "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"};
+    const std::vector<GLIB_String> absent = {"b",         GLIB_String("\0", 1), "abcdefgi",
+                                             "abcdefghk", "abcdefghijklmnor",   "abcdefghijklmno"};
+    for (const int fillers : {0, 40}) {
+        GLOB_Object dict = m_doc.NewDict(0, GLOB_Object::DIRECT);
+        for (int i = 0; i < fillers; ++i) {
+            dict.Put(GLOB_Name(GLIB_String("filler" + std::to_string(i))), Int(-1));
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            dict.Put(GLOB_Name(keys[i]), Int(static_cast<int>(i)));
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(static_cast<int>(i), dict.Get(GLOB_Name(keys[i])).AsInteger())
+                << fillers << " " << i;
+        }
+        for (const GLIB_String& missing : absent) {
+            EXPECT_FALSE(dict.HasKey(GLOB_Name(missing))) << fillers << " " << missing;
+        }
+        dict.Remove(GLOB_Name(GLIB_String("abcdefgh")));
+        EXPECT_FALSE(dict.HasKey(GLOB_Name(GLIB_String("abcdefgh"))));
+        EXPECT_EQ(7, dict.Get(GLOB_Name(GLIB_String("abcdefgh\0", 9))).AsInteger());
+    }
+}
+
 TEST_F(GLOB_MemoryDoc, EqualityOfObjectsOfOneDocument) {
     const GLOB_Object array = m_doc.NewArray(0, GLOB_Object::DIRECT);
     const GLOB_Object indirect = Int(1, GLOB_Object::INDIRECT);
