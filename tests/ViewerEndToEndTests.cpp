@@ -180,7 +180,7 @@ TEST_F(ViewerEndToEnd, InvalidFieldsGiveTheAlertAndWriteNothing) {
     const std::string saved = m_folder.File("invalid.pdf");
     const ViewerRun run =
         Viewer("button TALV:QUIV_TrimToolButton\ntrim type width 1,5\n"
-               "trim type y-offset \"\"\ntrim apply all\n",
+               "trim type y-offset \"\"\nexpect alert\ntrim apply all\n",
                "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("The following fields do not contain valid numbers:"));
@@ -201,7 +201,7 @@ TEST_F(ViewerEndToEnd, NumbersBeyondWhatABoxHoldsGiveTheAlertInEachUnitAndWriteN
         const std::string saved = m_folder.File("huge.pdf");
         const ViewerRun run =
             Viewer(std::string("button TALV:QUIV_TrimToolButton\ntrim unit ") + width[0] +
-                       "\ntrim type width " + width[1] + "\ntrim apply all\n",
+                       "\ntrim type width " + width[1] + "\nexpect alert\ntrim apply all\n",
                    "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_THAT(run.output, HasSubstr("The following field does not contain a valid number:"));
@@ -222,6 +222,44 @@ TEST_F(ViewerEndToEnd, ABoxThinnerThanADeviceUnitClickedWithoutMovingKeepsItsEdg
     const auto boxes = Boxes(saved);
     EXPECT_NEAR(boxes.at("1 TrimBox")[1], 400, 0.01);
     EXPECT_NEAR(boxes.at("1 TrimBox")[3], 400.4, 0.01);
+}
+
+TEST_F(ViewerEndToEnd, ARefusedActionFailsItsLineAndNothingIsSaved) {
+    const char kTrim[] = "button TALV:QUIV_TrimToolButton\n";
+    const char kGeometryOnCrop[] =
+        "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\ngeometry box crop\n";
+    const struct {
+        std::string script;
+        std::string failure;
+    } kCases[] = {
+        {kTrim + std::string("trim type width 1,5\ntrim apply all\n"),
+         "job.script:3: the plug-in's alert: The following field does not contain a valid "
+         "number: Width\n"},
+        {kTrim + std::string("trim unit inches\ntrim type width 800\ntrim apply this\n"),
+         "job.script:4: the plug-in's alert: "},
+        {"drag trim left 5 0\n", "job.script:1: no box tool is active\n"},
+        {kGeometryOnCrop + std::string("drag trim left 5 0\n"),
+         "job.script:3: the trim tool is not active\n"},
+        {kTrim + std::string("drag crop inside 5 5\n"),
+         "job.script:2: the geometry tool is not active on the crop box\n"},
+        {kTrim + std::string("layout facing\ndrag trim left 5 0\n"),
+         "job.script:3: the box tools take drags in the single page layout only\n"},
+        {kTrim + std::string("open ") + kSample + "\nclose\nclose\ntrim type width 3\n",
+         "job.script:5: the dialog's fields are inactive\n"},
+        {kTrim + std::string("close\ntrim apply all\n"),
+         "job.script:3: the dialog's fields are inactive\n"},
+        {kTrim + std::string("trim type width 300\nexpect alert\ntrim apply this\n"),
+         "job.script:4: an alert was expected; none came\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        const std::string saved = m_folder.File("refused.pdf");
+        const ViewerRun run =
+            Viewer(c.script, "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.output, HasSubstr("/" + c.failure));
+        EXPECT_FALSE(std::ifstream(saved).good());
+    }
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
         const char* message;
     } kCases[] = {
         {"open " + m_folder.Path() + "\n", "not a regular file: "},
-        {"open /dev/null\n", "not a regular file: /dev/null"},
+        {"open /dev/null\n", "cannot open \"/dev/null\": not a regular file: \"/dev/null\""},
         {"open " + m_folder.File("missing.pdf") + "\n", "no such file: "},
         {"open " + kSample + "\nsave " + m_folder.Path() + "\n", "not a regular file: "},
     };
@@ -116,7 +116,7 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
     const standin::ExternalToolResult script = RunExternalTool(
         ShellQuoted(VIEWER_PROGRAM) + " --script /dev/null " + ShellQuoted(GEOMETRY_MODULE));
     EXPECT_EQ(script.exitCode, 2);
-    EXPECT_THAT(script.output, HasSubstr("the script /dev/null is not a regular file"));
+    EXPECT_THAT(script.output, HasSubstr("the script \"/dev/null\" is not a regular file"));
 }
 
 TEST_F(ViewerEndToEnd, ARepairableFileOpensWithAWarning) {
@@ -130,7 +130,8 @@ TEST_F(ViewerEndToEnd, ARepairableFileOpensWithAWarning) {
     const ViewerRun run =
         Viewer(kApplyTrimToAll, "--open " + ShellQuoted(damaged) + " --save " + ShellQuoted(saved));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("viewer: warning: " + damaged + " is damaged; opened with"));
+    EXPECT_THAT(run.output,
+                HasSubstr("viewer: warning: \"" + damaged + "\" is damaged; opened with"));
     EXPECT_EQ(RunExternalTool("qpdf --check " + ShellQuoted(saved)).exitCode, 0);
 }
 
@@ -147,8 +148,8 @@ TEST_F(ViewerEndToEnd, AnUnreadablePageIsReportedWhenUsedAndNotOverwritten) {
     const ViewerRun chosen =
         Viewer("page 2\nbutton TALV:QUIV_TrimToolButton\n", "--open " + ShellQuoted(damaged));
     EXPECT_EQ(chosen.exitCode, 1);
-    EXPECT_THAT(chosen.output, HasSubstr("job.script:2: pressing TALV:QUIV_TrimToolButton: the "
-                                         "plug-in raised host error 1073872901: The file is "
+    EXPECT_THAT(chosen.output, HasSubstr("job.script:2: pressing \"TALV:QUIV_TrimToolButton\": "
+                                         "the plug-in raised host error 1073872901: The file is "
                                          "damaged"));
 
     const std::string saved = m_folder.File("saved.pdf");
@@ -222,7 +223,7 @@ TEST_F(ViewerEndToEnd, ARelativeModulePathWorksFromItsFolder) {
 
 TEST_F(ViewerEndToEnd, AlertsShowTheHostsLineBreaksAsLines) {
     const ViewerRun run = Viewer("button TALV:QUIV_TrimToolButton\ntrim type width x\n"
-                                 "trim apply this\n",
+                                 "expect alert\ntrim apply this\n",
                                  "--open " + ShellQuoted(kSample));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output,
@@ -330,8 +331,8 @@ TEST_F(ViewerEndToEnd, ThePluginFindsItsHelpDocumentBesideTheModule) {
     const std::string module = CopyModule(folder);
     const char kHelp[] = "menu TALV_QUIV_Geometry:ExtensionHelpTALV_QUIV_Geometry\n";
 
-    const ViewerRun missing =
-        Viewer(kHelp, "", "cd " + ShellQuoted(folder) + " && ", "./" + module);
+    const ViewerRun missing = Viewer(std::string("expect alert\n") + kHelp, "",
+                                     "cd " + ShellQuoted(folder) + " && ", "./" + module);
     ASSERT_EQ(missing.exitCode, 0) << missing.output;
 #if GEOMETRY_FLAVOUR_WIN
     EXPECT_THAT(missing.output, HasSubstr("Unable to find the help file:\n\nP:\\Help\\ENU\\"
