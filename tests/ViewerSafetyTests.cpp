@@ -353,4 +353,102 @@ TEST_F(ViewerEndToEnd, ThePluginFindsItsHelpDocumentBesideTheModule) {
     EXPECT_THAT(found.output, HasSubstr("TrimBox [1 2 3 4]"));
 }
 
+TEST_F(ViewerEndToEnd, ACopyOfTheModuleWithoutItsResourcesNamesWhatIsMissing) {
+    const std::string folder = m_folder.File("copy");
+    const std::string module = CopyModule(folder);
+    std::filesystem::path resources = folder + "/" + module;
+#if GEOMETRY_FLAVOUR_MAC
+    // The data fork alone, as a copy that does not know companions leaves it.
+    resources.replace_extension(".rsrc");
+    const std::string missing =
+        (resources.parent_path() / ("._" + resources.filename().string())).string();
+    std::filesystem::remove(missing);
+    const std::string note = "no resources: " + resources.string() +
+                             " has no resource fork; its companion file " + missing + " is missing";
+#else
+    resources.replace_extension(".res");
+    std::filesystem::remove(resources);
+    const std::string note = "no resources: " + resources.string() + " is missing";
+#endif
+    const ViewerRun run = Viewer("quit\n", "", "", folder + "/" + module);
+    EXPECT_THAT(run.output, HasSubstr(note + "\n"));
+}
+
+TEST_F(ViewerEndToEnd, TheCommandLineFollowsTheUsualConventions) {
+    const std::string viewer = ShellQuoted(VIEWER_PROGRAM);
+    const std::string module = ShellQuoted(GEOMETRY_MODULE);
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string output; // standard output, or standard error alone when `stderrOnly`
+        bool stderrOnly;
+    } kCases[] = {
+        {"--help", 0, "usage: viewer [--version MAJOR.MINOR]", false},
+        {"-h", 0, "usage: viewer [--version MAJOR.MINOR]", false},
+        {"--version 9.0 " + module, 2,
+         "viewer: --version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6, 7 or 8, MINOR 0 "
+         "to 99), not \"9.0\"\nusage:",
+         true},
+        {"--version 7.x " + module, 2, "not \"7.x\"", true},
+        {"--language GERMAN " + module, 2, "--language takes a code of one to three letters", true},
+        {"--open", 2, "viewer: --open needs a value\nusage:", true},
+        {"--frobnicate " + module, 2, "viewer: unknown option \"--frobnicate\"", true},
+        {"", 2, "viewer: the plug-in module is missing\n", true},
+        {"--script " + ShellQuoted(m_folder.File("none.script")) + " " + module, 2,
+         "viewer: cannot read the script \"" + std::string(m_folder.File("none.script")) +
+             "\": No such file or directory\n",
+         true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        const standin::ExternalToolResult run =
+            RunExternalTool("(" + viewer + " " + c.arguments +
+                            (c.stderrOnly ? " 2>&1 >/dev/null)" : " 2>/dev/null)"));
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_THAT(run.output, HasSubstr(c.output));
+        if (!c.stderrOnly) {
+            EXPECT_EQ(run.output.rfind("usage: ", 0), 0u) << run.output;
+        }
+    }
+}
+
+TEST_F(ViewerEndToEnd, StandardOutputCarriesOnlyWhatTheScriptPrints) {
+    const std::string script = m_folder.File("print.script");
+    std::ofstream(script) << "print tool\nbutton TALV:QUIV_TrimToolButton\nprint tool\n"
+                             "trim type width x\nexpect alert\ntrim apply this\nprint tool\n";
+    const standin::ExternalToolResult run = RunExternalTool(
+        "(" + ShellQuoted(VIEWER_PROGRAM) + " --open " + ShellQuoted(kSample) + " --script " +
+        ShellQuoted(script) + " " + ShellQuoted(GEOMETRY_MODULE) + " 2>/dev/null)");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "active tool: Hand, persistent\nactive tool: TALV:QUIV_TrimTool\n"
+                          "active tool: TALV:QUIV_TrimTool\n");
+}
+
+TEST_F(ViewerEndToEnd, WordsInRunTimeMessagesAreQuotedAndCut) {
+    const std::string longName(1 << 20, 'B');
+    const ViewerRun run = Viewer("button " + longName + "\n", "--open " + ShellQuoted(kSample));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("job.script:1: there is no tool button \"" +
+                                      longName.substr(0, 80) + "\"...\n"));
+    EXPECT_LT(run.output.size(), 4096u);
+
+    const std::string longPath = m_folder.File(std::string(300, 'p') + ".pdf");
+    const ViewerRun open = Viewer("open " + longPath + "\n", "");
+    EXPECT_EQ(open.exitCode, 1);
+    const std::string quoted = "\"" + longPath.substr(0, 80) + "\"...";
+    EXPECT_THAT(open.output,
+                HasSubstr("cannot open " + quoted + ": no such file: " + quoted + "\n"));
+    EXPECT_THAT(open.output, Not(HasSubstr(longPath)));
+}
+
+TEST_F(ViewerEndToEnd, AControlByteInAScriptWordIsRefusedBeforeAnythingRuns) {
+    const std::string copy = Copy("in.pdf");
+    const ViewerRun run =
+        Viewer("open \"" + copy + std::string(1, '\0') + "junk\"\nprint boxes\n", "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output, HasSubstr("job.script:1: a control byte (\"\\x00\")"));
+    EXPECT_THAT(run.output, Not(HasSubstr("page 1:")));
+    EXPECT_THAT(run.output, Not(HasSubstr("opened")));
+}
+
 } // namespace
