@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,12 +45,14 @@ std::set<std::string> FolderEntries(const std::string& folder) {
 TEST_F(ViewerEndToEnd, ASaveThatFillsTheDiskFailsAndKeepsTheOldFile) {
     const std::string target = Copy("kept.pdf");
     const std::string before = Contents(target);
-    // A file size limit of 2 kB: the first buffers fit, the rest of the file does not.
+    // A file size limit of 2 kB: the first buffers fit, the rest of the file does not. The
+    // viewer does not let the limit's signal end it.
     const ViewerRun run =
         Viewer(kApplyTrimToAll, "--open " + ShellQuoted(target) + " --save " + ShellQuoted(target),
-               "trap '' XFSZ; ulimit -f 4; ");
+               "ulimit -f 4; ");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("--save:0: cannot save"));
+    EXPECT_THAT(run.output, HasSubstr("File too large"));
     EXPECT_EQ(Contents(target), before);
     EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"job.script", "kept.pdf"}));
 }
@@ -95,6 +98,74 @@ TEST_F(ViewerEndToEnd, ASaveThroughALinkRewritesItsTargetWithItsPermissions) {
     EXPECT_EQ(Contents(m_folder.File("real.pdf.saving")), "someone's");
     EXPECT_EQ(FolderEntries(m_folder.Path()),
               (std::set<std::string>{"job.script", "real.pdf", "link.pdf", "real.pdf.saving"}));
+}
+
+TEST_F(ViewerEndToEnd, ASaveKeepsTheFilesOwnerAndRefusesAFileMarkedReadOnly) {
+    const std::string locked = Copy("locked.pdf");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    const ViewerRun refused =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(locked) + " --save " + ShellQuoted(locked));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.output, HasSubstr("--save:0: cannot save \"" + locked +
+                                          "\": cannot write "
+                                          "\"" +
+                                          locked +
+                                          "\": the file is marked read-only "
+                                          "(mode 0444)"));
+    EXPECT_EQ(Contents(locked), Contents(kSample));
+
+    // Someone else's file in a folder shared with a group, saved by the superuser.
+    const std::string shared = Copy("shared.pdf");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(shared.c_str(), 4321, 8765), 0);
+        ASSERT_EQ(chmod(shared.c_str(), 0664), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(shared.c_str(), &before), 0);
+    const ViewerRun saved =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(shared) + " --save " + ShellQuoted(shared));
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    struct stat after {};
+    ASSERT_EQ(stat(shared.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(FolderEntries(m_folder.Path()),
+              (std::set<std::string>{"job.script", "locked.pdf", "shared.pdf"}));
+}
+
+TEST_F(ViewerEndToEnd, ASaverWhoCannotKeepTheOwnerLeavesTheFileAsItWas) {
+    if (geteuid() != 0 || RunExternalTool("setpriv --version").exitCode != 0) {
+        GTEST_SKIP() << "needs the superuser and setpriv to act as another user";
+    }
+    // A folder that anyone may write, a file of user 4321 that anyone may write; user nobody
+    // saves it.
+    const std::string folder = m_folder.File("shared");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(chmod(m_folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const std::string target = folder + "/doc.pdf";
+    std::filesystem::copy_file(kSample, target);
+    ASSERT_EQ(chown(target.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    const ViewerRun run =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(target) + " --save " + ShellQuoted(target),
+               "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("the new file cannot keep its owner and group (4321:4321), "
+                                      "so it is left as it was: Operation not permitted"));
+    EXPECT_EQ(Contents(target), Contents(kSample));
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"doc.pdf"}));
+}
+
+TEST_F(ViewerEndToEnd, AFileWithTheLongestLegalNameCanBeSavedOver) {
+    const std::string target = Copy(std::string(251, 'n') + ".pdf");
+    const ViewerRun run =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(target) + " --save " + ShellQuoted(target));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NEAR(Boxes(target).at("3 TrimBox")[2] - Boxes(target).at("3 TrimBox")[0], 300, 0.01);
+    EXPECT_EQ(FolderEntries(m_folder.Path()).size(), 2u);
 }
 
 TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {

@@ -14,6 +14,7 @@
 #include "ViewerSession.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,6 +220,9 @@ int Run(const Options& options, const std::vector<standin::ScriptCommand>& comma
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit makes a write fail with "File too large" instead of ending the viewer
+    // with its temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     std::string problem;
     switch (ParseOptions(argc, argv, options, problem)) {
