@@ -224,6 +224,21 @@ TEST_F(ViewerEndToEnd, ABoxThinnerThanADeviceUnitClickedWithoutMovingKeepsItsEdg
     EXPECT_NEAR(boxes.at("1 TrimBox")[3], 400.4, 0.01);
 }
 
+TEST_F(ViewerEndToEnd, BoxesAreWrittenInTheShortestTextThatReadsBackExactly) {
+    const std::string saved = m_folder.File("short.pdf");
+    const ViewerRun run =
+        Viewer("button TALV:QUIV_TrimToolButton\ntrim unit millimeters\ntrim type width 200\n"
+               "trim type height 250\ntrim type x-offset -5\ntrim type y-offset -7.5\n"
+               "trim apply all\n",
+               "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string readable = Readable(saved);
+    // 5 mm is 14.1732283 points; the nearest fixed value's shortest text.
+    EXPECT_THAT(readable, HasSubstr("/TrimBox [\n    14.17323\n    21.25984\n    581.10237\n"
+                                    "    729.92128\n  ]"));
+    EXPECT_THAT(readable, Not(::testing::ContainsRegex("[0-9]\\.[0-9]{6}")));
+}
+
 TEST_F(ViewerEndToEnd, ARefusedActionFailsItsLineAndNothingIsSaved) {
     const char kTrim[] = "button TALV:QUIV_TrimToolButton\n";
     const char kGeometryOnCrop[] =

@@ -14,6 +14,8 @@ using Wide = unsigned __int128;
 constexpr int kExactDecimals = 16; // 10^16 / 65536 is a whole number
 constexpr int kMaxFractionDigits = 18;
 constexpr Wide kFixedMagnitudeLimit = Wide(1) << 31;
+// Five decimals tell any two fixed values apart: half a unit of 10^-5 is below half of 2^-16.
+constexpr int kShortestMostDecimals = 5;
 
 Wide PowerOfTen(int exponent) {
     Wide result = 1;
@@ -73,6 +75,21 @@ std::string FixedToExactText(ASFixed value) {
         --kept;
     }
     return std::string(text, std::copy(digits, digits + kept, end));
+}
+
+std::string FixedToShortestText(ASFixed value) {
+    const Wide magnitude = value < 0 ? Wide(-static_cast<int64_t>(value)) : Wide(value);
+    for (int decimals = 1; decimals < kShortestMostDecimals; ++decimals) {
+        // The nearest text of each length is the one that can read back as the value; it is
+        // read back without saturation, so that 32767.99998 never becomes 32768.
+        const Wide scale = PowerOfTen(decimals);
+        const Wide scaled = (magnitude * scale * 2 + 65536) / (65536 * 2);
+        const Wide readBack = (scaled * 65536 * 2 + scale) / (scale * 2);
+        if (readBack == magnitude) {
+            return FixedToRoundedText(value, decimals);
+        }
+    }
+    return FixedToRoundedText(value, kShortestMostDecimals);
 }
 
 std::string FixedToRoundedText(ASFixed value, int decimals) {

@@ -66,7 +66,7 @@ bool RectangleOf(QPDFObjectHandle array, ASFixedRect* rect) {
 QPDFObjectHandle RectangleArray(const ASFixedRect& rect) {
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     for (ASFixed value : {rect.left, rect.bottom, rect.right, rect.top}) {
-        array.appendItem(QPDFObjectHandle::newReal(FixedToExactText(value)));
+        array.appendItem(QPDFObjectHandle::newReal(FixedToShortestText(value)));
     }
     return array;
 }
