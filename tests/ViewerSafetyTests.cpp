@@ -313,6 +313,49 @@ TEST_F(ViewerEndToEnd, PrintBoxesNormalisesSwappedCorners) {
                                       "TrimBox [36 36 576 756]"));
 }
 
+// A page tree whose pages node holds the media box [0 0 300 400] and whose page lies `levels`
+// nodes below it with the page's own entries.
+standin::LiteralPdf TreeWithMediaBoxAbove(int levels, const std::string& pageEntries) {
+    standin::LiteralPdf pdf;
+    pdf.objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    for (int level = 0; level < levels; ++level) {
+        const int self = level + 2;
+        pdf.objects.push_back("<< /Type /Pages /Kids [" + std::to_string(self + 1) +
+                              " 0 R] /Count 1" +
+                              (level == 0 ? std::string(" /MediaBox [0 0 300 400]")
+                                          : " /Parent " + std::to_string(self - 1) + " 0 R") +
+                              " >>");
+    }
+    pdf.objects.push_back("<< /Type /Page /Parent " + std::to_string(levels + 1) + " 0 R " +
+                          pageEntries + " /TrimBox [20 20 280 380] >>");
+    return pdf;
+}
+
+TEST_F(ViewerEndToEnd, ThePageViewAndPrintBoxesReadTheMediaBoxAsReadersDo) {
+    const struct {
+        const char* what;
+        int levels;
+        const char* pageEntries;
+    } kCases[] = {
+        {"a malformed media box in the page is skipped", 1, "/MediaBox [0 0 612]"},
+        {"a media box of the wrong type is skipped", 1, "/MediaBox (A4)"},
+        {"a media box 100 levels up is found", 100, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_folder.File("tree.pdf");
+        TreeWithMediaBoxAbove(c.levels, c.pageEntries).Write(path);
+        const ViewerRun run =
+            Viewer("print boxes\nbutton TALV:QUIV_TrimToolButton\nprint drawing\n",
+                   "--open " + ShellQuoted(path));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("page 1: MediaBox [0 0 300 400]"));
+        // The trim box's outline where the page view puts a 400 points high page.
+        EXPECT_THAT(run.output, HasSubstr("\noutline 40 40 300 400 width 1 colour rgb 0 0 1\n"));
+        EXPECT_THAT(Boxes(path).at("1 MediaBox"), ::testing::ElementsAre(0, 0, 300, 400));
+    }
+}
+
 TEST_F(ViewerEndToEnd, AHostErrorDuringUnloadIsReportedAndTheViewerEndsSoundly) {
     const struct {
         const char* script;

@@ -2,6 +2,7 @@
 
 #include "HostErrors.h"
 #include "HostWindows.h"
+#include "PageBoxReader.h"
 #include "ViewerDrawingText.h"
 #include "ViewerPicture.h"
 
@@ -38,9 +39,6 @@ constexpr FieldLabels kLabels{{1014, 1015, 1012, 1013}, {1012, 1013, 1014, 1015}
 constexpr DialogItems kItems{1, 2, 6, 7, 13, 14};
 constexpr FieldLabels kLabels{{8, 9, 10, 11}, {10, 11, 12, 13}};
 #endif
-// Page trees are shallow; a longer "Parent" chain is damaged (the plug-in's bound).
-constexpr int kMostParents = 256;
-
 const char* DialogTitle(ScriptDialog dialog) {
     return dialog == ScriptDialog::kGeometry ? "Page Geometry" : "Trim Box";
 }
@@ -58,47 +56,20 @@ int ListItem(ScriptList list) {
     }
 }
 
-using Box = std::array<double, 4>; // left, bottom, right, top
+using Box = PageRectangle;
 
 const char* const kBoxNames[] = {"MediaBox", "CropBox", "TrimBox", "ArtBox", "BleedBox"};
 
-// A rectangle array of the dictionary, its corners normalised.
 bool ReadRect(QPDFObjectHandle dictionary, const char* key, Box* box) {
-    QPDFObjectHandle value = dictionary.getKey(std::string("/") + key);
-    if (!value.isArray() || value.getArrayNItems() != 4) {
-        return false;
-    }
-    Box read{};
-    for (int i = 0; i < 4; ++i) {
-        QPDFObjectHandle number = value.getArrayItem(i);
-        if (!number.isNumber()) {
-            return false;
-        }
-        read[static_cast<size_t>(i)] = number.getNumericValue();
-    }
-    *box = Box{std::min(read[0], read[2]), std::min(read[1], read[3]), std::max(read[0], read[2]),
-               std::max(read[1], read[3])};
-    return true;
-}
-
-bool ReadInheritedRect(QPDFObjectHandle node, const char* key, Box* box) {
-    for (int depth = 0; depth < kMostParents && node.isDictionary(); ++depth) {
-        if (ReadRect(node, key, box)) {
-            return true;
-        }
-        node = node.getKey("/Parent");
-    }
-    return false;
+    return ReadRectangle(dictionary.getKey(std::string("/") + key), box);
 }
 
 // The page's boxes as the plug-in reads them: the media and crop boxes inherited, the trim box
 // also from its private copy, the others falling back to the crop box.
 std::array<Box, 5> PageBoxes(QPDFObjectHandle page) {
     std::array<Box, 5> boxes{};
-    if (!ReadInheritedRect(page, "MediaBox", &boxes[0])) {
-        boxes[0] = Box{0, 0, 612, 792};
-    }
-    if (!ReadInheritedRect(page, "CropBox", &boxes[1])) {
+    boxes[0] = PageMediaBoxOf(page);
+    if (!ReadRectangle(InheritedRectangle(page, "/CropBox"), &boxes[1])) {
         boxes[1] = boxes[0];
     }
     if (!ReadRect(page, "TrimBox", &boxes[2]) && !ReadRect(page, "TALV_TrimBox", &boxes[2])) {
