@@ -356,6 +356,56 @@ TEST_F(ViewerEndToEnd, ThePageViewAndPrintBoxesReadTheMediaBoxAsReadersDo) {
     }
 }
 
+TEST_F(ViewerEndToEnd, DebugLogHoldsThePluginsDebugLinesWhenTheViewerOffersItsDebuggerWindow) {
+    // A page whose "Parent" chain loops: the plug-in logs an error for each box it looks for.
+    standin::LiteralPdf looping;
+    looping.objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 /Parent 4 0 R >>",
+                       "<< /Type /Page /Parent 2 0 R >>",
+                       "<< /Type /Pages /Kids [] /Count 0 /Parent 2 0 R >>"};
+    const std::string damaged = m_folder.File("looping.pdf");
+    looping.Write(damaged);
+    const struct {
+        const char* options;
+        std::string document;
+        bool written;
+    } kCases[] = {
+        {"--debugger-window", damaged, true},
+        {"", damaged, false},
+        // Without debug lines there is no file.
+        {"--debugger-window", kSample, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.options) + " " + c.document);
+        const std::string folder = m_folder.File("run");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        const ViewerRun run = Viewer("button TALV:QUIV_TrimToolButton\n",
+                                     std::string(c.options) + " --open " + ShellQuoted(c.document),
+                                     "cd " + ShellQuoted(folder) + " && ");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string log = Contents(folder + "/Debug.log");
+        EXPECT_EQ(std::filesystem::exists(folder + "/Debug.log"), c.written);
+        if (c.written) {
+            // Each line: the time stamp (with milliseconds on Windows), the log entry's severity,
+            // source and line, the text and the platform's line end.
+#if GEOMETRY_FLAVOUR_WIN
+            const char kStamp[] = "[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} ";
+            const char kLineEnd[] = "\r\n";
+#else
+            const char kStamp[] = "[0-9]{2}:[0-9]{2}:[0-9]{2} ";
+            const char kLineEnd[] = "\r";
+#endif
+            EXPECT_THAT(log, ::testing::ContainsRegex(std::string("^") + kStamp + "Error "));
+            EXPECT_THAT(log, ::testing::ContainsRegex(
+                                 std::string(kStamp) +
+                                 "Error +QUIV_Utils +line +[0-9]+:QUIV_GetInheritedRect: the "
+                                 "Parent chain loops looking for MediaBox" +
+                                 kLineEnd));
+        }
+    }
+}
+
 TEST_F(ViewerEndToEnd, AHostErrorDuringUnloadIsReportedAndTheViewerEndsSoundly) {
     const struct {
         const char* script;
