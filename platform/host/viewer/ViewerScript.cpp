@@ -61,7 +61,7 @@ std::vector<std::string> SplitWords(const std::string& line) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
             Reject("a control byte (" + QuoteScriptWord(std::string(1, c)) +
-                   ") may not stand in a script line");
+                   ") may not stand in a script word");
         }
     }
     std::vector<std::string> words;
@@ -76,6 +76,10 @@ std::vector<std::string> SplitWords(const std::string& line) {
                 Reject("a quoted word has no closing quote");
             }
             words.push_back(line.substr(at + 1, close - at - 1));
+            if (words.back().find('\t') != std::string::npos) {
+                Reject("a control byte (" + QuoteScriptWord("\t") +
+                       ") may not stand in a script word");
+            }
             at = close + 1;
             if (at < line.size() && line[at] != ' ' && line[at] != '\t') {
                 Reject("a quoted word must be followed by a blank");

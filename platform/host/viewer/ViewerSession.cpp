@@ -303,6 +303,7 @@ void ViewerSession::ChooseMenuItem(const std::string& name) {
 
 void ViewerSession::PickListEntry(ScriptDialog dialog, ScriptList list, int entry) {
     AVWindow* window = ShownDialog(dialog);
+    RequireActive(window, ListItem(list));
     RequireReturned(m_input.PickEntry(m_host, window, ListItem(list), entry), "picking an entry");
 }
 

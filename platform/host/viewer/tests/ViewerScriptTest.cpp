@@ -184,12 +184,13 @@ const BadScript kBadScripts[] = {
     {"open a.pdf\ndrag trim left 1.5 1\n", 2, "the move right must be a whole number, not"},
     {"open a.pdf\ndrag trim left 1 99999999\n", 2, "the move down must be a whole number"},
     {"open a.pdf\nprint pages\n", 2, "\"print\" takes boxes, tool or drawing, not \"pages\""},
-    // Offending words are quoted with their control bytes escaped, and cut after 80 bytes.
-    {"geometry unit \"a\tb\\\"\n", 1,
-     "the unit is points, inches, centimeters or millimeters, not \"a\\x09b\\\\\""},
+    // Offending words are quoted with quotes and backslashes escaped, and cut after 80 bytes.
+    {"geometry unit \"a b\\\"\n", 1,
+     "the unit is points, inches, centimeters or millimeters, not \"a b\\\\\""},
     // A control byte is refused wherever it stands, not cut or passed on later.
     {std::string("open \"in.pdf\0junk\"\n", 19), 1,
-     "a control byte (\"\\x00\") may not stand in a script line"},
+     "a control byte (\"\\x00\") may not stand in a script word"},
+    {"open \"a\tb.pdf\"\n", 1, "a control byte (\"\\x09\") may not stand in a script word"},
     {"open a.pdf\nbutton \"TALV:\x1b[2J\"\n", 2, "a control byte (\"\\x1b\")"},
     {"open a.pdf\x7f\n", 1, "a control byte (\"\\x7f\")"},
     {"open a.pdf\rjunk\n", 1, "a control byte (\"\\x0d\")"},
