@@ -33,11 +33,12 @@ const char kUsage[] =
     "              [--open PDF] [--script FILE] [--save PDF] MODULE\n"
     "       viewer --help\n"
     "  the version is 4.0 to 8.0 (default 8.0); --debugger-window offers the\n"
-    "  debugger-window table, so that the plug-in's debug output (its alerts and log\n"
-    "  entries) also goes to Debug.log in the current directory; --no-tool-bar-room\n"
-    "  makes the tool bar answer that it has no room, --no-tools-menu takes the\n"
-    "  \"Tools\" menu off the menu bar; --open opens the PDF before the script runs,\n"
-    "  --save writes the front document after it\n";
+    "  debugger-window table, so that the plug-in's debug lines (its log entries)\n"
+    "  also go to Debug.log in the current directory, created at the first line;\n"
+    "  --no-tool-bar-room makes the tool bar answer that it has no room,\n"
+    "  --no-tools-menu takes the \"Tools\" menu off the menu bar; --open opens the PDF\n"
+    "  before the script runs, --save writes the front document after it; the line\n"
+    "  \"expect alert\" in the script lets the next action show an alert\n";
 
 // What was wrong with the command line, then the usage; exit status 2.
 int Usage(const std::string& problem) {
