@@ -175,6 +175,8 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
     } kCases[] = {
         {"open " + m_folder.Path() + "\n", "not a regular file: "},
         {"open /dev/null\n", "cannot open \"/dev/null\": not a regular file: \"/dev/null\""},
+        // A short name is quoted where the message names it, not inside other words.
+        {"open s\n", "cannot open \"s\": no such file: \"s\"\n"},
         {"open " + m_folder.File("missing.pdf") + "\n", "no such file: "},
         {"open " + kSample + "\nsave " + m_folder.Path() + "\n", "not a regular file: "},
     };

@@ -125,16 +125,23 @@ MousePoint GripPoint(const DeviceRect& rect, ScriptHandle handle) {
     }
 }
 
-// The text with each appearance of the script's word in it quoted as the script's messages
-// quote words.
+// The host's message with the script's word quoted as the script's messages quote words,
+// wherever the message names it: after its start or a blank, before its end or a colon.
 std::string WithWordQuoted(std::string text, const std::string& word) {
     if (word.empty()) {
         return text;
     }
     const std::string quoted = QuoteScriptWord(word);
-    for (size_t at = text.find(word); at != std::string::npos;
-         at = text.find(word, at + quoted.size())) {
-        text.replace(at, word.size(), quoted);
+    size_t at = text.find(word);
+    while (at != std::string::npos) {
+        const size_t end = at + word.size();
+        if ((at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ':')) {
+            text.replace(at, word.size(), quoted);
+            at += quoted.size();
+        } else {
+            ++at;
+        }
+        at = text.find(word, at);
     }
     return text;
 }
