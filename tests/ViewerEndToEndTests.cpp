@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,42 +240,68 @@ TEST_F(ViewerEndToEnd, BoxesAreWrittenInTheShortestTextThatReadsBackExactly) {
     EXPECT_THAT(readable, Not(::testing::ContainsRegex("[0-9]\\.[0-9]{6}")));
 }
 
-TEST_F(ViewerEndToEnd, ARefusedActionFailsItsLineAndNothingIsSaved) {
-    const char kTrim[] = "button TALV:QUIV_TrimToolButton\n";
-    const char kGeometryOnCrop[] =
-        "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\ngeometry box crop\n";
-    const struct {
-        std::string script;
-        std::string failure;
-    } kCases[] = {
-        {kTrim + std::string("trim type width 1,5\ntrim apply all\n"),
-         "job.script:3: the plug-in's alert: The following field does not contain a valid "
-         "number: Width\n"},
-        {kTrim + std::string("trim unit inches\ntrim type width 800\ntrim apply this\n"),
-         "job.script:4: the plug-in's alert: "},
-        {"drag trim left 5 0\n", "job.script:1: no box tool is active\n"},
-        {kGeometryOnCrop + std::string("drag trim left 5 0\n"),
-         "job.script:3: the trim tool is not active\n"},
-        {kTrim + std::string("drag crop inside 5 5\n"),
-         "job.script:2: the geometry tool is not active on the crop box\n"},
-        {kTrim + std::string("layout facing\ndrag trim left 5 0\n"),
-         "job.script:3: the box tools take drags in the single page layout only\n"},
-        {kTrim + std::string("open ") + kSample + "\nclose\nclose\ntrim type width 3\n",
-         "job.script:5: the dialog's fields are inactive\n"},
-        {kTrim + std::string("close\ntrim apply all\n"),
-         "job.script:3: the dialog's fields are inactive\n"},
-        {kTrim + std::string("trim type width 300\nexpect alert\ntrim apply this\n"),
-         "job.script:4: an alert was expected; none came\n"},
-    };
-    for (const auto& c : kCases) {
+// A script and the failure that its refused action must print.
+struct RefusedAction {
+    std::string script;
+    std::string failure;
+};
+
+// Runs each script with --open and --save: it fails its line with exit status 1, and nothing is
+// saved.
+void ExpectRefused(const std::vector<RefusedAction>& cases, const std::string& saved,
+                   const std::function<ViewerRun(const std::string&, const std::string&)>& viewer) {
+    for (const RefusedAction& c : cases) {
         SCOPED_TRACE(c.script);
-        const std::string saved = m_folder.File("refused.pdf");
         const ViewerRun run =
-            Viewer(c.script, "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+            viewer(c.script, "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_THAT(run.output, HasSubstr("/" + c.failure));
         EXPECT_FALSE(std::ifstream(saved).good());
     }
+}
+
+const char kTrimTool[] = "button TALV:QUIV_TrimToolButton\n";
+
+TEST_F(ViewerEndToEnd, AnAlertFailsItsLineUnlessTheScriptExpectsIt) {
+    ExpectRefused(
+        {{kTrimTool + std::string("trim type width 1,5\ntrim apply all\n"),
+          "job.script:3: the plug-in's alert: The following field does not contain a valid "
+          "number: Width\n"},
+         {kTrimTool + std::string("trim unit inches\ntrim type width 800\ntrim apply this\n"),
+          "job.script:4: the plug-in's alert: "},
+         {kTrimTool + std::string("trim type width 300\nexpect alert\ntrim apply this\n"),
+          "job.script:4: an alert was expected; none came\n"}},
+        m_folder.File("refused.pdf"), [&](const std::string& script, const std::string& options) {
+            return Viewer(script, options);
+        });
+}
+
+TEST_F(ViewerEndToEnd, ADragThatGrabsNothingFailsItsLine) {
+    ExpectRefused({{"drag trim left 5 0\n", "job.script:1: no box tool is active\n"},
+                   {"menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\ngeometry box crop\n"
+                    "drag trim left 5 0\n",
+                    "job.script:3: the trim tool is not active\n"},
+                   {kTrimTool + std::string("drag crop inside 5 5\n"),
+                    "job.script:2: the geometry tool is not active on the crop box\n"},
+                   {kTrimTool + std::string("layout facing\ndrag trim left 5 0\n"),
+                    "job.script:3: the box tools take drags in the single page layout only\n"}},
+                  m_folder.File("refused.pdf"),
+                  [&](const std::string& script, const std::string& options) {
+                      return Viewer(script, options);
+                  });
+}
+
+TEST_F(ViewerEndToEnd, AnInactiveDialogTakesNoTypingOrApply) {
+    ExpectRefused(
+        {{kTrimTool + std::string("close\ntrim type width 3\n"),
+          "job.script:3: the dialog's fields are inactive\n"},
+         {kTrimTool + std::string("close\ntrim apply all\n"),
+          "job.script:3: the dialog's fields are inactive\n"},
+         {kTrimTool + std::string("open ") + kSample + "\nclose\nclose\ntrim type width 3\n",
+          "job.script:5: the dialog's fields are inactive\n"}},
+        m_folder.File("refused.pdf"), [&](const std::string& script, const std::string& options) {
+            return Viewer(script, options);
+        });
 }
 
 } // namespace
