@@ -78,18 +78,35 @@ std::string FixedToExactText(ASFixed value) {
 }
 
 std::string FixedToShortestText(ASFixed value) {
-    const Wide magnitude = value < 0 ? Wide(-static_cast<int64_t>(value)) : Wide(value);
-    for (int decimals = 1; decimals < kShortestMostDecimals; ++decimals) {
+    // 64-bit arithmetic suffices: 2^31 * 10^5 * 2^17 < 2^64. A file of many boxes writes
+    // millions of these.
+    constexpr uint64_t kUnit = 65536;
+    const uint64_t magnitude =
+        value < 0 ? uint64_t{0u - static_cast<uint32_t>(value)} : static_cast<uint64_t>(value);
+    uint64_t scale = 1;
+    uint64_t scaled = 0;
+    int decimals = 0;
+    do {
         // The nearest text of each length is the one that can read back as the value; it is
         // read back without saturation, so that 32767.99998 never becomes 32768.
-        const Wide scale = PowerOfTen(decimals);
-        const Wide scaled = (magnitude * scale * 2 + 65536) / (65536 * 2);
-        const Wide readBack = (scaled * 65536 * 2 + scale) / (scale * 2);
-        if (readBack == magnitude) {
-            return FixedToRoundedText(value, decimals);
-        }
+        ++decimals;
+        scale *= 10;
+        scaled = (magnitude * scale * 2 + kUnit) / (kUnit * 2);
+    } while (decimals < kShortestMostDecimals &&
+             (scaled * kUnit * 2 + scale) / (scale * 2) != magnitude);
+    char text[32];
+    char* end = text;
+    if (value < 0) {
+        *end++ = '-';
     }
-    return FixedToRoundedText(value, kShortestMostDecimals);
+    end = std::to_chars(end, std::end(text), scaled / scale).ptr;
+    *end++ = '.';
+    uint64_t fraction = scaled % scale;
+    for (int at = decimals - 1; at >= 0; --at) {
+        end[at] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return std::string(text, end + decimals);
 }
 
 std::string FixedToRoundedText(ASFixed value, int decimals) {
