@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh mac viewer GeometryMac geometry_resources
 here=$(pwd)
-folder="${TMPDIR:-/tmp}"
+# A fresh folder of this run's own: nothing lands in the work tree or meets another user's run.
+folder=$(mktemp -d "${TMPDIR:-/tmp}/geometry-demo.XXXXXX")
+echo "The demo writes into $folder"
 output="$folder/boxes-edited.pdf"
 # The script writes its pictures into the current folder.
 (cd "$folder" && "$here/build/mac/platform/host/viewer/viewer" --open "$here/samples/boxes.pdf" \

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,7 @@ TEST_F(ViewerEndToEnd, InvalidFieldsGiveTheAlertAndWriteNothing) {
     const std::string saved = m_folder.File("invalid.pdf");
     const ViewerRun run =
         Viewer("button TALV:QUIV_TrimToolButton\ntrim type width 1,5\n"
-               "trim type y-offset \"\"\ntrim apply all\n",
+               "trim type y-offset \"\"\nexpect alert\ntrim apply all\n",
                "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("The following fields do not contain valid numbers:"));
@@ -201,7 +202,7 @@ TEST_F(ViewerEndToEnd, NumbersBeyondWhatABoxHoldsGiveTheAlertInEachUnitAndWriteN
         const std::string saved = m_folder.File("huge.pdf");
         const ViewerRun run =
             Viewer(std::string("button TALV:QUIV_TrimToolButton\ntrim unit ") + width[0] +
-                       "\ntrim type width " + width[1] + "\ntrim apply all\n",
+                       "\ntrim type width " + width[1] + "\nexpect alert\ntrim apply all\n",
                    "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_THAT(run.output, HasSubstr("The following field does not contain a valid number:"));
@@ -222,6 +223,85 @@ TEST_F(ViewerEndToEnd, ABoxThinnerThanADeviceUnitClickedWithoutMovingKeepsItsEdg
     const auto boxes = Boxes(saved);
     EXPECT_NEAR(boxes.at("1 TrimBox")[1], 400, 0.01);
     EXPECT_NEAR(boxes.at("1 TrimBox")[3], 400.4, 0.01);
+}
+
+TEST_F(ViewerEndToEnd, BoxesAreWrittenInTheShortestTextThatReadsBackExactly) {
+    const std::string saved = m_folder.File("short.pdf");
+    const ViewerRun run =
+        Viewer("button TALV:QUIV_TrimToolButton\ntrim unit millimeters\ntrim type width 200\n"
+               "trim type height 250\ntrim type x-offset -5\ntrim type y-offset -7.5\n"
+               "trim apply all\n",
+               "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string readable = Readable(saved);
+    // 5 mm is 14.1732283 points, 7.5 mm 21.2598425: the nearest fixed values' shortest texts
+    // (the flavours round the far edges their own ways).
+    EXPECT_THAT(readable, HasSubstr("/TrimBox [\n    14.17323\n    21.25984\n"));
+    EXPECT_THAT(readable, Not(::testing::ContainsRegex("[0-9]\\.[0-9]{6}")));
+}
+
+// A script and the failure that its refused action must print.
+struct RefusedAction {
+    std::string script;
+    std::string failure;
+};
+
+// Runs each script with --open and --save: it fails its line with exit status 1, and nothing is
+// saved.
+void ExpectRefused(const std::vector<RefusedAction>& cases, const std::string& saved,
+                   const std::function<ViewerRun(const std::string&, const std::string&)>& viewer) {
+    for (const RefusedAction& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ViewerRun run =
+            viewer(c.script, "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.output, HasSubstr("/" + c.failure));
+        EXPECT_FALSE(std::ifstream(saved).good());
+    }
+}
+
+const char kTrimTool[] = "button TALV:QUIV_TrimToolButton\n";
+
+TEST_F(ViewerEndToEnd, AnAlertFailsItsLineUnlessTheScriptExpectsIt) {
+    ExpectRefused(
+        {{kTrimTool + std::string("trim type width 1,5\ntrim apply all\n"),
+          "job.script:3: the plug-in's alert: The following field does not contain a valid "
+          "number: Width\n"},
+         {kTrimTool + std::string("trim unit inches\ntrim type width 800\ntrim apply this\n"),
+          "job.script:4: the plug-in's alert: "},
+         {kTrimTool + std::string("trim type width 300\nexpect alert\ntrim apply this\n"),
+          "job.script:4: an alert was expected; none came\n"}},
+        m_folder.File("refused.pdf"), [&](const std::string& script, const std::string& options) {
+            return Viewer(script, options);
+        });
+}
+
+TEST_F(ViewerEndToEnd, ADragThatGrabsNothingFailsItsLine) {
+    ExpectRefused({{"drag trim left 5 0\n", "job.script:1: no box tool is active\n"},
+                   {"menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\ngeometry box crop\n"
+                    "drag trim left 5 0\n",
+                    "job.script:3: the trim tool is not active\n"},
+                   {kTrimTool + std::string("drag crop inside 5 5\n"),
+                    "job.script:2: the geometry tool is not active on the crop box\n"},
+                   {kTrimTool + std::string("layout facing\ndrag trim left 5 0\n"),
+                    "job.script:3: the box tools take drags in the single page layout only\n"}},
+                  m_folder.File("refused.pdf"),
+                  [&](const std::string& script, const std::string& options) {
+                      return Viewer(script, options);
+                  });
+}
+
+TEST_F(ViewerEndToEnd, AnInactiveDialogTakesNoTypingOrApply) {
+    ExpectRefused(
+        {{kTrimTool + std::string("close\ntrim type width 3\n"),
+          "job.script:3: the dialog's fields are inactive\n"},
+         {kTrimTool + std::string("close\ntrim apply all\n"),
+          "job.script:3: the dialog's fields are inactive\n"},
+         {kTrimTool + std::string("open ") + kSample + "\nclose\nclose\ntrim type width 3\n",
+          "job.script:5: the dialog's fields are inactive\n"}},
+        m_folder.File("refused.pdf"), [&](const std::string& script, const std::string& options) {
+            return Viewer(script, options);
+        });
 }
 
 } // namespace

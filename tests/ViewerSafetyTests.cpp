@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,12 +45,14 @@ std::set<std::string> FolderEntries(const std::string& folder) {
 TEST_F(ViewerEndToEnd, ASaveThatFillsTheDiskFailsAndKeepsTheOldFile) {
     const std::string target = Copy("kept.pdf");
     const std::string before = Contents(target);
-    // A file size limit of 2 kB: the first buffers fit, the rest of the file does not.
+    // A file size limit of 2 kB: the first buffers fit, the rest of the file does not. The
+    // viewer does not let the limit's signal end it.
     const ViewerRun run =
         Viewer(kApplyTrimToAll, "--open " + ShellQuoted(target) + " --save " + ShellQuoted(target),
-               "trap '' XFSZ; ulimit -f 4; ");
+               "ulimit -f 4; ");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("--save:0: cannot save"));
+    EXPECT_THAT(run.output, HasSubstr("File too large"));
     EXPECT_EQ(Contents(target), before);
     EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"job.script", "kept.pdf"}));
 }
@@ -97,13 +100,83 @@ TEST_F(ViewerEndToEnd, ASaveThroughALinkRewritesItsTargetWithItsPermissions) {
               (std::set<std::string>{"job.script", "real.pdf", "link.pdf", "real.pdf.saving"}));
 }
 
+TEST_F(ViewerEndToEnd, ASaveKeepsTheFilesOwnerAndRefusesAFileMarkedReadOnly) {
+    const std::string locked = Copy("locked.pdf");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    const ViewerRun refused =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(locked) + " --save " + ShellQuoted(locked));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.output, HasSubstr("--save:0: cannot save \"" + locked +
+                                          "\": cannot write "
+                                          "\"" +
+                                          locked +
+                                          "\": the file is marked read-only "
+                                          "(mode 0444)"));
+    EXPECT_EQ(Contents(locked), Contents(kSample));
+
+    // Someone else's file in a folder shared with a group, saved by the superuser.
+    const std::string shared = Copy("shared.pdf");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(shared.c_str(), 4321, 8765), 0);
+        ASSERT_EQ(chmod(shared.c_str(), 0664), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(shared.c_str(), &before), 0);
+    const ViewerRun saved =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(shared) + " --save " + ShellQuoted(shared));
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    struct stat after {};
+    ASSERT_EQ(stat(shared.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(FolderEntries(m_folder.Path()),
+              (std::set<std::string>{"job.script", "locked.pdf", "shared.pdf"}));
+}
+
+TEST_F(ViewerEndToEnd, ASaverWhoCannotKeepTheOwnerLeavesTheFileAsItWas) {
+    if (geteuid() != 0 || RunExternalTool("setpriv --version").exitCode != 0) {
+        GTEST_SKIP() << "needs the superuser and setpriv to act as another user";
+    }
+    // A folder that anyone may write, a file of user 4321 that anyone may write; user nobody
+    // saves it.
+    const std::string folder = m_folder.File("shared");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(chmod(m_folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const std::string target = folder + "/doc.pdf";
+    std::filesystem::copy_file(kSample, target);
+    ASSERT_EQ(chown(target.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    const ViewerRun run =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(target) + " --save " + ShellQuoted(target),
+               "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("the new file cannot keep its owner and group (4321:4321), "
+                                      "so it is left as it was: Operation not permitted"));
+    EXPECT_EQ(Contents(target), Contents(kSample));
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"doc.pdf"}));
+}
+
+TEST_F(ViewerEndToEnd, AFileWithTheLongestLegalNameCanBeSavedOver) {
+    const std::string target = Copy(std::string(251, 'n') + ".pdf");
+    const ViewerRun run =
+        Viewer(kApplyTrimToAll, "--open " + ShellQuoted(target) + " --save " + ShellQuoted(target));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NEAR(Boxes(target).at("3 TrimBox")[2] - Boxes(target).at("3 TrimBox")[0], 300, 0.01);
+    EXPECT_EQ(FolderEntries(m_folder.Path()).size(), 2u);
+}
+
 TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
     const struct {
         std::string script;
         const char* message;
     } kCases[] = {
         {"open " + m_folder.Path() + "\n", "not a regular file: "},
-        {"open /dev/null\n", "not a regular file: /dev/null"},
+        {"open /dev/null\n", "cannot open \"/dev/null\": not a regular file: \"/dev/null\""},
+        // A short name is quoted where the message names it, not inside other words.
+        {"open s\n", "cannot open \"s\": no such file: \"s\"\n"},
         {"open " + m_folder.File("missing.pdf") + "\n", "no such file: "},
         {"open " + kSample + "\nsave " + m_folder.Path() + "\n", "not a regular file: "},
     };
@@ -116,7 +189,7 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
     const standin::ExternalToolResult script = RunExternalTool(
         ShellQuoted(VIEWER_PROGRAM) + " --script /dev/null " + ShellQuoted(GEOMETRY_MODULE));
     EXPECT_EQ(script.exitCode, 2);
-    EXPECT_THAT(script.output, HasSubstr("the script /dev/null is not a regular file"));
+    EXPECT_THAT(script.output, HasSubstr("the script \"/dev/null\" is not a regular file"));
 }
 
 TEST_F(ViewerEndToEnd, ARepairableFileOpensWithAWarning) {
@@ -130,7 +203,8 @@ TEST_F(ViewerEndToEnd, ARepairableFileOpensWithAWarning) {
     const ViewerRun run =
         Viewer(kApplyTrimToAll, "--open " + ShellQuoted(damaged) + " --save " + ShellQuoted(saved));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("viewer: warning: " + damaged + " is damaged; opened with"));
+    EXPECT_THAT(run.output,
+                HasSubstr("viewer: warning: \"" + damaged + "\" is damaged; opened with"));
     EXPECT_EQ(RunExternalTool("qpdf --check " + ShellQuoted(saved)).exitCode, 0);
 }
 
@@ -147,8 +221,8 @@ TEST_F(ViewerEndToEnd, AnUnreadablePageIsReportedWhenUsedAndNotOverwritten) {
     const ViewerRun chosen =
         Viewer("page 2\nbutton TALV:QUIV_TrimToolButton\n", "--open " + ShellQuoted(damaged));
     EXPECT_EQ(chosen.exitCode, 1);
-    EXPECT_THAT(chosen.output, HasSubstr("job.script:2: pressing TALV:QUIV_TrimToolButton: the "
-                                         "plug-in raised host error 1073872901: The file is "
+    EXPECT_THAT(chosen.output, HasSubstr("job.script:2: pressing \"TALV:QUIV_TrimToolButton\": "
+                                         "the plug-in raised host error 1073872901: The file is "
                                          "damaged"));
 
     const std::string saved = m_folder.File("saved.pdf");
@@ -222,7 +296,7 @@ TEST_F(ViewerEndToEnd, ARelativeModulePathWorksFromItsFolder) {
 
 TEST_F(ViewerEndToEnd, AlertsShowTheHostsLineBreaksAsLines) {
     const ViewerRun run = Viewer("button TALV:QUIV_TrimToolButton\ntrim type width x\n"
-                                 "trim apply this\n",
+                                 "expect alert\ntrim apply this\n",
                                  "--open " + ShellQuoted(kSample));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output,
@@ -239,6 +313,99 @@ TEST_F(ViewerEndToEnd, PrintBoxesNormalisesSwappedCorners) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("page 1: MediaBox [0 0 612 792] CropBox [0 0 600 780] "
                                       "TrimBox [36 36 576 756]"));
+}
+
+// A page tree whose pages node holds the media box [0 0 300 400] and whose page lies `levels`
+// nodes below it with the page's own entries.
+standin::LiteralPdf TreeWithMediaBoxAbove(int levels, const std::string& pageEntries) {
+    standin::LiteralPdf pdf;
+    pdf.objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    for (int level = 0; level < levels; ++level) {
+        const int self = level + 2;
+        pdf.objects.push_back("<< /Type /Pages /Kids [" + std::to_string(self + 1) +
+                              " 0 R] /Count 1" +
+                              (level == 0 ? std::string(" /MediaBox [0 0 300 400]")
+                                          : " /Parent " + std::to_string(self - 1) + " 0 R") +
+                              " >>");
+    }
+    pdf.objects.push_back("<< /Type /Page /Parent " + std::to_string(levels + 1) + " 0 R " +
+                          pageEntries + " /TrimBox [20 20 280 380] >>");
+    return pdf;
+}
+
+TEST_F(ViewerEndToEnd, ThePageViewAndPrintBoxesReadTheMediaBoxAsReadersDo) {
+    const struct {
+        const char* what;
+        int levels;
+        const char* pageEntries;
+    } kCases[] = {
+        {"a malformed media box in the page is skipped", 1, "/MediaBox [0 0 612]"},
+        {"a media box of the wrong type is skipped", 1, "/MediaBox (A4)"},
+        {"a media box 100 levels up is found", 100, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_folder.File("tree.pdf");
+        TreeWithMediaBoxAbove(c.levels, c.pageEntries).Write(path);
+        const ViewerRun run =
+            Viewer("print boxes\nbutton TALV:QUIV_TrimToolButton\nprint drawing\n",
+                   "--open " + ShellQuoted(path));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("page 1: MediaBox [0 0 300 400]"));
+        // The trim box's outline where the page view puts a 400 points high page.
+        EXPECT_THAT(run.output, HasSubstr("\noutline 40 40 300 400 width 1 colour rgb 0 0 1\n"));
+        EXPECT_THAT(Boxes(path).at("1 MediaBox"), ::testing::ElementsAre(0, 0, 300, 400));
+    }
+}
+
+TEST_F(ViewerEndToEnd, DebugLogHoldsThePluginsDebugLinesWhenTheViewerOffersItsDebuggerWindow) {
+    // A page whose "Parent" chain loops: the plug-in logs an error for each box it looks for.
+    standin::LiteralPdf looping;
+    looping.objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 /Parent 4 0 R >>",
+                       "<< /Type /Page /Parent 2 0 R >>",
+                       "<< /Type /Pages /Kids [] /Count 0 /Parent 2 0 R >>"};
+    const std::string damaged = m_folder.File("looping.pdf");
+    looping.Write(damaged);
+    const struct {
+        const char* options;
+        std::string document;
+        bool written;
+    } kCases[] = {
+        {"--debugger-window", damaged, true},
+        {"", damaged, false},
+        // Without debug lines there is no file.
+        {"--debugger-window", kSample, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.options) + " " + c.document);
+        const std::string folder = m_folder.File("run");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        const ViewerRun run = Viewer("button TALV:QUIV_TrimToolButton\n",
+                                     std::string(c.options) + " --open " + ShellQuoted(c.document),
+                                     "cd " + ShellQuoted(folder) + " && ");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string log = Contents(folder + "/Debug.log");
+        EXPECT_EQ(std::filesystem::exists(folder + "/Debug.log"), c.written);
+        if (c.written) {
+            // Each line: the time stamp (with milliseconds on Windows), the log entry's severity,
+            // source and line, the text and the platform's line end.
+#if GEOMETRY_FLAVOUR_WIN
+            const char kStamp[] = "[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} ";
+            const char kLineEnd[] = "\r\n";
+#else
+            const char kStamp[] = "[0-9]{2}:[0-9]{2}:[0-9]{2} ";
+            const char kLineEnd[] = "\r";
+#endif
+            EXPECT_THAT(log, ::testing::ContainsRegex(std::string("^") + kStamp + "Error "));
+            EXPECT_THAT(log, ::testing::ContainsRegex(
+                                 std::string(kStamp) +
+                                 "Error +QUIV_Utils +line +[0-9]+:QUIV_GetInheritedRect: the "
+                                 "Parent chain loops looking for MediaBox" +
+                                 kLineEnd));
+        }
+    }
 }
 
 TEST_F(ViewerEndToEnd, AHostErrorDuringUnloadIsReportedAndTheViewerEndsSoundly) {
@@ -330,8 +497,8 @@ TEST_F(ViewerEndToEnd, ThePluginFindsItsHelpDocumentBesideTheModule) {
     const std::string module = CopyModule(folder);
     const char kHelp[] = "menu TALV_QUIV_Geometry:ExtensionHelpTALV_QUIV_Geometry\n";
 
-    const ViewerRun missing =
-        Viewer(kHelp, "", "cd " + ShellQuoted(folder) + " && ", "./" + module);
+    const ViewerRun missing = Viewer(std::string("expect alert\n") + kHelp, "",
+                                     "cd " + ShellQuoted(folder) + " && ", "./" + module);
     ASSERT_EQ(missing.exitCode, 0) << missing.output;
 #if GEOMETRY_FLAVOUR_WIN
     EXPECT_THAT(missing.output, HasSubstr("Unable to find the help file:\n\nP:\\Help\\ENU\\"
@@ -350,6 +517,104 @@ TEST_F(ViewerEndToEnd, ThePluginFindsItsHelpDocumentBesideTheModule) {
                "cd " + ShellQuoted(folder) + " && ", "./" + module);
     ASSERT_EQ(found.exitCode, 0) << found.output;
     EXPECT_THAT(found.output, HasSubstr("TrimBox [1 2 3 4]"));
+}
+
+TEST_F(ViewerEndToEnd, ACopyOfTheModuleWithoutItsResourcesNamesWhatIsMissing) {
+    const std::string folder = m_folder.File("copy");
+    const std::string module = CopyModule(folder);
+    std::filesystem::path resources = folder + "/" + module;
+#if GEOMETRY_FLAVOUR_MAC
+    // The data fork alone, as a copy that does not know companions leaves it.
+    resources.replace_extension(".rsrc");
+    const std::string missing =
+        (resources.parent_path() / ("._" + resources.filename().string())).string();
+    std::filesystem::remove(missing);
+    const std::string note = "no resources: " + resources.string() +
+                             " has no resource fork; its companion file " + missing + " is missing";
+#else
+    resources.replace_extension(".res");
+    std::filesystem::remove(resources);
+    const std::string note = "no resources: " + resources.string() + " is missing";
+#endif
+    const ViewerRun run = Viewer("quit\n", "", "", folder + "/" + module);
+    EXPECT_THAT(run.output, HasSubstr(note + "\n"));
+}
+
+TEST_F(ViewerEndToEnd, TheCommandLineFollowsTheUsualConventions) {
+    const std::string viewer = ShellQuoted(VIEWER_PROGRAM);
+    const std::string module = ShellQuoted(GEOMETRY_MODULE);
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string output; // standard output, or standard error alone when `stderrOnly`
+        bool stderrOnly;
+    } kCases[] = {
+        {"--help", 0, "usage: viewer [--version MAJOR.MINOR]", false},
+        {"-h", 0, "usage: viewer [--version MAJOR.MINOR]", false},
+        {"--version 9.0 " + module, 2,
+         "viewer: --version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6, 7 or 8, MINOR 0 "
+         "to 99), not \"9.0\"\nusage:",
+         true},
+        {"--version 7.x " + module, 2, "not \"7.x\"", true},
+        {"--language GERMAN " + module, 2, "--language takes a code of one to three letters", true},
+        {"--open", 2, "viewer: --open needs a value\nusage:", true},
+        {"--frobnicate " + module, 2, "viewer: unknown option \"--frobnicate\"", true},
+        {"", 2, "viewer: the plug-in module is missing\n", true},
+        {"--script " + ShellQuoted(m_folder.File("none.script")) + " " + module, 2,
+         "viewer: cannot read the script \"" + std::string(m_folder.File("none.script")) +
+             "\": No such file or directory\n",
+         true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        const standin::ExternalToolResult run =
+            RunExternalTool("(" + viewer + " " + c.arguments +
+                            (c.stderrOnly ? " 2>&1 >/dev/null)" : " 2>/dev/null)"));
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_THAT(run.output, HasSubstr(c.output));
+        if (!c.stderrOnly) {
+            EXPECT_EQ(run.output.rfind("usage: ", 0), 0u) << run.output;
+        }
+    }
+}
+
+TEST_F(ViewerEndToEnd, StandardOutputCarriesOnlyWhatTheScriptPrints) {
+    const std::string script = m_folder.File("print.script");
+    std::ofstream(script) << "print tool\nbutton TALV:QUIV_TrimToolButton\nprint tool\n"
+                             "trim type width x\nexpect alert\ntrim apply this\nprint tool\n";
+    const standin::ExternalToolResult run = RunExternalTool(
+        "(" + ShellQuoted(VIEWER_PROGRAM) + " --open " + ShellQuoted(kSample) + " --script " +
+        ShellQuoted(script) + " " + ShellQuoted(GEOMETRY_MODULE) + " 2>/dev/null)");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "active tool: Hand, persistent\nactive tool: TALV:QUIV_TrimTool\n"
+                          "active tool: TALV:QUIV_TrimTool\n");
+}
+
+TEST_F(ViewerEndToEnd, WordsInRunTimeMessagesAreQuotedAndCut) {
+    const std::string longName(1 << 20, 'B');
+    const ViewerRun run = Viewer("button " + longName + "\n", "--open " + ShellQuoted(kSample));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("job.script:1: there is no tool button \"" +
+                                      longName.substr(0, 80) + "\"...\n"));
+    EXPECT_LT(run.output.size(), 4096u);
+
+    const std::string longPath = m_folder.File(std::string(300, 'p') + ".pdf");
+    const ViewerRun open = Viewer("open " + longPath + "\n", "");
+    EXPECT_EQ(open.exitCode, 1);
+    const std::string quoted = "\"" + longPath.substr(0, 80) + "\"...";
+    EXPECT_THAT(open.output,
+                HasSubstr("cannot open " + quoted + ": no such file: " + quoted + "\n"));
+    EXPECT_THAT(open.output, Not(HasSubstr(longPath)));
+}
+
+TEST_F(ViewerEndToEnd, AControlByteInAScriptWordIsRefusedBeforeAnythingRuns) {
+    const std::string copy = Copy("in.pdf");
+    const ViewerRun run =
+        Viewer("open \"" + copy + std::string(1, '\0') + "junk\"\nprint boxes\n", "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output, HasSubstr("job.script:1: a control byte (\"\\x00\")"));
+    EXPECT_THAT(run.output, Not(HasSubstr("page 1:")));
+    EXPECT_THAT(run.output, Not(HasSubstr("opened")));
 }
 
 } // namespace

@@ -110,7 +110,7 @@ OPAQUE_64_BITS NewFixed(CosDoc* cosDoc, ASBool indirect, ASFixed value) {
     if (!indirect) {
         return Documents().FixedHandle(Documents().Of(cosDoc), value);
     }
-    return NewObject(cosDoc, indirect, QPDFObjectHandle::newReal(FixedToExactText(value)));
+    return NewObject(cosDoc, indirect, QPDFObjectHandle::newReal(FixedToShortestText(value)));
 }
 
 OPAQUE_64_BITS NewString(CosDoc* document, ASBool indirect, const char* text, int32_t length) {

@@ -14,6 +14,8 @@ using Wide = unsigned __int128;
 constexpr int kExactDecimals = 16; // 10^16 / 65536 is a whole number
 constexpr int kMaxFractionDigits = 18;
 constexpr Wide kFixedMagnitudeLimit = Wide(1) << 31;
+// Five decimals tell any two fixed values apart: half a unit of 10^-5 is below half of 2^-16.
+constexpr int kShortestMostDecimals = 5;
 
 Wide PowerOfTen(int exponent) {
     Wide result = 1;
@@ -73,6 +75,38 @@ std::string FixedToExactText(ASFixed value) {
         --kept;
     }
     return std::string(text, std::copy(digits, digits + kept, end));
+}
+
+std::string FixedToShortestText(ASFixed value) {
+    // 64-bit arithmetic suffices: 2^31 * 10^5 * 2^17 < 2^64. A file of many boxes writes
+    // millions of these.
+    constexpr uint64_t kUnit = 65536;
+    const uint64_t magnitude =
+        value < 0 ? uint64_t{0u - static_cast<uint32_t>(value)} : static_cast<uint64_t>(value);
+    uint64_t scale = 1;
+    uint64_t scaled = 0;
+    int decimals = 0;
+    do {
+        // The nearest text of each length is the one that can read back as the value; it is
+        // read back without saturation, so that 32767.99998 never becomes 32768.
+        ++decimals;
+        scale *= 10;
+        scaled = (magnitude * scale * 2 + kUnit) / (kUnit * 2);
+    } while (decimals < kShortestMostDecimals &&
+             (scaled * kUnit * 2 + scale) / (scale * 2) != magnitude);
+    char text[32];
+    char* end = text;
+    if (value < 0) {
+        *end++ = '-';
+    }
+    end = std::to_chars(end, std::end(text), scaled / scale).ptr;
+    *end++ = '.';
+    uint64_t fraction = scaled % scale;
+    for (int at = decimals - 1; at >= 0; --at) {
+        end[at] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return std::string(text, end + decimals);
 }
 
 std::string FixedToRoundedText(ASFixed value, int decimals) {

@@ -11,6 +11,11 @@ namespace standin {
 // so that reading it back gives the same fixed value bit for bit.
 std::string FixedToExactText(ASFixed value);
 
+// The shortest decimal text that reads back (rounded to the nearest fixed value) as the same
+// value, as PDF writers write numbers: at most five decimals ("14.17323", "-0.5"); a whole
+// value keeps one, so that it reads back as a real number ("612.0").
+std::string FixedToShortestText(ASFixed value);
+
 // The value rounded to the given number of decimals (0 to 16), half away from zero.
 std::string FixedToRoundedText(ASFixed value, int decimals);
 

@@ -147,7 +147,7 @@ CosObject HostDocuments::Resolve(OPAQUE_64_BITS handle) const {
             throw HostError(kHostErrorBadObject, "not a Cos object of an open document");
         }
         const auto value = static_cast<ASFixed>(handle.second);
-        return CosObject{document, QPDFObjectHandle::newReal(FixedToExactText(value))};
+        return CosObject{document, QPDFObjectHandle::newReal(FixedToShortestText(value))};
     }
     if (handle.first == 0 || handle.first > m_slots.size()) {
         throw HostError(kHostErrorBadObject, "not a Cos object");

@@ -1,6 +1,7 @@
 #include "HostPageViewsGeometry.h"
 
 #include "HostDocument.h"
+#include "PageBoxReader.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -11,44 +12,14 @@
 namespace standin {
 namespace {
 
-constexpr int kMaxTreeDepth = 64;
-
-// US Letter, for a page without a usable media box.
-constexpr double kDefaultMediaBox[4] = {0, 0, 612, 792};
-
-QPDFObjectHandle Inherited(QPDFObjectHandle node, const std::string& key) {
-    for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
-        if (node.hasKey(key)) {
-            return node.getKey(key);
-        }
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
-}
-
 QPDFObjectHandle PageObject(const AVPageViewObj& view) {
     return view.page->document->PageObject(view.page->number);
 }
 
 // The media box as left, bottom, right, top, normalised.
 void MediaBox(const AVPageViewObj& view, double box[4]) {
-    std::copy(kDefaultMediaBox, kDefaultMediaBox + 4, box);
-    QPDFObjectHandle array = Inherited(PageObject(view), "/MediaBox");
-    if (!array.isArray() || array.getArrayNItems() != 4) {
-        return;
-    }
-    double numbers[4];
-    for (int i = 0; i < 4; ++i) {
-        QPDFObjectHandle item = array.getArrayItem(i);
-        if (!item.isNumber()) {
-            return;
-        }
-        numbers[i] = item.getNumericValue();
-    }
-    box[0] = std::min(numbers[0], numbers[2]);
-    box[1] = std::min(numbers[1], numbers[3]);
-    box[2] = std::max(numbers[0], numbers[2]);
-    box[3] = std::max(numbers[1], numbers[3]);
+    const PageRectangle read = PageMediaBoxOf(PageObject(view));
+    std::copy(read.begin(), read.end(), box);
 }
 
 double FixedToDouble(ASFixed value) {
@@ -109,7 +80,7 @@ Point ToPage(const AVPageViewObj& view, const double box[4], int rotation, Point
 } // namespace
 
 int PageRotation(const AVPageViewObj& view) {
-    QPDFObjectHandle rotate = Inherited(PageObject(view), "/Rotate");
+    QPDFObjectHandle rotate = InheritedValue(PageObject(view), "/Rotate");
     if (!rotate.isInteger()) {
         return 0;
     }

@@ -1,10 +1,13 @@
 #include "ModuleResources.h"
 
 #if GEOMETRY_FLAVOUR_MAC
+#include "AppleDouble.h"
 #include "Carbon.h"
 #else
 #include "windows.h"
 #endif
+
+#include <sys/stat.h>
 
 namespace standin {
 
@@ -37,6 +40,23 @@ std::string ModuleResources::PathFor(const std::string& modulePath) {
 #else
     return Stem(modulePath) + ".res";
 #endif
+}
+
+std::string ModuleResources::WhyMissing(const std::string& modulePath) {
+    const std::string path = PathFor(modulePath);
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return "no resources: " + path + " is missing";
+    }
+#if GEOMETRY_FLAVOUR_MAC
+    // The resource fork lives in the file's AppleDouble companion; a copy may have lost it.
+    const std::string companion = AppleDouble::CompanionPath(path);
+    if (stat(companion.c_str(), &status) != 0) {
+        return "no resources: " + path + " has no resource fork; its companion file " + companion +
+               " is missing";
+    }
+#endif
+    return "no resources: " + path + " cannot be read as resources";
 }
 
 std::string ModuleResources::FileNameFor(const std::string& modulePath) {

@@ -27,6 +27,8 @@ public:
     void* Module() const { return m_module; }
 
     static std::string PathFor(const std::string& modulePath);
+    // Why Open found no resources for the module, for the viewer's note.
+    static std::string WhyMissing(const std::string& modulePath);
     // The module's file name as the viewer's platform names it (".api" on Windows).
     static std::string FileNameFor(const std::string& modulePath);
 

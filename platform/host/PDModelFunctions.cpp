@@ -3,6 +3,7 @@
 #include "HostEntryFor.h"
 #include "HostErrors.h"
 #include "HostFunctionSets.h"
+#include "PageBoxReader.h"
 #include "StandinHost.h"
 
 #include <algorithm>
@@ -17,56 +18,15 @@ constexpr uint32_t kPermissionPrint = 0x04;
 constexpr uint32_t kPermissionEdit = 0x08;
 constexpr uint32_t kPermissionCopy = 0x10;
 constexpr uint32_t kPermissionEditNotes = 0x20;
-constexpr int kMaxTreeDepth = 64; // a damaged page tree may loop through "Parent"
-
-// US Letter, the usual default of a PDF library for a page without a media box.
-const ASFixedRect kDefaultMediaBox{0, 792 << 16, 612 << 16, 0};
 
 HostDocuments& Documents() {
     return Host::Current().Documents();
 }
 
-// The value of the key in the page or the nearest ancestor that has it; null when none has.
-QPDFObjectHandle Inherited(QPDFObjectHandle node, const std::string& key) {
-    for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
-        if (node.hasKey(key)) {
-            return node.getKey(key);
-        }
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
-}
-
-bool NumberToFixed(QPDFObjectHandle number, ASFixed* value) {
-    if (number.isInteger()) {
-        *value = IntegerToFixed(number.getIntValue());
-        return true;
-    }
-    return number.isReal() && DecimalTextToFixed(number.getRealValue(), value);
-}
-
-// A PDF rectangle array [left bottom right top], normalised; false when it is not one.
-bool RectangleOf(QPDFObjectHandle array, ASFixedRect* rect) {
-    if (!array.isArray() || array.getArrayNItems() != 4) {
-        return false;
-    }
-    ASFixed numbers[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!NumberToFixed(array.getArrayItem(i), &numbers[i])) {
-            return false;
-        }
-    }
-    rect->left = std::min(numbers[0], numbers[2]);
-    rect->right = std::max(numbers[0], numbers[2]);
-    rect->bottom = std::min(numbers[1], numbers[3]);
-    rect->top = std::max(numbers[1], numbers[3]);
-    return true;
-}
-
 QPDFObjectHandle RectangleArray(const ASFixedRect& rect) {
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     for (ASFixed value : {rect.left, rect.bottom, rect.right, rect.top}) {
-        array.appendItem(QPDFObjectHandle::newReal(FixedToExactText(value)));
+        array.appendItem(QPDFObjectHandle::newReal(FixedToShortestText(value)));
     }
     return array;
 }
@@ -137,7 +97,7 @@ OPAQUE_64_BITS PageGetCosObj(PDPage* page) {
 
 int16_t PageGetRotate(PDPage* page) {
     HostDocument& document = Documents().OfAcquiredPage(page);
-    QPDFObjectHandle rotate = Inherited(document.PageDictionary(page->number), "/Rotate");
+    QPDFObjectHandle rotate = InheritedValue(document.PageDictionary(page->number), "/Rotate");
     if (!rotate.isInteger()) {
         return 0;
     }
@@ -150,11 +110,7 @@ void PageGetMediaBox(PDPage* page, ASFixedRect* rect) {
         throw HostError(kHostErrorBadArgument, "no rectangle to fill");
     }
     HostDocument& document = Documents().OfAcquiredPage(page);
-    ASFixedRect box{};
-    if (!RectangleOf(Inherited(document.PageDictionary(page->number), "/MediaBox"), &box)) {
-        box = kDefaultMediaBox;
-    }
-    *rect = box;
+    *rect = PageMediaBoxFixed(document.PageDictionary(page->number));
 }
 
 void PageSetMediaBox(PDPage* page, ASFixedRect rect) {

@@ -95,7 +95,7 @@ bool PluginLoader::Open(const std::string& modulePath, const ViewerSettings& set
     Note("opened " + FileName(modulePath));
     m_host.Resources().Extension()->fileName = ModuleResources::FileNameFor(modulePath);
     if (!m_resources.Open(modulePath)) {
-        Note("no resources at " + ModuleResources::PathFor(modulePath));
+        Note(ModuleResources::WhyMissing(modulePath));
     }
 
     uint32_t accepted = 0;

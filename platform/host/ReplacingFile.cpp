@@ -2,10 +2,12 @@
 
 #include "HostErrors.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -16,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMostLinks = 40; // as the kernel's bound on nested symbolic links
+constexpr size_t kLongestName = 255;
+// The temporary file's name: "." + the target's name, cut to fit, + "." + six random characters.
+constexpr size_t kTemporaryNameExtra = 8;
 
 ReplacingFile::Step g_failAt = ReplacingFile::Step::kNone;
 
@@ -54,6 +59,35 @@ fs::path FinalTarget(const std::string& path) {
     }
 }
 
+// Whether the mode bits let this process write the file, checked as an editor does: the owner's
+// bit for its owner, the group's for a member of its group, the others' bit otherwise. The
+// superuser, whom the system lets write anyway, is held to a write bit of any class.
+bool MarkedWritable(const struct stat& file) {
+    const uid_t user = geteuid();
+    if (user == 0) {
+        return (file.st_mode & 0222) != 0;
+    }
+    if (user == file.st_uid) {
+        return (file.st_mode & S_IWUSR) != 0;
+    }
+    bool member = getegid() == file.st_gid;
+    const int count = getgroups(0, nullptr);
+    if (!member && count > 0) {
+        std::vector<gid_t> groups(static_cast<size_t>(count));
+        const int got = getgroups(count, groups.data());
+        for (int i = 0; i < got && !member; ++i) {
+            member = groups[static_cast<size_t>(i)] == file.st_gid;
+        }
+    }
+    return (file.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+std::string Octal(mode_t mode) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
 // The permission bits a new file gets from the process's mask.
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
@@ -66,28 +100,53 @@ mode_t NewFileMode() {
 ReplacingFile::ReplacingFile(const std::string& target) : m_target(FinalTarget(target)) {
     mode_t mode = NewFileMode();
     struct stat existing {};
-    if (stat(m_target.c_str(), &existing) == 0) {
+    const bool replacing = stat(m_target.c_str(), &existing) == 0;
+    if (replacing) {
         if (!S_ISREG(existing.st_mode)) {
             throw HostError(kHostErrorCannotWriteFile, "not a regular file: " + target);
+        }
+        if (!MarkedWritable(existing)) {
+            throw HostError(kHostErrorCannotWriteFile, "cannot write " + target +
+                                                           ": the file is marked read-only (mode " +
+                                                           Octal(existing.st_mode) + ")");
         }
         mode = existing.st_mode & 07777;
     }
     const fs::path folder = fs::path(m_target).parent_path();
-    const std::string pattern = (folder.empty() ? fs::path(".") : folder) /
-                                ("." + fs::path(m_target).filename().string() + ".XXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int descriptor = mkstemp(name.data());
+    const std::string name = fs::path(m_target).filename().string();
+    const std::string pattern =
+        (folder.empty() ? fs::path(".") : folder) /
+        ("." + name.substr(0, kLongestName - kTemporaryNameExtra) + ".XXXXXX");
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    const int descriptor = mkstemp(path.data());
     if (descriptor < 0) {
         Fail(target, "cannot create a file beside it", errno);
     }
-    m_temporary = name.data();
+    m_temporary = path.data();
     m_stream = fdopen(descriptor, "wb");
-    if (!m_stream || fchmod(descriptor, mode) != 0) {
+    if (!m_stream) {
         const int error = errno;
-        if (!m_stream) {
-            close(descriptor);
+        close(descriptor);
+        Abandon();
+        Fail(target, "cannot prepare the new file", error);
+    }
+    // The owner and group first: changing them may clear the set-user and set-group bits.
+    struct stat created {};
+    if (replacing && (fstat(descriptor, &created) != 0 || created.st_uid != existing.st_uid ||
+                      created.st_gid != existing.st_gid)) {
+        if (fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+            const int error = errno;
+            Abandon();
+            Fail(target,
+                 "the new file cannot keep its owner and group (" +
+                     std::to_string(existing.st_uid) + ":" + std::to_string(existing.st_gid) +
+                     "), so it is left as it was",
+                 error);
         }
+    }
+    if (fchmod(descriptor, mode) != 0) {
+        const int error = errno;
         Abandon();
         Fail(target, "cannot prepare the new file", error);
     }
@@ -123,6 +182,18 @@ void ReplacingFile::Commit() {
         Fail(m_target, "the new file could not replace it", error);
     }
     m_committed = true;
+    // The rename lasts only once the folder is stored.
+    const fs::path folder = fs::path(m_target).parent_path();
+    const int descriptor =
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = descriptor >= 0 && fsync(descriptor) == 0 && !Injected(Step::kSyncFolder);
+    const int error = errno;
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+    if (!synced) {
+        Fail(m_target, "it was replaced, but its folder could not be stored", error);
+    }
 }
 
 void ReplacingFile::FailNextAt(Step step) {

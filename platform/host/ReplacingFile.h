@@ -1,8 +1,10 @@
 // A file that replaces its target only once it is completely written: the new contents go to a
 // temporary file created exclusively beside the target (a symbolic link is followed, so the
 // link stays and its target is rewritten), every write is checked, and the file is flushed,
-// synchronised and closed before it is renamed over the target. Until then, and after any
-// failure, the target is untouched and the temporary file is removed.
+// synchronised and closed before it is renamed over the target; the folder is synchronised
+// after. Until then, and after any failure, the target is untouched and the temporary file is
+// removed. The new file keeps the target's permissions, owner and group: a target marked
+// read-only, or one whose owner or group the new file cannot take, is refused as it is.
 #pragma once
 
 #include <cstdio>
@@ -13,10 +15,10 @@ namespace standin {
 class ReplacingFile {
 public:
     // The steps that a test can make fail once.
-    enum class Step { kNone, kFlush, kSync, kClose };
+    enum class Step { kNone, kFlush, kSync, kClose, kSyncFolder };
 
-    // Throws HostError when the target cannot be replaced (it is not a regular file, its
-    // folder cannot hold a new file).
+    // Throws HostError when the target cannot be replaced (it is not a regular file, it is
+    // marked read-only, its owner or group cannot be kept, its folder cannot hold a new file).
     explicit ReplacingFile(const std::string& target);
     // Removes the temporary file unless Commit succeeded.
     ~ReplacingFile();

@@ -13,6 +13,9 @@ struct StandinWinDialogInput {
     void (*pickEntry)(HWND dialog, int id, int entry);
     UINT (*getItemText)(HWND dialog, int id, LPSTR buffer, int bufferMax);
     int (*getWindowText)(HWND window, LPSTR buffer, int bufferMax);
+    // The selected entry of a list, -1 for none.
+    int (*getSelection)(HWND dialog, int id);
+    BOOL (*isItemEnabled)(HWND dialog, int id);
 };
 
 extern "C" const StandinWinDialogInput* StandinWinDialogInputTable();

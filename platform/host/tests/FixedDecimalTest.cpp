@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -48,6 +49,54 @@ TEST(FixedDecimal, ExactTextReadsBackBitForBit) {
         ASFixed readBack = 0;
         ASSERT_TRUE(DecimalTextToFixed(text, &readBack)) << text;
         ASSERT_EQ(readBack, value) << text;
+    }
+}
+
+TEST(FixedDecimal, ShortestTexts) {
+    const struct {
+        ASFixed value;
+        const char* text;
+    } rows[] = {
+        {0, "0.0"},           {612 << 16, "612.0"},  {-0x8000, "-0.5"},
+        {928857, "14.17323"}, // 5 mm in points; its exact text is 14.1732330322265625
+        {1, "0.00002"},       {-1, "-0.00002"},      {2, "0.00003"},
+        {0x1999A, "1.6"},     {kMax, "32767.99998"}, // 32768 would read back beyond the range
+        {kMin, "-32768.0"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FixedToShortestText(row.value), row.text) << row.value;
+    }
+}
+
+// The nearest fixed value to a text, read with the C library's strtod, an independent reader
+// that does not saturate.
+long long ReadWithStrtod(const std::string& text) {
+    return std::llround(std::strtod(text.c_str(), nullptr) * 65536.0);
+}
+
+// Each text reads back as its value with strtod and with our reader, holds one to five
+// decimals, and is shortest: the nearest text with one decimal fewer reads back otherwise.
+TEST(FixedDecimal, ShortestTextReadsBackAndIsShortest) {
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<ASFixed> any(kMin, kMax);
+    std::vector<ASFixed> values = {kMin, kMin + 1, -65537, -65536, -1, 0, 1, 65535, kMax - 1, kMax};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(any(random));
+    }
+    for (ASFixed value : values) {
+        const std::string text = FixedToShortestText(value);
+        EXPECT_EQ(ReadWithStrtod(text), value) << text;
+        ASFixed readBack = 0;
+        ASSERT_TRUE(DecimalTextToFixed(text, &readBack)) << text;
+        ASSERT_EQ(readBack, value) << text;
+        const size_t point = text.find('.');
+        ASSERT_NE(point, std::string::npos) << text;
+        const int decimals = static_cast<int>(text.size() - point - 1);
+        EXPECT_LE(decimals, 5) << text;
+        if (decimals > 1) {
+            EXPECT_NE(text.back(), '0') << text;
+            EXPECT_NE(ReadWithStrtod(FixedToRoundedText(value, decimals - 1)), value) << text;
+        }
     }
 }
 

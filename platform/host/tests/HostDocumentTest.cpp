@@ -226,7 +226,8 @@ TEST_F(HostDocumentTest, ArraysGrowByPuttingAtTheirLength) {
     }
 }
 
-// What the stand-in writes, qpdf reads: a fixed number bit for bit, a string with a NUL, an
+// What the stand-in writes, qpdf reads: a fixed number in its shortest text, which reads back bit
+// for bit, a string with a NUL, an
 // indirect dictionary in the catalog, a key removed by putting null, inherited entries left where
 // they were.
 TEST_F(HostDocumentTest, ChangesAreSavedAndReadBackByQpdf) {
@@ -256,7 +257,7 @@ TEST_F(HostDocumentTest, ChangesAreSavedAndReadBackByQpdf) {
     ASSERT_EQ(json.exitCode, 0) << json.output;
     EXPECT_NE(json.output.find("\"/Numbers\": [\n"), std::string::npos);
     for (ASFixed value : fixedValues) {
-        EXPECT_NE(json.output.find(FixedToExactText(value)), std::string::npos) << value;
+        EXPECT_NE(json.output.find(FixedToShortestText(value)), std::string::npos) << value;
     }
     EXPECT_EQ(json.output.find("/Marker"), std::string::npos);
     EXPECT_NE(json.output.find("\"/CropBox\": [\n            0.5,\n            1.0,\n"

@@ -38,6 +38,14 @@ std::string ViewerDialogInput::ItemText(AVWindow* window, int item) const {
     return text;
 }
 
+int ViewerDialogInput::SelectedEntry(AVWindow* window, int item) const {
+    return Table().getSelection(static_cast<HWND>(window->platformThing), item);
+}
+
+bool ViewerDialogInput::ItemActive(AVWindow* window, int item) const {
+    return Table().isItemEnabled(static_cast<HWND>(window->platformThing), item) != 0;
+}
+
 PluginCallOutcome ViewerDialogInput::TypeText(Host& host, AVWindow* window, int item,
                                               const std::string& text) const {
     const StandinWinDialogInput& table = Table();
@@ -92,6 +100,14 @@ AVWindow* ViewerDialogInput::Find(Host& host, const std::string& title) const {
 
 std::string ViewerDialogInput::ItemText(AVWindow* window, int item) const {
     return Control(window, item)->text;
+}
+
+int ViewerDialogInput::SelectedEntry(AVWindow* window, int item) const {
+    return Control(window, item)->value - 1;
+}
+
+bool ViewerDialogInput::ItemActive(AVWindow* window, int item) const {
+    return Control(window, item)->active;
 }
 
 PluginCallOutcome ViewerDialogInput::TypeText(Host&, AVWindow* window, int item,

@@ -24,6 +24,10 @@ public:
     // The live window of the plug-in's dialog with that title, or null.
     AVWindow* Find(Host& host, const std::string& title) const;
     std::string ItemText(AVWindow* window, int item) const;
+    // The zero-based entry chosen in a list item, -1 for none.
+    int SelectedEntry(AVWindow* window, int item) const;
+    // False when the plug-in made the item inactive (dimmed): it takes no typing or clicks.
+    bool ItemActive(AVWindow* window, int item) const;
     // Replaces the item's text, as typing it would.
     PluginCallOutcome TypeText(Host& host, AVWindow* window, int item,
                                const std::string& text) const;

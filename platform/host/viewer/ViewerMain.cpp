@@ -4,15 +4,20 @@
 //   viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE] [--debugger-window]
 //          [--no-tool-bar-room] [--no-tools-menu] [--open PDF] [--script FILE] [--save PDF]
 //          MODULE
+//   viewer --help | -h
 // The script is read and checked completely before anything is loaded: a bad line is reported
-// with its number and nothing happens.
+// with its number and nothing happens. Standard output carries only what the script prints;
+// the module's life-cycle notes, alerts and failures go to standard error.
 #include "PluginLoader.h"
 #include "StandinHost.h"
 #include "ViewerScriptPlayer.h"
 #include "ViewerSession.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -22,16 +27,22 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE]\n"
-                 "              [--debugger-window] [--no-tool-bar-room] [--no-tools-menu]\n"
-                 "              [--open PDF] [--script FILE] [--save PDF] MODULE\n"
-                 "  the version is 4.0 to 8.0 (default 8.0); --debugger-window offers the\n"
-                 "  debugger-window table, so that the plug-in writes Debug.log in the current\n"
-                 "  directory; --no-tool-bar-room makes the tool bar answer that it has no room,\n"
-                 "  --no-tools-menu takes the \"Tools\" menu off the menu bar; --open opens the\n"
-                 "  PDF before the script runs, --save writes the front document after it\n");
+const char kUsage[] =
+    "usage: viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE]\n"
+    "              [--debugger-window] [--no-tool-bar-room] [--no-tools-menu]\n"
+    "              [--open PDF] [--script FILE] [--save PDF] MODULE\n"
+    "       viewer --help\n"
+    "  the version is 4.0 to 8.0 (default 8.0); --debugger-window offers the\n"
+    "  debugger-window table, so that the plug-in's debug lines (its log entries)\n"
+    "  also go to Debug.log in the current directory, created at the first line;\n"
+    "  --no-tool-bar-room makes the tool bar answer that it has no room,\n"
+    "  --no-tools-menu takes the \"Tools\" menu off the menu bar; --open opens the PDF\n"
+    "  before the script runs, --save writes the front document after it; the line\n"
+    "  \"expect alert\" in the script lets the next action show an alert\n";
+
+// What was wrong with the command line, then the usage; exit status 2.
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "viewer: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
@@ -43,14 +54,20 @@ struct Options {
     std::string savePath;
 };
 
+// A viewer generation: MAJOR.MINOR with MAJOR 4 to 8 and MINOR 0 to 99.
 bool ParseVersion(const std::string& text, standin::ViewerSettings& settings) {
     const size_t point = text.find('.');
-    if (point == std::string::npos || point == 0 || point + 1 >= text.size()) {
+    const auto digits = [&](size_t from, size_t count) {
+        return count >= 1 && count <= 2 &&
+               text.find_first_not_of("0123456789", from) >= from + count;
+    };
+    if (point == std::string::npos || !digits(0, point) ||
+        !digits(point + 1, text.size() - point - 1)) {
         return false;
     }
     const int major = std::atoi(text.substr(0, point).c_str());
     const int minor = std::atoi(text.substr(point + 1).c_str());
-    if (major < 4 || major > 8 || minor < 0 || minor > 99) {
+    if (major < 4 || major > 8) {
         return false;
     }
     settings.majorVersion = static_cast<int16_t>(major);
@@ -58,44 +75,83 @@ bool ParseVersion(const std::string& text, standin::ViewerSettings& settings) {
     return true;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options) {
+enum class Parsed { kRun, kHelp, kWrong };
+
+// Reads the command line; a wrong one is told in `problem`.
+Parsed ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (argument == "--version" && hasValue) {
-            if (!ParseVersion(argv[++i], options.settings)) {
-                return false;
+        const bool takesValue = argument == "--version" || argument == "--language" ||
+                                argument == "--open" || argument == "--script" ||
+                                argument == "--save";
+        if (argument == "--help" || argument == "-h") {
+            return Parsed::kHelp;
+        }
+        if (takesValue && !hasValue) {
+            problem = argument + " needs a value";
+            return Parsed::kWrong;
+        }
+        if (argument == "--version") {
+            const std::string value = argv[++i];
+            if (!ParseVersion(value, options.settings)) {
+                problem = "--version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6, 7 or 8,"
+                          " MINOR 0 to 99), not " +
+                          standin::QuoteScriptWord(value);
+                return Parsed::kWrong;
             }
         } else if (argument == "--cannot-edit") {
             options.settings.canEdit = false;
-        } else if (argument == "--language" && hasValue) {
-            options.settings.language = argv[++i];
+        } else if (argument == "--language") {
+            const std::string value = argv[++i];
+            if (value.empty() || value.size() > 3) {
+                problem = "--language takes a code of one to three letters, not " +
+                          standin::QuoteScriptWord(value);
+                return Parsed::kWrong;
+            }
+            options.settings.language = value;
         } else if (argument == "--debugger-window") {
             options.settings.debuggerWindow = true;
         } else if (argument == "--no-tool-bar-room") {
             options.settings.toolBarRoom = false;
         } else if (argument == "--no-tools-menu") {
             options.settings.toolsMenu = false;
-        } else if (argument == "--open" && hasValue && options.openPath.empty()) {
-            options.openPath = argv[++i];
-        } else if (argument == "--script" && hasValue && options.scriptPath.empty()) {
-            options.scriptPath = argv[++i];
-        } else if (argument == "--save" && hasValue && options.savePath.empty()) {
-            options.savePath = argv[++i];
-        } else if (options.modulePath.empty() && argument.rfind("--", 0) != 0) {
+        } else if (argument == "--open" || argument == "--script" || argument == "--save") {
+            std::string& path = argument == "--open"     ? options.openPath
+                                : argument == "--script" ? options.scriptPath
+                                                         : options.savePath;
+            if (!path.empty()) {
+                problem = argument + " is given twice";
+                return Parsed::kWrong;
+            }
+            path = argv[++i];
+            if (path.empty()) {
+                problem = argument + " needs a path, not an empty word";
+                return Parsed::kWrong;
+            }
+        } else if (argument.rfind("-", 0) == 0) {
+            problem = "unknown option " + standin::QuoteScriptWord(argument);
+            return Parsed::kWrong;
+        } else if (!options.modulePath.empty()) {
+            problem = "one module only; " + standin::QuoteScriptWord(argument) + " is a second";
+            return Parsed::kWrong;
+        } else {
             // The plug-in finds its resources and help beside the module whatever the current
             // directory: it is given the absolute path.
             std::error_code error;
             options.modulePath =
                 std::filesystem::absolute(argument, error).lexically_normal().string();
             if (error) {
-                return false;
+                problem = "cannot make the module's path absolute: " + error.message();
+                return Parsed::kWrong;
             }
-        } else {
-            return false;
         }
     }
-    return !options.modulePath.empty();
+    if (options.modulePath.empty()) {
+        problem = "the plug-in module is missing";
+        return Parsed::kWrong;
+    }
+    return Parsed::kRun;
 }
 
 // Plays the actions on the started plug-in; false, with the reason printed, when one failed.
@@ -108,6 +164,11 @@ bool PlayActions(standin::Host& host, const Options& options,
                 session.OpenDocument(options.openPath);
             } catch (const standin::ViewerActionFailure& failure) {
                 throw standin::ViewerScriptError("--open", 0, failure.what());
+            }
+            const std::vector<std::string> alerts = session.TakeAlerts();
+            if (!alerts.empty()) {
+                throw standin::ViewerScriptError(
+                    "--open", 0, "the plug-in's alert: " + standin::AlertsMessage(alerts));
             }
         }
         standin::PlayViewerScript(commands, options.scriptPath, session, std::cout);
@@ -148,11 +209,11 @@ int Run(const Options& options, const std::vector<standin::ScriptCommand>& comma
         }
         std::cout.flush();
         for (const std::string& event : loader.Events()) {
-            std::printf("%s\n", event.c_str());
+            std::fprintf(stderr, "%s\n", event.c_str());
         }
     }
     for (const std::string& fault : host.ProtocolFaults()) {
-        std::printf("host protocol fault: %s\n", fault.c_str());
+        std::fprintf(stderr, "host protocol fault: %s\n", fault.c_str());
     }
     return ok && host.ProtocolFaults().empty() ? 0 : 1;
 }
@@ -160,9 +221,19 @@ int Run(const Options& options, const std::vector<standin::ScriptCommand>& comma
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit makes a write fail with "File too large" instead of ending the viewer
+    // with its temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        return Usage();
+    std::string problem;
+    switch (ParseOptions(argc, argv, options, problem)) {
+    case Parsed::kHelp:
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case Parsed::kWrong:
+        return Usage(problem);
+    case Parsed::kRun:
+        break;
     }
     std::vector<standin::ScriptCommand> commands;
     if (!options.scriptPath.empty()) {
@@ -170,16 +241,26 @@ int main(int argc, char** argv) {
         const auto status = std::filesystem::status(options.scriptPath, error);
         if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
             std::fprintf(stderr, "viewer: the script %s is not a regular file\n",
-                         options.scriptPath.c_str());
+                         standin::QuoteScriptWord(options.scriptPath).c_str());
             return 2;
         }
         std::ifstream file(options.scriptPath, std::ios::binary);
         if (!file) {
-            std::fprintf(stderr, "viewer: cannot read the script %s\n", options.scriptPath.c_str());
+            const int reason = errno;
+            std::fprintf(stderr, "viewer: cannot read the script %s: %s\n",
+                         standin::QuoteScriptWord(options.scriptPath).c_str(),
+                         std::strerror(reason));
             return 2;
         }
         std::ostringstream text;
         text << file.rdbuf();
+        if (file.bad()) {
+            const int reason = errno;
+            std::fprintf(stderr, "viewer: cannot read the script %s: %s\n",
+                         standin::QuoteScriptWord(options.scriptPath).c_str(),
+                         std::strerror(reason));
+            return 2;
+        }
         try {
             commands = standin::ParseViewerScript(text.str(), options.scriptPath,
                                                   options.openPath.empty() ? 0 : 1);

@@ -43,7 +43,7 @@ const Choice<ScriptHandle> kHandles[] = {{"left", ScriptHandle::kLeft},
                                          {"inside", ScriptHandle::kInside}};
 
 const char kCommandList[] = "open, close, front, layout, page, button, menu, geometry, trim, drag,"
-                            " save, picture, print, fail, quit";
+                            " save, picture, print, fail, expect, quit";
 const char kPrintList[] = "boxes, tool or drawing";
 
 struct LineError {
@@ -54,8 +54,16 @@ struct LineError {
     throw LineError{message};
 }
 
-// Words separated by blanks; a word in double quotes may hold blanks or be empty.
+// Words separated by blanks; a word in double quotes may hold blanks or be empty. No word holds
+// a control byte: a file name or a text with one would be cut or misread later.
 std::vector<std::string> SplitWords(const std::string& line) {
+    for (const char c : line) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            Reject("a control byte (" + QuoteScriptWord(std::string(1, c)) +
+                   ") may not stand in a script word");
+        }
+    }
     std::vector<std::string> words;
     size_t at = 0;
     while (at < line.size()) {
@@ -68,6 +76,10 @@ std::vector<std::string> SplitWords(const std::string& line) {
                 Reject("a quoted word has no closing quote");
             }
             words.push_back(line.substr(at + 1, close - at - 1));
+            if (words.back().find('\t') != std::string::npos) {
+                Reject("a control byte (" + QuoteScriptWord("\t") +
+                       ") may not stand in a script word");
+            }
             at = close + 1;
             if (at < line.size() && line[at] != ' ' && line[at] != '\t') {
                 Reject("a quoted word must be followed by a blank");
@@ -160,6 +172,13 @@ int32_t HostErrorNumber(const std::string& word) {
 class Parser {
 public:
     explicit Parser(int documentsOpen) : m_documents(documentsOpen), m_open(documentsOpen) {}
+
+    // True when the last line read was "expect alert"; ends that expectation.
+    bool TakeAlertExpected() {
+        const bool expected = m_alertExpected;
+        m_alertExpected = false;
+        return expected;
+    }
 
     ScriptAction ParseLine(const std::vector<std::string>& words) {
         const std::string& command = words[0];
@@ -255,8 +274,18 @@ public:
         }
         if (command == "quit") {
             Expect(words, 1, "\"quit\" takes nothing");
+            NoAlertExpected(command);
             m_quitSeen = true;
             return QuitCommand{};
+        }
+        if (command == "expect") {
+            Expect(words, 2, "\"expect\" takes \"alert\": the next action shows an alert");
+            if (words[1] != "alert") {
+                Reject("\"expect\" takes \"alert\", not " + QuoteScriptWord(words[1]));
+            }
+            NoAlertExpected(command);
+            m_alertExpected = true;
+            return ExpectAlertCommand{};
         }
         Reject("unknown command " + QuoteScriptWord(command) + "; the commands are " +
                kCommandList);
@@ -325,6 +354,12 @@ private:
         }
     }
 
+    void NoAlertExpected(const std::string& command) const {
+        if (m_alertExpected) {
+            Reject("\"expect alert\" must be followed by an action, not \"" + command + "\"");
+        }
+    }
+
     void NeedDocument(const std::string& command) const {
         if (m_open == 0) {
             Reject("\"" + command + "\" needs an open document; none is open here");
@@ -335,6 +370,7 @@ private:
     int m_open;
     bool m_geometryCoordinates = false;
     bool m_quitSeen = false;
+    bool m_alertExpected = false;
 };
 
 } // namespace
@@ -366,10 +402,18 @@ std::vector<ScriptCommand> ParseViewerScript(const std::string& text, const std:
         }
         try {
             std::vector<std::string> words = SplitWords(line);
-            commands.push_back(ScriptCommand{lineNumber, parser.ParseLine(words)});
+            ScriptAction action = parser.ParseLine(words);
+            if (!std::holds_alternative<ExpectAlertCommand>(action)) {
+                parser.TakeAlertExpected();
+            }
+            commands.push_back(ScriptCommand{lineNumber, std::move(action)});
         } catch (const LineError& error) {
             throw ViewerScriptError(source, lineNumber, error.message);
         }
+    }
+    if (parser.TakeAlertExpected()) {
+        throw ViewerScriptError(source, commands.back().line,
+                                "\"expect alert\" must be followed by an action");
     }
     return commands;
 }

@@ -90,6 +90,8 @@ struct PictureCommand {
     std::string path;
 };
 struct QuitCommand {};
+// The next action shows an alert: it fails without one, and the alert does not fail it.
+struct ExpectAlertCommand {};
 // Arms a host error for the next call of a host table's selector, wherever it comes from.
 struct FailCommand {
     int table; // index of the host table
@@ -101,7 +103,8 @@ using ScriptAction =
     std::variant<OpenCommand, FrontCommand, LayoutCommand, PageCommand, ButtonCommand, MenuCommand,
                  PickCommand, TypeCommand, ApplyCommand, CloseCommand, PrintDialogCommand,
                  DragCommand, SaveCommand, PrintBoxesCommand, CloseDocumentCommand,
-                 PrintToolCommand, PrintDrawingCommand, PictureCommand, FailCommand, QuitCommand>;
+                 PrintToolCommand, PrintDrawingCommand, PictureCommand, FailCommand, QuitCommand,
+                 ExpectAlertCommand>;
 
 struct ScriptCommand {
     int line; // one-based line of the script

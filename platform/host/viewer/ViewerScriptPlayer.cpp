@@ -49,6 +49,8 @@ bool Play(const ScriptAction& action, ViewerScriptTarget& target, std::ostream& 
                 target.WritePicture(command.path);
             } else if constexpr (std::is_same_v<Command, FailCommand>) {
                 target.FailNextHostCall(command.table, command.selector, command.error);
+            } else if constexpr (std::is_same_v<Command, ExpectAlertCommand>) {
+                // The player keeps the expectation for the next action.
             } else {
                 static_assert(std::is_same_v<Command, QuitCommand>);
                 return true;
@@ -60,9 +62,36 @@ bool Play(const ScriptAction& action, ViewerScriptTarget& target, std::ostream& 
 
 } // namespace
 
+std::string AlertsMessage(const std::vector<std::string>& alerts) {
+    std::string message;
+    for (const std::string& alert : alerts) {
+        if (!message.empty()) {
+            message += "; ";
+        }
+        bool lineBreak = false;
+        for (const char c : alert) {
+            if (c == '\r' || c == '\n') {
+                lineBreak = true;
+                continue;
+            }
+            if (lineBreak && !message.empty() && message.back() != ' ') {
+                message += ' ';
+            }
+            lineBreak = false;
+            message += c;
+        }
+    }
+    return message;
+}
+
 void PlayViewerScript(const std::vector<ScriptCommand>& commands, const std::string& source,
                       ViewerScriptTarget& target, std::ostream& out) {
+    bool alertExpected = false;
     for (const ScriptCommand& command : commands) {
+        if (std::holds_alternative<ExpectAlertCommand>(command.action)) {
+            alertExpected = true;
+            continue;
+        }
         try {
             if (Play(command.action, target, out)) {
                 return;
@@ -70,6 +99,15 @@ void PlayViewerScript(const std::vector<ScriptCommand>& commands, const std::str
         } catch (const ViewerActionFailure& failure) {
             throw ViewerScriptError(source, command.line, failure.what());
         }
+        const std::vector<std::string> alerts = target.TakeAlerts();
+        if (alertExpected && alerts.empty()) {
+            throw ViewerScriptError(source, command.line, "an alert was expected; none came");
+        }
+        if (!alertExpected && !alerts.empty()) {
+            throw ViewerScriptError(source, command.line,
+                                    "the plug-in's alert: " + AlertsMessage(alerts));
+        }
+        alertExpected = false;
     }
 }
 

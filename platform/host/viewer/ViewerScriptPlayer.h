@@ -57,11 +57,17 @@ public:
     virtual void WritePicture(const std::string& path) = 0;
     // The next call of the host table's selector raises the host error instead of its work.
     virtual void FailNextHostCall(int table, int selector, int32_t error) = 0;
+    // The texts of the alerts and notes that the plug-in showed since the last call.
+    virtual std::vector<std::string> TakeAlerts() = 0;
 };
+
+// The alerts' texts as one line of a message: line breaks become blanks.
+std::string AlertsMessage(const std::vector<std::string>& alerts);
 
 // Plays the commands in order; lines printed by the script go to `out`. Returns normally when
 // the script ends or reaches "quit"; throws ViewerScriptError naming the line of the first
-// action that failed.
+// action that failed. An action that shows an alert fails with the alert's text unless the line
+// before was "expect alert"; after that line, an action that shows none fails.
 void PlayViewerScript(const std::vector<ScriptCommand>& commands, const std::string& source,
                       ViewerScriptTarget& target, std::ostream& out);
 

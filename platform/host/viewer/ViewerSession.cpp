@@ -2,6 +2,7 @@
 
 #include "HostErrors.h"
 #include "HostWindows.h"
+#include "PageBoxReader.h"
 #include "ViewerDrawingText.h"
 #include "ViewerPicture.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 
 namespace standin {
 namespace {
@@ -37,9 +39,6 @@ constexpr FieldLabels kLabels{{1014, 1015, 1012, 1013}, {1012, 1013, 1014, 1015}
 constexpr DialogItems kItems{1, 2, 6, 7, 13, 14};
 constexpr FieldLabels kLabels{{8, 9, 10, 11}, {10, 11, 12, 13}};
 #endif
-// Page trees are shallow; a longer "Parent" chain is damaged (the plug-in's bound).
-constexpr int kMostParents = 256;
-
 const char* DialogTitle(ScriptDialog dialog) {
     return dialog == ScriptDialog::kGeometry ? "Page Geometry" : "Trim Box";
 }
@@ -57,47 +56,20 @@ int ListItem(ScriptList list) {
     }
 }
 
-using Box = std::array<double, 4>; // left, bottom, right, top
+using Box = PageRectangle;
 
 const char* const kBoxNames[] = {"MediaBox", "CropBox", "TrimBox", "ArtBox", "BleedBox"};
 
-// A rectangle array of the dictionary, its corners normalised.
 bool ReadRect(QPDFObjectHandle dictionary, const char* key, Box* box) {
-    QPDFObjectHandle value = dictionary.getKey(std::string("/") + key);
-    if (!value.isArray() || value.getArrayNItems() != 4) {
-        return false;
-    }
-    Box read{};
-    for (int i = 0; i < 4; ++i) {
-        QPDFObjectHandle number = value.getArrayItem(i);
-        if (!number.isNumber()) {
-            return false;
-        }
-        read[static_cast<size_t>(i)] = number.getNumericValue();
-    }
-    *box = Box{std::min(read[0], read[2]), std::min(read[1], read[3]), std::max(read[0], read[2]),
-               std::max(read[1], read[3])};
-    return true;
-}
-
-bool ReadInheritedRect(QPDFObjectHandle node, const char* key, Box* box) {
-    for (int depth = 0; depth < kMostParents && node.isDictionary(); ++depth) {
-        if (ReadRect(node, key, box)) {
-            return true;
-        }
-        node = node.getKey("/Parent");
-    }
-    return false;
+    return ReadRectangle(dictionary.getKey(std::string("/") + key), box);
 }
 
 // The page's boxes as the plug-in reads them: the media and crop boxes inherited, the trim box
 // also from its private copy, the others falling back to the crop box.
 std::array<Box, 5> PageBoxes(QPDFObjectHandle page) {
     std::array<Box, 5> boxes{};
-    if (!ReadInheritedRect(page, "MediaBox", &boxes[0])) {
-        boxes[0] = Box{0, 0, 612, 792};
-    }
-    if (!ReadInheritedRect(page, "CropBox", &boxes[1])) {
+    boxes[0] = PageMediaBoxOf(page);
+    if (!ReadRectangle(InheritedRectangle(page, "/CropBox"), &boxes[1])) {
         boxes[1] = boxes[0];
     }
     if (!ReadRect(page, "TrimBox", &boxes[2]) && !ReadRect(page, "TALV_TrimBox", &boxes[2])) {
@@ -153,15 +125,42 @@ MousePoint GripPoint(const DeviceRect& rect, ScriptHandle handle) {
     }
 }
 
-// Runs a step of the viewer that may throw its own HostError, as a failed action.
+// The host's message with the script's word quoted as the script's messages quote words,
+// wherever the message names it: after its start or a blank, before its end or a colon.
+std::string WithWordQuoted(std::string text, const std::string& word) {
+    if (word.empty()) {
+        return text;
+    }
+    const std::string quoted = QuoteScriptWord(word);
+    size_t at = text.find(word);
+    while (at != std::string::npos) {
+        const size_t end = at + word.size();
+        if ((at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ':')) {
+            text.replace(at, word.size(), quoted);
+            at += quoted.size();
+        } else {
+            ++at;
+        }
+        at = text.find(word, at);
+    }
+    return text;
+}
+
+// Runs a step of the viewer that may throw its own HostError, as a failed action; `word` is the
+// script's word that the step works on, quoted wherever the message repeats it.
 template <typename Step>
-auto Viewer(const std::string& action, Step step) {
+auto Viewer(const std::string& action, Step step, const std::string& word = "") {
     try {
         return step();
     } catch (const HostError& e) {
-        throw ViewerActionFailure(action + ": " + e.what());
+        throw ViewerActionFailure(action + ": " + WithWordQuoted(e.what(), word));
     }
 }
+
+// The tool types that edit page boxes.
+const char kTrimToolType[] = "TALV:QUIV_TrimTool";
+const char kGeometryToolType[] = "TALV:QUIV_GeomTool";
+const char* const kScriptBoxWords[] = {"media", "crop", "trim", "art", "bleed"};
 
 } // namespace
 
@@ -178,7 +177,7 @@ void RequireReturned(const PluginCallOutcome& outcome, const std::string& action
 }
 
 ViewerSession::ViewerSession(Host& host, const std::string& modulePath)
-    : m_host(host), m_input(modulePath) {}
+    : m_host(host), m_input(modulePath), m_alertsTaken(host.Viewer().Alerts().size()) {}
 
 AVDoc* ViewerSession::FrontDocument() const {
     AVDoc* document = m_host.PageViews().Docs().Active();
@@ -205,17 +204,55 @@ AVWindow* ViewerSession::ShownDialog(ScriptDialog dialog) const {
     return window;
 }
 
+void ViewerSession::RequireActive(AVWindow* window, int item) const {
+    if (!m_input.ItemActive(window, item)) {
+        throw ViewerActionFailure("the dialog's fields are inactive");
+    }
+}
+
+void ViewerSession::RequireBoxTool(const AVPageViewObj& view, ScriptBox box) {
+    if (view.layout != static_cast<int16_t>(ScriptLayout::kSinglePage)) {
+        throw ViewerActionFailure("the box tools take drags in the single page layout only");
+    }
+    AVTool* tool = m_host.Tools().ActiveTool();
+    ASAtom type = 0;
+    RequireReturned(m_host.CallPlugin([&] {
+        type = tool && tool->getType ? m_host.CallBack(tool->getType, tool) : 0;
+    }),
+                    "asking the active tool's type");
+    const char* name = m_host.Atoms().ToString(type);
+    const std::string typeName = name ? name : "";
+    ScriptBox edited = ScriptBox::kTrim;
+    if (typeName == kGeometryToolType) {
+        // The geometry tool edits the box chosen in its dialog.
+        AVWindow* dialog = m_input.Find(m_host, DialogTitle(ScriptDialog::kGeometry));
+        const int entry = dialog ? m_input.SelectedEntry(dialog, kItems.box) : -1;
+        if (entry >= 0 && entry < static_cast<int>(std::size(kScriptBoxWords))) {
+            edited = static_cast<ScriptBox>(entry);
+        }
+    } else if (typeName != kTrimToolType) {
+        throw ViewerActionFailure("no box tool is active");
+    }
+    if (box != edited) {
+        throw ViewerActionFailure(box == ScriptBox::kTrim
+                                      ? std::string("the trim tool is not active")
+                                      : std::string("the geometry tool is not active on the ") +
+                                            kScriptBoxWords[static_cast<size_t>(box)] + " box");
+    }
+}
+
 void ViewerSession::OpenDocument(const std::string& path) {
     PluginCallOutcome outcome;
-    AVDoc* document =
-        Viewer("cannot open " + path, [&] { return m_host.PageViews().OpenFile(path, &outcome); });
+    const std::string quoted = QuoteScriptWord(path);
+    AVDoc* document = Viewer(
+        "cannot open " + quoted, [&] { return m_host.PageViews().OpenFile(path, &outcome); }, path);
     m_documents.push_back(document);
     const int repairs = m_host.Documents().Of(document->pdDoc).Repairs();
     if (repairs > 0) {
         std::fprintf(stderr, "viewer: warning: %s is damaged; opened with %d repair%s\n",
-                     path.c_str(), repairs, repairs == 1 ? "" : "s");
+                     quoted.c_str(), repairs, repairs == 1 ? "" : "s");
     }
-    RequireReturned(outcome, "opening " + path);
+    RequireReturned(outcome, "opening " + quoted);
 }
 
 void ViewerSession::BringDocumentToFront(int document) {
@@ -245,42 +282,47 @@ void ViewerSession::TurnToPage(int page) {
 }
 
 void ViewerSession::PressToolButton(const std::string& name) {
+    const std::string quoted = QuoteScriptWord(name);
     AVToolButtonObj* button = m_host.Tools().Bars().FindButton(name);
     if (!button) {
-        throw ViewerActionFailure("there is no tool button \"" + name + "\"");
+        throw ViewerActionFailure("there is no tool button " + quoted);
     }
     ToolButtonClick click;
-    RequireReturned(m_host.Tools().Bars().Click(button, &click), "pressing " + name);
+    RequireReturned(m_host.Tools().Bars().Click(button, &click), "pressing " + quoted);
     if (!click.enabled) {
-        throw ViewerActionFailure("the tool button \"" + name + "\" is disabled");
+        throw ViewerActionFailure("the tool button " + quoted + " is disabled");
     }
 }
 
 void ViewerSession::ChooseMenuItem(const std::string& name) {
+    const std::string quoted = QuoteScriptWord(name);
     const MenuChoice choice = m_host.Menus().Choose(name);
     if (!choice.found) {
-        throw ViewerActionFailure("there is no menu item \"" + name + "\"");
+        throw ViewerActionFailure("there is no menu item " + quoted);
     }
     if (choice.hostError != 0 || choice.exception) {
-        throw ViewerActionFailure("choosing " + name + ": the plug-in failed");
+        throw ViewerActionFailure("choosing " + quoted + ": the plug-in failed");
     }
     if (!choice.enabled) {
-        throw ViewerActionFailure("the menu item \"" + name + "\" is disabled");
+        throw ViewerActionFailure("the menu item " + quoted + " is disabled");
     }
 }
 
 void ViewerSession::PickListEntry(ScriptDialog dialog, ScriptList list, int entry) {
     AVWindow* window = ShownDialog(dialog);
+    RequireActive(window, ListItem(list));
     RequireReturned(m_input.PickEntry(m_host, window, ListItem(list), entry), "picking an entry");
 }
 
 void ViewerSession::TypeIntoField(ScriptDialog dialog, int field, const std::string& text) {
     AVWindow* window = ShownDialog(dialog);
+    RequireActive(window, kItems.field1 + field - 1);
     RequireReturned(m_input.TypeText(m_host, window, kItems.field1 + field - 1, text), "typing");
 }
 
 void ViewerSession::PressApply(ScriptDialog dialog) {
     AVWindow* window = ShownDialog(dialog);
+    RequireActive(window, kItems.apply);
     RequireReturned(m_input.Click(m_host, window, kItems.apply), "pressing Apply");
 }
 
@@ -309,6 +351,7 @@ void ViewerSession::PrintDialog(ScriptDialog dialog, std::ostream& out) {
 
 void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
     AVPageViewObj& view = FrontView();
+    RequireBoxTool(view, box);
     HostDocument& pdf = m_host.Documents().Of(view.document->pdDoc);
     const Box shown = Viewer("cannot drag", [&] {
         return PageBoxes(pdf.PageDictionary(view.page->number))[static_cast<size_t>(box)];
@@ -333,7 +376,9 @@ void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
 
 void ViewerSession::SaveFrontDocument(const std::string& path) {
     AVDoc* document = FrontDocument();
-    Viewer("cannot save " + path, [&] { m_host.Documents().Of(document->pdDoc).Save(path); });
+    Viewer(
+        "cannot save " + QuoteScriptWord(path),
+        [&] { m_host.Documents().Of(document->pdDoc).Save(path); }, path);
 }
 
 void ViewerSession::CloseFrontDocument() {
@@ -366,12 +411,23 @@ void ViewerSession::PrintDrawing(std::ostream& out) {
 
 void ViewerSession::WritePicture(const std::string& path) {
     AVPageViewObj& view = FrontView();
-    Viewer("cannot write the picture " + path,
-           [&] { WritePageViewPicture(view, m_host.PageViews().Drawing().Ops(), path); });
+    Viewer(
+        "cannot write the picture " + QuoteScriptWord(path),
+        [&] { WritePageViewPicture(view, m_host.PageViews().Drawing().Ops(), path); }, path);
 }
 
 void ViewerSession::FailNextHostCall(int table, int selector, int32_t error) {
     m_host.FailNextCall(table, selector, error);
+}
+
+std::vector<std::string> ViewerSession::TakeAlerts() {
+    const std::vector<HostAlert>& alerts = m_host.Viewer().Alerts();
+    std::vector<std::string> texts;
+    for (size_t at = std::min(m_alertsTaken, alerts.size()); at < alerts.size(); ++at) {
+        texts.push_back(alerts[at].text);
+    }
+    m_alertsTaken = alerts.size();
+    return texts;
 }
 
 void ViewerSession::PrintBoxes(std::ostream& out) {

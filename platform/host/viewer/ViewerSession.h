@@ -37,6 +37,7 @@ public:
     void PrintDrawing(std::ostream& out) override;
     void WritePicture(const std::string& path) override;
     void FailNextHostCall(int table, int selector, int32_t error) override;
+    std::vector<std::string> TakeAlerts() override;
 
 private:
     AVDoc* FrontDocument() const;
@@ -44,11 +45,16 @@ private:
     AVPageViewObj& FrontView() const;
     // The dialog's window while it is shown; fails with a message otherwise.
     AVWindow* ShownDialog(ScriptDialog dialog) const;
+    // Fails with a message when the dialog's item takes no input.
+    void RequireActive(AVWindow* window, int item) const;
+    // Fails with a message when no tool that edits the box is active in the view.
+    void RequireBoxTool(const AVPageViewObj& view, ScriptBox box);
 
     Host& m_host;
     ViewerDialogInput m_input;
     std::vector<AVDoc*> m_documents; // in the order opened; null once closed
     size_t m_drawingPrinted = 0;     // drawing operations already printed
+    size_t m_alertsTaken;            // alerts that TakeAlerts gave already
 };
 
 // Throws ViewerActionFailure with the text when the plug-in's callbacks did not return.

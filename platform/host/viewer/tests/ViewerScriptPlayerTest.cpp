@@ -10,11 +10,14 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Records each action as text and fails the action whose text is `failOn`.
+// Records each action as text and fails the action whose text is `failOn`; the action whose
+// text is `alertOn` shows the alert `alert`.
 class RecordingTarget : public ViewerScriptTarget {
 public:
     std::vector<std::string> actions;
     std::string failOn;
+    std::string alertOn;
+    std::string alert;
 
     void OpenDocument(const std::string& path) override { Do("open " + path); }
     void BringDocumentToFront(int document) override { Do("front " + std::to_string(document)); }
@@ -65,14 +68,24 @@ public:
         Do("fail " + std::to_string(table) + " " + std::to_string(selector) + " " +
            std::to_string(error));
     }
+    std::vector<std::string> TakeAlerts() override {
+        std::vector<std::string> shown;
+        shown.swap(m_shown);
+        return shown;
+    }
 
 private:
     void Do(const std::string& action) {
         actions.push_back(action);
+        if (action == alertOn) {
+            m_shown.push_back(alert);
+        }
         if (action == failOn) {
             throw ViewerActionFailure("cannot " + action);
         }
     }
+
+    std::vector<std::string> m_shown;
 };
 
 const char kScript[] = "open a.pdf\n"
@@ -107,6 +120,49 @@ TEST(ViewerScriptPlay, StopsAtTheFailingActionAndNamesItsLine) {
     }
     EXPECT_EQ(target.actions.back(), "trim type 1 100");
     EXPECT_EQ(out.str(), "");
+}
+
+TEST(ViewerScriptPlay, AnAlertFailsItsActionUnlessTheLineBeforeExpectsIt) {
+    const struct {
+        const char* script;
+        const char* alertOn;
+        const char* failure; // null when the script plays to its end
+    } kCases[] = {
+        {"print boxes\ntrim apply all\nprint tool\n", "trim apply",
+         "job:2: the plug-in's alert: The field is not valid: Width"},
+        {"print boxes\nexpect alert\ntrim apply all\nprint tool\n", "trim apply", nullptr},
+        // An expectation covers the next action only.
+        {"expect alert\ntrim apply all\ntrim apply all\n", "trim apply",
+         "job:3: the plug-in's alert"},
+        {"print boxes\nexpect alert\ntrim apply all\nprint tool\n", "",
+         "job:3: an alert was "
+         "expected; none came"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        RecordingTarget target;
+        target.alertOn = c.alertOn;
+        target.alert = "The field is not valid:\r\rWidth\r";
+        std::ostringstream out;
+        try {
+            PlayViewerScript(ParseViewerScript(c.script, "job", 1), "job", target, out);
+            EXPECT_EQ(c.failure, nullptr);
+        } catch (const ViewerScriptError& error) {
+            ASSERT_NE(c.failure, nullptr) << error.what();
+            EXPECT_THAT(error.what(), ::testing::StartsWith(c.failure));
+        }
+    }
+    // An expected alert does not hide the failure of its action.
+    RecordingTarget failing;
+    failing.alertOn = failing.failOn = "trim apply";
+    std::ostringstream out;
+    try {
+        PlayViewerScript(ParseViewerScript("expect alert\ntrim apply all\n", "job", 1), "job",
+                         failing, out);
+        ADD_FAILURE() << "the failure was not reported";
+    } catch (const ViewerScriptError& error) {
+        EXPECT_STREQ(error.what(), "job:2: cannot trim apply");
+    }
 }
 
 } // namespace

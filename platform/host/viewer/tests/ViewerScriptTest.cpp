@@ -58,6 +58,8 @@ std::string Describe(const ScriptAction& action) {
             } else if constexpr (std::is_same_v<C, FailCommand>) {
                 text << "fail table " << c.table << " selector " << c.selector << " error "
                      << c.error;
+            } else if constexpr (std::is_same_v<C, ExpectAlertCommand>) {
+                text << "expect alert";
             } else {
                 text << "quit";
             }
@@ -104,6 +106,7 @@ const GoodLine kGoodLines[] = {
     {"fail AcroView 170 0x40020007", "fail table 4 selector 170 error 1073872903"},
     {"fail Cos 0 2147483647", "fail table 2 selector 0 error 2147483647"},
     {"fail PDModel 12 0x7FFFFFFF", "fail table 3 selector 12 error 2147483647"},
+    {"expect alert\nprint boxes", "expect alert"},
     {"quit", "quit"},
 };
 
@@ -112,7 +115,7 @@ TEST(ViewerScriptParse, EachCommandMeansItsAction) {
         SCOPED_TRACE(good.line);
         const std::vector<ScriptCommand> commands =
             ParseViewerScript(std::string("open a.pdf\n") + good.line + "\n", "s", 0);
-        ASSERT_EQ(commands.size(), 2u);
+        ASSERT_GE(commands.size(), 2u);
         EXPECT_EQ(commands[1].line, 2);
         EXPECT_EQ(Describe(commands[1].action), good.meaning);
     }
@@ -142,7 +145,7 @@ TEST(ViewerScriptParse, GeometryFieldNamesFollowTheLayoutChosenEarlier) {
 }
 
 struct BadScript {
-    const char* script;
+    std::string script;
     int line;
     const char* message;
 };
@@ -181,9 +184,16 @@ const BadScript kBadScripts[] = {
     {"open a.pdf\ndrag trim left 1.5 1\n", 2, "the move right must be a whole number, not"},
     {"open a.pdf\ndrag trim left 1 99999999\n", 2, "the move down must be a whole number"},
     {"open a.pdf\nprint pages\n", 2, "\"print\" takes boxes, tool or drawing, not \"pages\""},
-    // Offending words are quoted with their control bytes escaped, and cut after 80 bytes.
-    {"geometry unit \"a\tb\\\x1b\"\n", 1,
-     "the unit is points, inches, centimeters or millimeters, not \"a\\x09b\\\\\\x1b\""},
+    // Offending words are quoted with quotes and backslashes escaped, and cut after 80 bytes.
+    {"geometry unit \"a b\\\"\n", 1,
+     "the unit is points, inches, centimeters or millimeters, not \"a b\\\\\""},
+    // A control byte is refused wherever it stands, not cut or passed on later.
+    {std::string("open \"in.pdf\0junk\"\n", 19), 1,
+     "a control byte (\"\\x00\") may not stand in a script word"},
+    {"open \"a\tb.pdf\"\n", 1, "a control byte (\"\\x09\") may not stand in a script word"},
+    {"open a.pdf\nbutton \"TALV:\x1b[2J\"\n", 2, "a control byte (\"\\x1b\")"},
+    {"open a.pdf\x7f\n", 1, "a control byte (\"\\x7f\")"},
+    {"open a.pdf\rjunk\n", 1, "a control byte (\"\\x0d\")"},
     {"fly0123456789012345678901234567890123456789012345678901234567890123456789012345678XYZ\n", 1,
      "unknown command \"fly01234567890123456789012345678901234567890123456789012345678901234567890"
      "123456\"...; the commands"},
@@ -197,6 +207,13 @@ const BadScript kBadScripts[] = {
     {"fail AcroView 170 0x\n", 1, "the host error must be a number from 1"},
     {"fail AcroView 170 -5\n", 1, "the host error must be a number from 1"},
     {"quit\nopen a.pdf\n", 2, "nothing may follow \"quit\""},
+    {"expect\n", 1, "\"expect\" takes \"alert\""},
+    {"expect alerts\n", 1, "\"expect\" takes \"alert\", not \"alerts\""},
+    {"expect alert\n", 1, "\"expect alert\" must be followed by an action"},
+    {"expect alert\n# nothing more\n", 1, "\"expect alert\" must be followed by an action"},
+    {"expect alert\nexpect alert\nquit\n", 2,
+     "\"expect alert\" must be followed by an action, not \"expect\""},
+    {"expect alert\nquit\n", 2, "\"expect alert\" must be followed by an action, not \"quit\""},
 };
 
 TEST(ViewerScriptParse, RejectsTheFirstBadLineWithItsNumberAndWhy) {
