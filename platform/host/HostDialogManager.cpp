@@ -190,9 +190,8 @@ template <typename Object>
 Object& HostDialogManager::Checked(Object* object, const char* what) const {
     const auto found = object ? m_live.find(object) : m_live.end();
     if (found == m_live.end() || found->second != what) {
-        const std::string fault = found == m_live.end()
-                                      ? std::string("not a live ") + what
-                                      : "a " + found->second + " passed as a " + what;
+        const std::string fault = found == m_live.end() ? std::string("not a live ") + what
+                                                        : found->second + " passed as " + what;
         Host::Current().NoteProtocolFault(fault);
         throw HostError(kHostErrorBadArgument, fault);
     }
@@ -322,7 +321,8 @@ int32_t HostDialogManager::TextHeight(int32_t width, const std::u16string& text)
 std::string ADMNarrowText(const std::u16string& text) {
     std::string narrow;
     for (char16_t unit : text) {
-        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+        const bool undefined = unit >= 0x80 && unit < 0xA0 && kWindowsLatin1High[unit - 0x80] == 0;
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF) || undefined) {
             narrow += static_cast<char>(unit);
             continue;
         }
@@ -340,7 +340,7 @@ std::u16string ADMWideText(const std::string& text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         const char16_t high = byte >= 0x80 && byte < 0xA0 ? kWindowsLatin1High[byte - 0x80] : 0;
-        // A byte the code page leaves undefined stands for the control character of its value.
+        // A byte the code page leaves undefined and its control character map to each other.
         wide += high != 0 ? high : static_cast<char16_t>(byte);
     }
     return wide;
