@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace standin {
 namespace {
@@ -13,6 +15,22 @@ namespace {
 std::string FaultName(const std::string& suite, int index) {
     return suite + ":" + std::to_string(index);
 }
+
+// Kinds of handles.
+constexpr const char kDialog[] = "dialog";
+constexpr const char kItem[] = "item";
+constexpr const char kList[] = "list";
+constexpr const char kEntry[] = "entry";
+constexpr const char kHierarchyList[] = "hierarchy list";
+constexpr const char kListEntry[] = "hierarchy-list entry";
+constexpr const char kDrawer[] = "drawer";
+constexpr const char kMeasure[] = "text measure";
+
+// Unicode of the bytes 0x80 to 0x9F of code page 1252; 0 where the code page has no character.
+constexpr char16_t kWindowsLatin1High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool IsListType(const std::string& type) {
     return type == kADMPopupListType || type == kADMScrollingPopupListType ||
@@ -35,7 +53,7 @@ ADMDialog* HostDialogManager::NewDialog(const ADMRect& bounds) {
     m_dialogs.push_back(std::make_unique<ADMDialog>());
     ADMDialog* dialog = m_dialogs.back().get();
     dialog->bounds = bounds;
-    m_live.insert(dialog);
+    MakeLive(dialog, kDialog);
     return dialog;
 }
 
@@ -47,12 +65,12 @@ ADMItem* HostDialogManager::AddItem(ADMDialog* dialog, int32_t id, const std::st
     item->id = id;
     item->type = type;
     item->bounds = bounds;
-    m_live.insert(item);
+    MakeLive(item, kItem);
     Live(dialog).items.push_back(item);
     if (IsListType(type)) {
         m_lists.push_back(std::make_unique<ADMList>(ADMList{item, {}}));
         item->list = m_lists.back().get();
-        m_live.insert(item->list);
+        MakeLive(item->list, kList);
     }
     return item;
 }
@@ -60,7 +78,7 @@ ADMItem* HostDialogManager::AddItem(ADMDialog* dialog, int32_t id, const std::st
 ADMHierarchyList* HostDialogManager::GiveHierarchyList(ADMItem* item) {
     m_hierarchyLists.push_back(std::make_unique<ADMHierarchyList>(ADMHierarchyList{item, {}}));
     item->hierarchyList = m_hierarchyLists.back().get();
-    m_live.insert(item->hierarchyList);
+    MakeLive(item->hierarchyList, kHierarchyList);
     return item->hierarchyList;
 }
 
@@ -158,15 +176,22 @@ Entry* HostDialogManager::Insert(List& list, int32_t index,
     entries.push_back(std::make_unique<Entry>());
     Entry* entry = entries.back().get();
     entry->list = &list;
-    m_live.insert(entry);
+    MakeLive(entry, std::is_same_v<Entry, ADMEntry> ? kEntry : kListEntry);
     list.entries.insert(list.entries.begin() + (index < 0 ? count : index), entry);
     return entry;
 }
 
 template <typename Object>
+void HostDialogManager::MakeLive(Object* object, const char* what) {
+    m_live[object] = what;
+}
+
+template <typename Object>
 Object& HostDialogManager::Checked(Object* object, const char* what) const {
-    if (!object || m_live.count(object) == 0) {
-        const std::string fault = std::string("not a live ") + what;
+    const auto found = object ? m_live.find(object) : m_live.end();
+    if (found == m_live.end() || found->second != what) {
+        const std::string fault = found == m_live.end() ? std::string("not a live ") + what
+                                                        : found->second + " passed as " + what;
         Host::Current().NoteProtocolFault(fault);
         throw HostError(kHostErrorBadArgument, fault);
     }
@@ -174,35 +199,41 @@ Object& HostDialogManager::Checked(Object* object, const char* what) const {
 }
 
 ADMDialog& HostDialogManager::Live(ADMDialog* dialog) {
-    return Checked(dialog, "dialog");
+    return Checked(dialog, kDialog);
 }
 
 ADMItem& HostDialogManager::Live(ADMItem* item) {
-    return Checked(item, "item");
+    return Checked(item, kItem);
 }
 
 ADMList& HostDialogManager::Live(ADMList* list) {
-    return Checked(list, "list");
+    return Checked(list, kList);
 }
 
 ADMEntry& HostDialogManager::Live(ADMEntry* entry) {
-    return Checked(entry, "entry");
+    return Checked(entry, kEntry);
 }
 
 ADMHierarchyList& HostDialogManager::Live(ADMHierarchyList* list) {
-    return Checked(list, "hierarchy list");
+    return Checked(list, kHierarchyList);
 }
 
 ADMListEntry& HostDialogManager::Live(ADMListEntry* entry) {
-    return Checked(entry, "hierarchy-list entry");
+    return Checked(entry, kListEntry);
 }
 
 ADMDrawer& HostDialogManager::Live(ADMDrawer* drawer) {
-    return Checked(drawer, "drawer");
+    return Checked(drawer, kDrawer);
 }
 
 ADMTextMeasure& HostDialogManager::Live(ADMTextMeasure* measure) {
-    return Checked(measure, "text measure");
+    ADMTextMeasure& live = Checked(measure, kMeasure);
+    if (m_live.count(live.drawer) == 0) {
+        const std::string fault = "a text measure used after its drawer ended";
+        Host::Current().NoteProtocolFault(fault);
+        throw HostError(kHostErrorBadArgument, fault);
+    }
+    return live;
 }
 
 ADMEntry* HostDialogManager::InsertEntry(ADMList& list, int32_t index) {
@@ -234,7 +265,7 @@ ADMDrawer* HostDialogManager::NewDrawer(void* window) {
         throw HostError(kHostErrorBadArgument, "no dialog has that window");
     }
     m_drawers.push_back(std::make_unique<ADMDrawer>(ADMDrawer{window}));
-    m_live.insert(m_drawers.back().get());
+    MakeLive(m_drawers.back().get(), kDrawer);
     return m_drawers.back().get();
 }
 
@@ -246,13 +277,38 @@ void HostDialogManager::EndDrawer(ADMDrawer* drawer) {
 ADMTextMeasure* HostDialogManager::NewMeasure(ADMDrawer* drawer, int32_t font) {
     Live(drawer);
     m_measures.push_back(std::make_unique<ADMTextMeasure>(ADMTextMeasure{drawer, font}));
-    m_live.insert(m_measures.back().get());
+    MakeLive(m_measures.back().get(), kMeasure);
     return m_measures.back().get();
 }
 
 void HostDialogManager::EndMeasure(ADMTextMeasure* measure) {
     Live(measure);
     m_live.erase(measure);
+}
+
+std::vector<std::string> HostDialogManager::Leaks() const {
+    std::vector<std::string> leaks;
+    for (const auto& [suite, count] : m_acquired) {
+        if (count > 0) {
+            leaks.push_back(std::string("suite still acquired ") + std::to_string(count) +
+                            " time(s): " + kADMSuiteNames[suite].name);
+        }
+    }
+    for (const auto& [handle, kind] : m_live) {
+        if (kind == kDrawer || kind == kMeasure) {
+            leaks.push_back(kind + " not ended");
+        }
+    }
+    if (!m_texts.empty()) {
+        leaks.push_back(std::to_string(m_texts.size()) + " text object(s) not destroyed");
+    }
+    return leaks;
+}
+
+void HostDialogManager::ReportLeaks() const {
+    for (const std::string& leak : Leaks()) {
+        Host::Current().NoteProtocolFault(leak);
+    }
 }
 
 int32_t HostDialogManager::TextHeight(int32_t width, const std::u16string& text) {
@@ -265,35 +321,33 @@ int32_t HostDialogManager::TextHeight(int32_t width, const std::u16string& text)
 std::string ADMNarrowText(const std::u16string& text) {
     std::string narrow;
     for (char16_t unit : text) {
-        if (unit < 0x80) {
+        const bool undefined = unit >= 0x80 && unit < 0xA0 && kWindowsLatin1High[unit - 0x80] == 0;
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF) || undefined) {
             narrow += static_cast<char>(unit);
-        } else if (unit <= 0x7FFF) {
-            narrow += static_cast<char>(0x80 | (unit >> 8));
-            narrow += static_cast<char>(unit & 0xFF);
-        } else {
-            narrow += '?';
+            continue;
         }
+        const char16_t* const high =
+            std::find(std::begin(kWindowsLatin1High), std::end(kWindowsLatin1High), unit);
+        narrow += unit != 0 && high != std::end(kWindowsLatin1High)
+                      ? static_cast<char>(0x80 + (high - std::begin(kWindowsLatin1High)))
+                      : '?';
     }
     return narrow;
 }
 
 std::u16string ADMWideText(const std::string& text) {
     std::u16string wide;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (ADMNarrowExtraBytes(byte) == 0 || i + 1 == text.size()) {
-            wide += static_cast<char16_t>(byte & 0x7F);
-        } else {
-            wide += static_cast<char16_t>(((byte & 0x7F) << 8) |
-                                          static_cast<unsigned char>(text[i + 1]));
-            ++i;
-        }
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char16_t high = byte >= 0x80 && byte < 0xA0 ? kWindowsLatin1High[byte - 0x80] : 0;
+        // A byte the code page leaves undefined and its control character map to each other.
+        wide += high != 0 ? high : static_cast<char16_t>(byte);
     }
     return wide;
 }
 
-int32_t ADMNarrowExtraBytes(unsigned char byte) {
-    return byte >= 0x80 ? 1 : 0;
+int32_t ADMNarrowExtraBytes(unsigned char /*byte*/) {
+    return 0;
 }
 
 } // namespace standin

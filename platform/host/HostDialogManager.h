@@ -5,7 +5,10 @@
 // and host text objects. Tests build dialogs here; the plug-in reaches them through the suites.
 // Every suite function records its call (the suite's name as the table, the function's index as
 // the selector) and can be made to raise a host error (FailNextCall). A handle that is not one
-// of a live object raises kHostErrorBadArgument and is noted as a protocol fault.
+// of a live object of the kind the function takes (an entry passed as a hierarchy-list entry, a
+// text measure whose drawer has ended) raises kHostErrorBadArgument and is noted as a protocol
+// fault. Suites, drawers, text measures and text objects still held when the host ends are
+// leaks (Leaks, ReportLeaks).
 #pragma once
 
 #include "ADMFunctions.h"
@@ -105,6 +108,11 @@ public:
     void* ModalParent() const { return m_modalParent; }
     void* ResourceAccess() const { return m_resourceAccess; }
     int LiveTexts() const { return static_cast<int>(m_texts.size()); }
+    // Suites still acquired, drawers and text measures not ended and text objects not destroyed,
+    // one line each.
+    std::vector<std::string> Leaks() const;
+    // Notes each leak as a protocol fault of the plug-in.
+    void ReportLeaks() const;
     // The next call of the function of the suite of that name raises the host error.
     void FailNextCall(const std::string& suite, int index, int32_t error);
     bool TakeFault(const char* suite, int index, int32_t* error);
@@ -121,6 +129,7 @@ public:
 
     ASText NewText();
     ASTextRec& Live(ASText text);
+    bool HasText(ASText text) const { return m_texts.count(text) != 0; }
     void DestroyText(ASText text);
 
     ADMDialog& Live(ADMDialog* dialog);
@@ -145,6 +154,8 @@ public:
 private:
     template <typename Object>
     Object& Checked(Object* object, const char* what) const;
+    template <typename Object>
+    void MakeLive(Object* object, const char* what);
     // A new entry of the list at the index (-1: at the end).
     template <typename List, typename Entry>
     Entry* Insert(List& list, int32_t index, std::vector<std::unique_ptr<Entry>>& entries);
@@ -157,7 +168,7 @@ private:
     int m_pluginRef = 0;
     void* m_resourceAccess = nullptr;
     void* m_modalParent = nullptr;
-    std::set<const void*> m_live;
+    std::map<const void*, std::string> m_live; // each live handle with its kind
     std::vector<std::unique_ptr<ADMDialog>> m_dialogs;
     std::vector<std::unique_ptr<ADMItem>> m_items;
     std::vector<std::unique_ptr<ADMList>> m_lists;
@@ -170,11 +181,11 @@ private:
     std::map<AVDoc*, std::unique_ptr<int>> m_documentWindows;
 };
 
-// The host's narrow text: UTF-16 units below 0x80 take one byte; units up to 0x7FFF take two,
-// the first with its top bit set (high seven bits, then the low byte); other units become '?'.
+// The host's narrow text, code page 1252 (Windows Latin 1): one byte a character; a unit the code
+// page lacks becomes '?'.
 std::string ADMNarrowText(const std::u16string& text);
 std::u16string ADMWideText(const std::string& text);
-// Extra bytes of the narrow character that starts at the byte: 1 for a lead byte, else 0.
+// Extra bytes of the narrow character that starts at the byte: none in a single-byte code page.
 int32_t ADMNarrowExtraBytes(unsigned char byte);
 
 // Name under which the basic suite's calls are recorded.

@@ -93,6 +93,7 @@ std::string NarrowFrom(const char* text) {
 template <typename Unit, typename Text>
 void CopyOut(const Text& text, Unit* buffer, int32_t max) {
     if (!buffer || max <= 0) {
+        Host::Current().NoteProtocolFault("a text read into no room");
         throw HostError(kHostErrorBadArgument, "no room for the text");
     }
     const size_t length = std::min(text.size(), static_cast<size_t>(max - 1));

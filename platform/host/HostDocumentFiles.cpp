@@ -28,7 +28,18 @@ ASPathNameRec* HostDocumentFiles::PathOf(ASFileRec* file) {
     if (open.Id() != file->documentId) {
         throw HostError(kHostErrorBadObject, "the file's document is closed");
     }
-    return host.Resources().NewPath(std::filesystem::absolute(open.Pdf().getFilename()).string());
+    ASPathNameRec* path =
+        host.Resources().NewPath(std::filesystem::absolute(open.Pdf().getFilename()).string());
+    m_made.insert(path);
+    return path;
+}
+
+int HostDocumentFiles::OutstandingPaths() const {
+    int outstanding = 0;
+    for (const ASPathNameRec* path : m_made) {
+        outstanding += m_released.count(path) == 0 ? 1 : 0;
+    }
+    return outstanding;
 }
 
 void HostDocumentFiles::ReleasePath(ASFileSysRec* fileSystem, ASPathNameRec* path) {

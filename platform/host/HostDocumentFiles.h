@@ -28,9 +28,12 @@ public:
     // A new path name of the file's absolute path; the file's document must still be open.
     ASPathNameRec* PathOf(ASFileRec* file);
     void ReleasePath(ASFileSysRec* fileSystem, ASPathNameRec* path);
+    // Path names of files handed out and not released.
+    int OutstandingPaths() const;
 
 private:
     std::map<uint32_t, std::unique_ptr<ASFileRec>> m_files;
+    std::set<const ASPathNameRec*> m_made;
     std::set<const ASPathNameRec*> m_released;
 };
 

@@ -114,6 +114,10 @@ void* HostResources::AllocateHostMemory(size_t size) {
     if (size == 0) {
         return nullptr;
     }
+    if (m_failingAllocations > 0) {
+        --m_failingAllocations;
+        return nullptr;
+    }
     auto block = std::make_unique<char[]>(size);
     char* address = block.get();
     m_blocks.emplace(address, std::move(block));

@@ -64,8 +64,10 @@ public:
 
     // A NUL-terminated copy in memory that the plug-in frees with the host's free function.
     char* CopyToHostMemory(const std::string& text);
-    // A block of that many bytes (at least one), freed the same way; null when size is 0.
+    // A block of that many bytes (at least one), freed the same way; null when size is 0, and
+    // null, as when memory runs out, for the next count blocks after FailAllocations(count).
     void* AllocateHostMemory(size_t size);
+    void FailAllocations(int count) { m_failingAllocations = count; }
     // Null is ignored; throws HostError for a block the host did not hand out.
     void FreeHostMemory(void* block);
     int LiveBlocks() const { return static_cast<int>(m_blocks.size()); }
@@ -84,6 +86,7 @@ private:
     std::map<std::string, void*> m_configuration;
     std::vector<std::unique_ptr<ASPathNameRec>> m_paths;
     std::map<void*, std::unique_ptr<char[]>> m_blocks;
+    int m_failingAllocations = 0;
 };
 
 } // namespace standin

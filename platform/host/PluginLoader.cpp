@@ -161,6 +161,7 @@ bool PluginLoader::Close() {
         m_host.Tools().ForgetModuleTools();
         m_host.Tools().ReportToolBarLeaks();
         m_host.Menus().ReportLeaks();
+        m_host.DialogManager().ReportLeaks();
         m_resources.Close();
         DestroyMainWindow();
         Note(closed == 0 ? "closed the module" : "could not close the module");

@@ -6,12 +6,15 @@
 
 #if GEOMETRY_FLAVOUR_WIN
 
-// False when a host error ended the part; a C++ exception leaving it passes on once the frame is
-// popped.
-bool iXCHG_RunInHostFrame(void (*part)(void* context), void* context);
+#include <cstdint>
+
+// False, with the host error in *error when one is given, when a host error ended the part; a
+// C++ exception leaving it passes on once the frame is popped.
+bool iXCHG_RunInHostFrame(void (*part)(void* context), void* context, int32_t* error = nullptr);
 
 template <typename Context>
-bool iXCHG_RunInHostFrame(void (*part)(Context& context), Context& context) {
+bool iXCHG_RunInHostFrame(void (*part)(Context& context), Context& context,
+                          int32_t* error = nullptr) {
     struct Call {
         void (*part)(Context&);
         Context* context;
@@ -20,7 +23,7 @@ bool iXCHG_RunInHostFrame(void (*part)(Context& context), Context& context) {
             self.part(*self.context);
         }
     } call{part, &context};
-    return iXCHG_RunInHostFrame(&Call::Run, &call);
+    return iXCHG_RunInHostFrame(&Call::Run, &call, error);
 }
 
 #endif

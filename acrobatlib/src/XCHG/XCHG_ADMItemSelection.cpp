@@ -36,6 +36,10 @@ int32_t Walk(const char* text, int32_t bytes, int32_t offset, int64_t count) {
 void ReadInFrame(SelectionContext& context) {
     context.buffer = reinterpret_cast<char*>(PDFL_HostCall<kHostTableAcroSupport, kSelASmalloc>(
         static_cast<uint32_t>(context.bytes) + 1));
+    if (!context.buffer) {
+        // The host's memory ran out: the positions go to the item as given.
+        return;
+    }
     iXCHG_ADMCall<kADMItemSuite, 77>(context.item, context.buffer, context.bytes + 1);
     context.startByte = Walk(context.buffer, context.bytes, 0, context.start);
     context.endByte = Walk(context.buffer, context.bytes, context.startByte,

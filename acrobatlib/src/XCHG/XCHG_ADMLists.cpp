@@ -3,7 +3,13 @@
 #if GEOMETRY_FLAVOUR_WIN
 
 #include "XCHG_ADMCalls.h"
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_ADMText.h"
+
+#include "GLIB_BadAllocException.h"
+#include "PDFL_ASCalls.h"
+#include "PDFL_HostCall.h"
+#include "PDFL_HostFrames.h"
 
 #include <cstring>
 
@@ -31,6 +37,28 @@ void DeselectAll(List* list, Count count, First first, Deselect deselect) {
         }
         deselect(selected);
         left = count(list);
+    }
+}
+
+struct FindContext {
+    ADMItem* item;
+    const char* text;
+    int32_t room; // bytes of the buffer
+    char* buffer;
+    int32_t index; // of the first entry with the text, -1 for none
+};
+
+void FindInFrame(FindContext& find) {
+    ADMList* const list = ListOf(find.item);
+    const int32_t count = iXCHG_ADMCall<kADMListSuite, 29>(list);
+    for (int32_t index = 0; index < count; ++index) {
+        ADMEntry* const entry = iXCHG_ADMCall<kADMListSuite, 24>(list, index);
+        find.buffer[0] = '\0';
+        iXCHG_ADMCall<kADMEntrySuite, 47>(entry, find.buffer, find.room);
+        if (std::strcmp(find.buffer, find.text) == 0) {
+            find.index = index;
+            return;
+        }
     }
 }
 
@@ -149,17 +177,41 @@ void XCHG_ADMSelectEntryByIndex(ADMItem* item, int32_t index) {
 }
 
 void XCHG_ADMSelectEntryByText(ADMItem* item, const char* text) {
-    ADMList* const list = ListOf(item);
-    const int32_t count = iXCHG_ADMCall<kADMListSuite, 29>(list);
-    char entryText[kEntryTextBuffer];
-    for (int32_t index = 0; index < count; ++index) {
-        ADMEntry* const entry = iXCHG_ADMCall<kADMListSuite, 24>(list, index);
-        entryText[0] = '\0';
-        iXCHG_ADMCall<kADMEntrySuite, 47>(entry, static_cast<char*>(entryText), kEntryTextBuffer);
-        if (std::strcmp(entryText, text) == 0) {
-            XCHG_ADMSelectEntryByIndex(item, index);
-            return;
+    const size_t length = std::strlen(text);
+    // Room for the text, a NUL and one byte more, so that a longer entry never reads as equal.
+    if (length > INT32_MAX - 2) {
+        iXCHG_ThrowDoesNotFit("the length of the text");
+    }
+    FindContext find{item, text, static_cast<int32_t>(length + 2), nullptr, -1};
+    char shortBuffer[kEntryTextBuffer];
+    const bool shortText = length + 2 <= sizeof(shortBuffer);
+    if (shortText) {
+        find.buffer = shortBuffer;
+    } else {
+        find.buffer = reinterpret_cast<char*>(
+            PDFL_HostCall<kHostTableAcroSupport, kSelASmalloc>(static_cast<uint32_t>(length + 2)));
+        if (!find.buffer) {
+            throw GLIB_BadAllocException(length + 2, "XCHG_ADMLists", __LINE__);
         }
+    }
+    int32_t error = 0;
+    bool searched = false;
+    try {
+        searched = iXCHG_RunInHostFrame(&FindInFrame, find, &error);
+    } catch (...) {
+        if (!shortText) {
+            PDFL_ASfree(find.buffer);
+        }
+        throw;
+    }
+    if (!shortText) {
+        PDFL_ASfree(find.buffer);
+    }
+    if (!searched) {
+        iPDFL_RaiseHostError(error);
+    }
+    if (find.index >= 0) {
+        XCHG_ADMSelectEntryByIndex(item, find.index);
     }
 }
 

@@ -100,15 +100,31 @@ void iXCHG_ThrowDoesNotFit(const char* what) {
         kXCHG_DoesNotFitCode, (GLIB_String(what) + " does not fit").c_str(), __FILE__, __LINE__);
 }
 
+namespace {
+
+// Gives the suite back when it is held; the global is null afterwards.
+void ReleaseSuite(int suite) {
+    ADMSuite& global = iXCHG_ADMSuiteGlobal(suite);
+    if (global) {
+        global = nullptr;
+        const auto release =
+            reinterpret_cast<SPReleaseSuiteProc>(BasicSuiteOfHost()[kSPBasicReleaseSuite]);
+        release(kADMSuiteNames[suite].name, kADMSuiteNames[suite].version);
+    }
+}
+
+} // namespace
+
 StADMResourceContext* XCHG_ADMAcquireSuites() {
     g_pluginRef = iXCHG_SweetPeaCall<kSelSweetPeaPluginRef>();
     for (int suite = 0; suite < kADMSuiteCount; ++suite) {
+        // The host keeps one reference per acquisition: one held from before is given back.
+        ReleaseSuite(suite);
         const auto acquire =
             reinterpret_cast<SPAcquireSuiteProc>(BasicSuiteOfHost()[kSPBasicAcquireSuite]);
         // A suite the host does not have stays null.
-        ADMSuite& global = iXCHG_ADMSuiteGlobal(suite);
-        global = nullptr;
-        acquire(kADMSuiteNames[suite].name, kADMSuiteNames[suite].version, &global);
+        acquire(kADMSuiteNames[suite].name, kADMSuiteNames[suite].version,
+                &iXCHG_ADMSuiteGlobal(suite));
     }
     DeleteResourceContext();
     g_resourceContext = new (std::nothrow) StADMResourceContext(nullptr, nullptr);
@@ -118,13 +134,7 @@ StADMResourceContext* XCHG_ADMAcquireSuites() {
 void XCHG_ADMReleaseSuites() {
     DeleteResourceContext();
     for (int suite = 0; suite < kADMSuiteCount; ++suite) {
-        ADMSuite& global = iXCHG_ADMSuiteGlobal(suite);
-        if (global) {
-            global = nullptr;
-            const auto release =
-                reinterpret_cast<SPReleaseSuiteProc>(BasicSuiteOfHost()[kSPBasicReleaseSuite]);
-            release(kADMSuiteNames[suite].name, kADMSuiteNames[suite].version);
-        }
+        ReleaseSuite(suite);
     }
 }
 

@@ -46,7 +46,11 @@ void ReadInFrame(ReadContext<Object>& context) {
     const uint32_t bytes = 2 * context.units;
     context.buffer =
         reinterpret_cast<ADMUnicode*>(PDFL_HostCall<kHostTableAcroSupport, kSelASmalloc>(bytes));
-    if (context.buffer && context.reader->clear) {
+    if (!context.buffer) {
+        // The host's memory ran out: the text stays empty.
+        return;
+    }
+    if (context.reader->clear) {
         std::memset(context.buffer, 0, bytes);
     }
     context.reader->read(context.object, context.buffer, static_cast<int32_t>(context.units));

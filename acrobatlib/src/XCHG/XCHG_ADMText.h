@@ -14,7 +14,8 @@ void XCHG_ADMSetEntryText(ADMEntry* entry, ASText text);
 void XCHG_ADMSetListEntryText(ADMListEntry* entry, ASText text);
 void XCHG_ADMSetDialogText(ADMDialog* dialog, ASText text);
 
-// Fill the text object with the text; a host error while reading leaves it empty.
+// Fill the text object with the text; a host error while reading, or the host's memory running
+// out, leaves it empty.
 void XCHG_ADMGetItemText(ADMItem* item, ASText text);
 void XCHG_ADMGetEntryText(ADMEntry* entry, ASText text);
 void XCHG_ADMGetListEntryText(ADMListEntry* entry, ASText text);

@@ -8,10 +8,16 @@
 #include "XCHG_Globals.h"
 #include "XCHG_WinCalls5.h"
 
+#include "PDFL_NoThrowHostCall.h"
+
 namespace {
 
 void* PluginRef() {
     return iXCHG_SweetPeaCall<kSelSweetPeaPluginRef>();
+}
+
+void SetModalParent(void* window) {
+    iXCHG_ADMCall<kADMWinHostSuite, 4>(window);
 }
 
 } // namespace
@@ -20,20 +26,34 @@ StADMResourceContext::StADMResourceContext(AVDoc* document, HMODULE module)
     : m_module(module ? module : gPluginModule), m_savedAccess(nullptr),
       m_savedModalParent(nullptr) {
     iXCHG_SweetPeaCall<kSelSweetPeaGetResourceAccess>(PluginRef(), &m_savedAccess);
+    bool parentChanged = false;
     if (gADMWinHostSuite) {
         m_savedModalParent = iXCHG_ADMCall<kADMWinHostSuite, 3>();
         AVDoc* const shown = document ? document : XCHG_AVAppGetActiveDoc();
         if (shown) {
-            iXCHG_ADMCall<kADMWinHostSuite, 4>(static_cast<void*>(XCHG_WinCall4(shown)));
+            SetModalParent(static_cast<void*>(XCHG_WinCall4(shown)));
+            parentChanged = true;
         }
     }
-    iXCHG_SweetPeaCall<kSelSweetPeaSetResourceAccess>(PluginRef(), static_cast<void*>(m_module));
+    try {
+        iXCHG_SweetPeaCall<kSelSweetPeaSetResourceAccess>(PluginRef(),
+                                                          static_cast<void*>(m_module));
+    } catch (...) {
+        if (parentChanged) {
+            PDFL_NoThrowHostCall("StADMResourceContext: modal parent",
+                                 [this] { SetModalParent(m_savedModalParent); });
+        }
+        throw;
+    }
 }
 
 StADMResourceContext::~StADMResourceContext() {
-    iXCHG_SweetPeaCall<kSelSweetPeaSetResourceAccess>(PluginRef(), m_savedAccess);
+    PDFL_NoThrowHostCall("StADMResourceContext: resource access", [this] {
+        iXCHG_SweetPeaCall<kSelSweetPeaSetResourceAccess>(PluginRef(), m_savedAccess);
+    });
     if (gADMWinHostSuite) {
-        iXCHG_ADMCall<kADMWinHostSuite, 4>(m_savedModalParent);
+        PDFL_NoThrowHostCall("StADMResourceContext: modal parent",
+                             [this] { SetModalParent(m_savedModalParent); });
     }
 }
 

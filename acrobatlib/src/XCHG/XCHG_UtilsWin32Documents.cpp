@@ -8,6 +8,7 @@
 #include "GLIB_TextUtils.h"
 #include "PDFL_ASCalls.h"
 #include "PDFL_HostCall.h"
+#include "PDFL_NoThrowHostCall.h"
 
 namespace {
 
@@ -22,11 +23,24 @@ GLIB_String XCHG_GetDocumentDIPath(AVDoc* document) {
     const uintptr_t file = PDFL_HostCall<kHostTablePDModel, kSelDocGetFile>(pdDoc);
     auto* const path = reinterpret_cast<ASPathNameRec*>(
         PDFL_HostCall<kHostTableAcroSupport, kSelFileGetPathName>(file));
-    char* const text = PDFL_ASFileSysDIPathFromPath(PDFL_ASGetDefaultFileSys(), path, nullptr);
-    GLIB_String diPath = text ? text : "";
+    auto release = [path] {
+        PDFL_HostCall<kHostTableAcroSupport, kSelReleasePathName>(
+            static_cast<ASFileSysRec*>(nullptr), path);
+    };
+    // The path name is released whatever ends the conversion.
+    GLIB_String diPath;
+    char* text = nullptr;
+    try {
+        text = PDFL_ASFileSysDIPathFromPath(PDFL_ASGetDefaultFileSys(), path, nullptr);
+        diPath = text ? text : "";
+    } catch (...) {
+        PDFL_NoThrowHostCall("XCHG_GetDocumentDIPath: free the path text",
+                             [text] { PDFL_ASfree(text); });
+        PDFL_NoThrowHostCall("XCHG_GetDocumentDIPath: release the path name", release);
+        throw;
+    }
     PDFL_ASfree(text);
-    PDFL_HostCall<kHostTableAcroSupport, kSelReleasePathName>(static_cast<ASFileSysRec*>(nullptr),
-                                                              path);
+    release();
     return diPath;
 }
 

@@ -36,6 +36,12 @@ GLIB_String NameOf(const FSSpec& spec) {
     return name;
 }
 
+// The name goes into the message as it was given, even where the Mac cannot spell it.
+[[noreturn]] void RaiseInvalidName(const GLIB_WString& name, int line) {
+    const std::wstring message = L"The name \"" + name + L"\" is invalid for the MacOS platform.";
+    throw GFIL_Exception(GFIL_InvalidSpecError, message.c_str(), kSourceFile, line);
+}
+
 // The name in the length-prefixed form of an FSSpec.
 void ToSpecName(const GLIB_WString& name, unsigned char* specName) {
     Str255 pascal;
@@ -199,9 +205,7 @@ GFIL_FileSpec GFIL_FileSystemMacOS::FileSpecParent() const {
 
 bool GFIL_FileSystemMacOS::FileSpecContains(const GLIB_WString& name) const {
     if (!IsPlatformNameValid(name)) {
-        GLIB_OStringStream message;
-        message << "The name " << kQuote << name << kQuote << " is invalid for the MacOS platform.";
-        Raise(GFIL_InvalidSpecError, message, __LINE__);
+        RaiseInvalidName(name, __LINE__);
     }
     CInfoPBRec info;
     Str255 ownName;
@@ -225,8 +229,7 @@ bool GFIL_FileSystemMacOS::FileSpecContains(const GLIB_WString& name) const {
 GFIL_FileSpec GFIL_FileSystemMacOS::FileSpecConcat(const GLIB_WString& name) {
     GLIB_OStringStream message;
     if (!IsPlatformNameValid(name)) {
-        message << "The name " << kQuote << name << kQuote << " is invalid for the MacOS platform.";
-        Raise(GFIL_InvalidSpecError, message, __LINE__);
+        RaiseInvalidName(name, __LINE__);
     }
     if (FileSpecIsAFile()) {
         message << "The specification " << kQuote << m_spec << kQuote << " is not a folder.";

@@ -25,12 +25,21 @@ GLIB_String Narrow(const GLIB_WString& text) {
     return GLIB_WToNString(text);
 }
 
-// The full form of a path, and where its file part begins (npos when it has none).
-bool ExpandPath(const GLIB_WString& path, GLIB_WString* full, size_t* filePart) {
+// The prefix of the full form of a DOS device name (CON, AUX, NUL, COM1 ...).
+const wchar_t kDevicePrefix[] = L"\\\\.\\";
+const size_t kDevicePrefixLength = 4;
+
+// The full form of a path, and where its file part begins (npos when it has none). False when
+// the call fails, or when the full form does not fit: *needed then holds the room it needs.
+bool ExpandPath(const GLIB_WString& path, GLIB_WString* full, size_t* filePart,
+                DWORD* needed = nullptr) {
     TMPL_AutoArrayPtr<wchar_t> buffer(new wchar_t[kPathRoom + 1]);
     LPWSTR part = nullptr;
     DWORD length = GetFullPathNameW(path.c_str(), kPathRoom, buffer.Get(), &part);
     if (length == 0 || length >= kPathRoom) {
+        if (needed) {
+            *needed = length;
+        }
         return false;
     }
     *full = GLIB_WString(buffer.Get(), length);
@@ -127,10 +136,23 @@ bool IsDotEntry(const wchar_t* name) {
 GFIL_FileSystemWin32::GFIL_FileSystemWin32(const GLIB_WString& path) {
     GLIB_WString full;
     size_t filePart = 0;
-    if (!ExpandPath(path, &full, &filePart)) {
+    DWORD needed = 0;
+    if (!ExpandPath(path, &full, &filePart, &needed)) {
         GLIB_OStringStream message;
-        message << "The path " << kQuote << Narrow(path) << kQuote << " cannot be expanded;"
-                << GLIB_Win32ErrorString(GetLastError());
+        message << "The path " << kQuote << Narrow(path) << kQuote << " cannot be expanded;";
+        if (needed > kPathRoom) {
+            // Not an error of the call: it answered the room the full path needs.
+            message << " its full form of " << needed - 1 << " characters is too long (at most "
+                    << kPathRoom - 1 << ")";
+        } else {
+            message << GLIB_Win32ErrorString(GetLastError());
+        }
+        Raise(GFIL_InvalidSpecError, message, __LINE__);
+    }
+    if (full.compare(0, kDevicePrefixLength, kDevicePrefix) == 0) {
+        GLIB_OStringStream message;
+        message << "The path " << kQuote << Narrow(path) << kQuote << " names the device " << kQuote
+                << Narrow(full.substr(kDevicePrefixLength)) << kQuote;
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
     for (wchar_t& c : full) {

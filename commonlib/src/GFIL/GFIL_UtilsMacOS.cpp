@@ -95,10 +95,10 @@ GLIB_WString GFIL_PlatformPathFromSpec(const GFIL_FileSpec& spec) {
 GFIL_FileSpec GFIL_SpecFromPlatformPath(const GLIB_WString& path) {
     GLIB_String narrow = GLIB_WToNString(path);
     if (!GFIL_FileSystemMacOS::IsSpelledExactly(path)) {
-        GLIB_OStringStream message;
-        message << "The path " << kQuote << narrow << kQuote
-                << " has characters that the MacOS cannot spell.";
-        Raise(message, __LINE__);
+        // The path goes into the message as it was given.
+        const std::wstring message =
+            L"The path \"" + path + L"\" has characters that the MacOS cannot spell.";
+        throw GFIL_Exception(GFIL_InvalidSpecError, message.c_str(), kSourceFile, __LINE__);
     }
     if (narrow.size() > 255) {
         GLIB_OStringStream message;

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ResType type =
         (ResType(data[0]) << 24) | (ResType(data[1]) << 16) | (ResType(data[2]) << 8) | data[3];
     const ResID id = static_cast<ResID>((data[4] << 8) | data[5]);
-    static const std::string path = "/tmp/MacResources_fuzz." + std::to_string(getpid());
+    // In memory (tmpfs): the companion file is flushed to disk on every write, which on a disk
+    // would bound the run to a few hundred inputs a second.
+    static const std::string path = "/dev/shm/MacResources_fuzz." + std::to_string(getpid());
     if (!standin::MacSetResourceFork(path, std::vector<uint8_t>(data + 6, data + size))) {
         return 0;
     }

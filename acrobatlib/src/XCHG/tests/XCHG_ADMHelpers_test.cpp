@@ -4,10 +4,12 @@
 
 #if GEOMETRY_FLAVOUR_WIN
 
+#include "XCHG_ADMCalls.h"
 #include "XCHG_ADMLayout.h"
 #include "XCHG_ADMLists.h"
 #include "XCHG_ADMText.h"
 
+#include "GLIB_Exception.h"
 #include "HostErrors.h"
 
 #include <vector>
@@ -30,6 +32,17 @@ protected:
             entry->value = 10 + static_cast<int32_t>(item->list->entries.size()) - 1;
         }
         return item;
+    }
+
+    // The drawers and text measures still held.
+    std::vector<std::string> Held() {
+        std::vector<std::string> held;
+        for (const std::string& leak : DM().Leaks()) {
+            if (leak.rfind("drawer", 0) == 0 || leak.rfind("text measure", 0) == 0) {
+                held.push_back(leak);
+            }
+        }
+        return held;
     }
 
     static std::vector<bool> Selected(const ADMItem* item) {
@@ -139,18 +152,44 @@ TEST_F(XCHG_ADMHelpersTest, EntriesAreAddedSelectedAndFoundByText) {
     EXPECT_EQ(Selected(box), (std::vector<bool>{true, true}));
 }
 
-TEST_F(XCHG_ADMHelpersTest, TheSelectionOfADoubleByteTextIsGivenInBytes) {
-    // Narrow form: a, two bytes, b, two bytes, c (7 bytes).
+TEST_F(XCHG_ADMHelpersTest, AnEntryIsFoundByItsWholeTextHoweverLong) {
+    const std::u16string prefix(600, u'a');
+    const struct {
+        const char* what;
+        std::vector<std::u16string> entries;
+        std::u16string wanted;
+        int32_t value; // of the entry selected, 0 for none
+    } cases[] = {
+        {"the wanted text is a long entry's prefix",
+         {prefix, prefix.substr(0, 511)},
+         prefix.substr(0, 511),
+         11},
+        {"long entries differ at their end", {prefix + u"1", prefix + u"2"}, prefix + u"2", 11},
+        {"no entry has the text", {prefix + u"1"}, prefix, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ADMItem* popup = ListItem(kADMPopupListType, c.entries);
+        const std::string wanted(c.wanted.begin(), c.wanted.end());
+        XCHG_ADMSelectEntryByText(popup, wanted.c_str());
+        EXPECT_EQ(XCHG_ADMGetSelectedEntryValue(popup), c.value);
+    }
+    EXPECT_EQ(host.Resources().LiveBlocks(), 0);
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_ADMHelpersTest, TheSelectionIsGivenInBytesOfTheHostsNarrowText) {
+    // Code page 1252: a, e acute, b, euro sign, c take a byte each (5 bytes).
     ADMItem* item = DM().AddItem(dialog, 1, "ADM Text Edit Type", {0, 0, 100, 20});
-    item->text = u"a\u3042b\u3044c";
+    item->text = u"a\u00e9b\u20acc";
     const struct {
         int32_t start;
         int32_t end;
         int32_t startByte;
         int32_t endByte;
     } cases[] = {
-        {0, 0, 0, 0}, {1, 2, 1, 3},  {2, 4, 3, 6},   {0, 5, 0, 7},
-        {3, 1, 4, 4}, {2, 10, 3, 7}, {10, 12, 7, 7},
+        {0, 0, 0, 0}, {1, 2, 1, 2},  {2, 4, 2, 4},   {0, 5, 0, 5},
+        {3, 1, 3, 3}, {2, 10, 2, 5}, {10, 12, 5, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end));
@@ -161,12 +200,31 @@ TEST_F(XCHG_ADMHelpersTest, TheSelectionOfADoubleByteTextIsGivenInBytes) {
     EXPECT_EQ(host.Resources().LiveBlocks(), 0);
 }
 
+TEST_F(XCHG_ADMHelpersTest, WhenTheHostsMemoryRunsOutNoTextIsReadIntoNothing) {
+    ADMItem* item = DM().AddItem(dialog, 1, "ADM Text Edit Type", {0, 0, 100, 20});
+    item->text = u"abc";
+    ASText text = Text(u"before");
+    host.ClearCalls();
+    host.Resources().FailAllocations(1);
+    XCHG_ADMGetItemText(item, text);
+    EXPECT_EQ(DM().Live(text).text, u"");
+
+    host.Resources().FailAllocations(1);
+    XCHG_ADMSetItemSelection(item, 1, 2);
+    EXPECT_EQ(item->selectionStart, 1);
+    EXPECT_EQ(item->selectionEnd, 2);
+
+    EXPECT_EQ(Sequence("ADM Item Suite"), "ADM Item Suite:80 ADM Item Suite:79 ADM Item Suite:84");
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
 TEST_F(XCHG_ADMHelpersTest, TextsGoBetweenItemsAndHostTextObjects) {
     ADMItem* item = DM().AddItem(dialog, 1, "ADM Text Edit Type", {0, 0, 100, 20});
     XCHG_ADMSetItemText(item, Text(u"Trim \u3042"));
     EXPECT_EQ(item->text, u"Trim \u3042");
     ASText copy = XCHG_ADMNewItemText(item);
     EXPECT_EQ(DM().Live(copy).text, u"Trim \u3042");
+    DM().DestroyText(copy);
     XCHG_ADMSetItemText(item, nullptr);
     EXPECT_EQ(item->text, u"");
     XCHG_ADMSetDialogText(dialog, Text(u"Page Geometry"));
@@ -241,6 +299,118 @@ TEST_F(XCHG_ADMHelpersTest, RelayoutMovesOnlyTheItemsAtOrBelowTheOldBottomAndGro
     }
     EXPECT_EQ(host.Resources().LiveBlocks(), 0);
     EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_ADMHelpersTest, AFitTallerThanSixteenBitsIsRefusedNotCut) {
+    // 60 units wide: ten characters a line, 12 units a line.
+    const struct {
+        size_t characters;
+        bool fits;
+    } cases[] = {
+        {27300, true},  // 32,760 units
+        {27310, false}, // 32,772 units
+        {30000, false},
+        {60000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.characters);
+        ADMItem* item = DM().AddItem(dialog, 1, kADMTextStaticType, {10, 10, 70, 22});
+        item->text = u"old";
+        ASText text = Text(std::u16string(c.characters, u'x'));
+        const int textsBefore = DM().LiveTexts();
+        try {
+            XCHG_ADMSetItemTextAndFit(item, text);
+            EXPECT_TRUE(c.fits);
+            EXPECT_EQ(item->bounds.bottom, 10 + 32760);
+            EXPECT_EQ(item->text.size(), c.characters);
+        } catch (const GLIB_Exception& e) {
+            EXPECT_FALSE(c.fits);
+            EXPECT_EQ(e.code(), kXCHG_DoesNotFitCode);
+            EXPECT_EQ(item->bounds.bottom, 22);
+            EXPECT_EQ(item->text, u"old");
+        }
+        EXPECT_EQ(DM().LiveTexts(), textsBefore);
+        EXPECT_EQ(Held(), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_ADMHelpersTest, WhateverEndsAFitTheOldTextStaysAndNothingIsHeld) {
+    using Self = std::remove_reference_t<decltype(*this)>;
+    const int32_t error = standin::kHostErrorInternal;
+    const struct {
+        const char* what;
+        void (*arm)(Self& test, int32_t error);
+        ADMRect bounds;
+    } cases[] = {
+        {"reading the old text's length",
+         [](Self& test, int32_t e) { test.DM().FailNextCall("ADM Item Suite", 80, e); },
+         {10, 10, 70, 22}},
+        {"taking the drawer",
+         [](Self& test, int32_t e) { test.DM().FailNextCall("ADM Drawer Suite", 63, e); },
+         {10, 10, 70, 22}},
+        {"measuring",
+         [](Self& test, int32_t e) { test.DM().FailNextCall("ADM Drawer Suite", 70, e); },
+         {10, 10, 70, 22}},
+        {"the new text's wide form",
+         [](Self& test, int32_t e) {
+             test.host.FailNextCall(kHostTableASExtra, kSelASTextGetUnicode, e);
+         },
+         {10, 10, 70, 22}},
+        {"a width that does not fit", [](Self&, int32_t) {}, {INT32_MIN, 10, 70, 22}},
+        {"setting the new text",
+         [](Self& test, int32_t e) { test.DM().FailNextCall("ADM Item Suite", 76, e); },
+         {10, 10, 70, 22}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ADMItem* item = DM().AddItem(dialog, 1, kADMTextStaticType, c.bounds);
+        item->text = u"old";
+        ASText text = Text(u"new");
+        const int textsBefore = DM().LiveTexts();
+        c.arm(*this, error);
+        host.CallPlugin([&] { XCHG_ADMSetItemTextAndFit(item, text); });
+        EXPECT_EQ(item->text, u"old");
+        EXPECT_EQ(DM().LiveTexts(), textsBefore);
+        EXPECT_EQ(Held(), std::vector<std::string>{});
+        EXPECT_EQ(host.Frames().Depth(), 0);
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_ADMHelpersTest, UpdatingIsSwitchedBackOnHoweverTheRelayoutEnds) {
+    const int32_t error = standin::kHostErrorInternal;
+    const struct {
+        const char* what;
+        const char* suite;
+        int function;
+        int32_t farTop; // of an item below the text item
+        bool hostError;
+    } cases[] = {
+        {"the next item", "ADM Dialog Suite", 75, 100, true},
+        {"an item's id", "ADM Item Suite", 22, 100, true},
+        {"an item moved past the largest bottom", nullptr, 0, INT32_MAX - 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ADMDialog* relaid = DM().NewDialog({0, 0, 200, 300});
+        ADMItem* text = DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
+        DM().AddItem(relaid, 2, kADMTextStaticType, {10, c.farTop, 100, c.farTop + 4});
+        if (c.suite) {
+            DM().FailNextCall(c.suite, c.function, error);
+        }
+        const standin::PluginCallOutcome outcome = host.CallPlugin([&] {
+            XCHG_ADMSetItemTextAndRelayout(text, Text(u"twenty-five characters.."), nullptr);
+        });
+        if (c.hostError) {
+            EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kHostError);
+            EXPECT_EQ(outcome.error, error);
+        } else {
+            EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kException);
+        }
+        EXPECT_TRUE(relaid->updating);
+        EXPECT_EQ(host.Frames().Depth(), 0);
+    }
 }
 
 TEST_F(XCHG_ADMHelpersTest, AHostErrorWhileFittingPutsTheOldTextBack) {

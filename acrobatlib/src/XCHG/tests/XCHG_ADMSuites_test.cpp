@@ -9,6 +9,7 @@
 #include "XCHG_StADMResourceContext.h"
 
 #include "GLIB_Exception.h"
+#include "HostErrors.h"
 #include "SamplePdf.h"
 #include "TemporaryFolder.h"
 
@@ -71,7 +72,22 @@ TEST_F(XCHG_ADMTest, TheHostRefusesAnUnknownSuiteAndANewerVersion) {
         const int32_t error = acquire(c.name, c.version, &suite);
         EXPECT_EQ(error == 0, c.given);
         EXPECT_EQ(suite != nullptr, c.given);
+        if (c.given) {
+            reinterpret_cast<SPReleaseSuiteProc>(DM().BasicSuite()[kSPBasicReleaseSuite])(
+                c.name, c.version);
+        }
     }
+}
+
+TEST_F(XCHG_ADMTest, AcquiringAgainKeepsOneReferencePerSuite) {
+    XCHG_ADMAcquireSuites();
+    XCHG_ADMAcquireSuites();
+    for (int suite = 0; suite < kADMSuiteCount; ++suite) {
+        EXPECT_EQ(DM().Acquired(static_cast<ADMSuiteId>(suite)), 1) << kADMSuiteNames[suite].name;
+    }
+    XCHG_ADMReleaseSuites();
+    EXPECT_TRUE(DM().Leaks().empty());
+    EXPECT_TRUE(host.ProtocolFaults().empty());
 }
 
 TEST_F(XCHG_ADMTest, ASuiteTheHostLacksStaysNullAndItsRoutinesFailWithTheFrameworksError) {
@@ -145,6 +161,91 @@ TEST_F(XCHG_ADMTest, TheResourceContextMakesTheModuleAndTheDocumentsWindowCurren
         check(shown, reinterpret_cast<HMODULE>(&otherModule), &otherModule, shown);
     }
     EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+class XCHG_ADMResourceContextTest : public XCHG_ADMTest {
+protected:
+    XCHG_ADMResourceContextTest() {
+        gPluginModule = reinterpret_cast<HINSTANCE>(&m_pluginModule);
+        Acquire();
+        shown = host.PageViews().OpenFile(m_pdf);
+        window = DM().DocumentWindow(shown);
+    }
+
+    void ArmSetResourceAccess() {
+        host.FailNextCall(kHostTableAcroViewSweetPea, kSelSweetPeaSetResourceAccess,
+                          standin::kHostErrorInternal);
+    }
+
+    AVDoc* shown;
+    void* window;
+
+private:
+    int m_pluginModule = 0;
+    standin::TemporaryFolder m_folder;
+    std::string m_pdf = [this] {
+        const std::string path = m_folder.File("shown.pdf");
+        standin::SamplePdf().Write(path);
+        return path;
+    }();
+};
+
+TEST_F(XCHG_ADMResourceContextTest, ItsEndNeverThrowsAndPutsBackWhatItCan) {
+    using Self = std::remove_reference_t<decltype(*this)>;
+    // Each case makes a context over the shown document while the modal parent is parent, and
+    // ends it.
+    const struct {
+        const char* what;
+        void (*run)(Self& test, void* parent);
+    } cases[] = {
+        {"the resource access cannot be set back",
+         [](Self& test, void* parent) {
+             test.DM().SetModalParent(parent);
+             auto* context = new StADMResourceContext(test.shown, nullptr);
+             EXPECT_EQ(test.DM().ModalParent(), test.window);
+             test.ArmSetResourceAccess();
+             delete context;
+         }},
+        {"the table is gone",
+         [](Self& test, void* parent) {
+             test.DM().SetModalParent(parent);
+             auto* context = new StADMResourceContext(test.shown, nullptr);
+             const HFT table = gAcroViewSweetPeaHFT;
+             gAcroViewSweetPeaHFT = nullptr;
+             delete context;
+             gAcroViewSweetPeaHFT = table;
+         }},
+        {"while the suites are released",
+         [](Self& test, void* parent) {
+             XCHG_ADMReleaseSuites();
+             test.DM().SetModalParent(parent);
+             // The framework's context, over the active document.
+             XCHG_ADMAcquireSuites();
+             EXPECT_EQ(test.DM().ModalParent(), test.window);
+             test.ArmSetResourceAccess();
+             XCHG_ADMReleaseSuites();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int owner = 0;
+        const standin::PluginCallOutcome outcome = host.CallPlugin([&] { c.run(*this, &owner); });
+        EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kReturned);
+        EXPECT_EQ(DM().ModalParent(), &owner);
+        EXPECT_EQ(host.Frames().Depth(), 0);
+    }
+}
+
+TEST_F(XCHG_ADMResourceContextTest, AFailedConstructionLeavesTheModalParentAsItWas) {
+    void* const accessBefore = DM().ResourceAccess();
+    void* const parentBefore = DM().ModalParent();
+    ArmSetResourceAccess();
+    const standin::PluginCallOutcome outcome =
+        host.CallPlugin([&] { StADMResourceContext context(shown, nullptr); });
+    EXPECT_NE(outcome.kind, standin::PluginCallOutcome::kReturned);
+    EXPECT_EQ(DM().ModalParent(), parentBefore);
+    EXPECT_EQ(DM().ResourceAccess(), accessBefore);
+    EXPECT_EQ(host.Frames().Depth(), 0);
 }
 
 } // namespace

@@ -11,14 +11,22 @@
 #include "HostDialogManager.h"
 
 #include <string>
+#include <vector>
 
 class XCHG_ADMTest : public XCHG_EntryTest {
 protected:
     XCHG_ADMTest() { BindAsSetUp(); }
+    // Whatever a test did, the helpers leave no suite, drawer, text measure or text object held.
     ~XCHG_ADMTest() override {
         if (gAcroViewSweetPeaHFT) {
             XCHG_ADMReleaseSuites();
         }
+        for (ASText made : m_texts) {
+            if (DM().HasText(made)) {
+                DM().DestroyText(made);
+            }
+        }
+        EXPECT_EQ(DM().Leaks(), std::vector<std::string>{});
     }
 
     standin::HostDialogManager& DM() { return host.DialogManager(); }
@@ -29,10 +37,11 @@ protected:
         host.ClearCalls();
     }
 
-    // A host text object holding the text.
+    // A host text object holding the text; the test owns it.
     ASText Text(const std::u16string& text) {
         ASText made = DM().NewText();
         DM().Live(made).text = text;
+        m_texts.push_back(made);
         return made;
     }
 
@@ -48,6 +57,9 @@ protected:
         }
         return sequence;
     }
+
+private:
+    std::vector<ASText> m_texts;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "XCHG_ToolButtonTool.h"
 #include "XCHG_Utils.h"
 
+#include "HostErrors.h"
 #include "SamplePdf.h"
 #include "TemporaryFolder.h"
 
@@ -122,7 +123,24 @@ TEST_F(XCHG_WinExtrasTest, TheDocumentsPathIsGivenDeviceIndependentAsADOSPathAnd
     EXPECT_EQ(XCHG_GetDocumentDIPath(shown), path);
     EXPECT_EQ(XCHG_GetDocumentDOSPath(shown), "\\" + dos);
     EXPECT_EQ(XCHG_GetDocumentFileName(shown), "boxes.pdf");
+    EXPECT_EQ(host.DocumentFiles().OutstandingPaths(), 0);
     EXPECT_EQ(host.Resources().LiveBlocks(), 0);
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_WinExtrasTest, TheDocumentsPathNameIsReleasedWhenItCannotBeConverted) {
+    standin::TemporaryFolder folder;
+    const std::string path = folder.File("boxes.pdf");
+    standin::SamplePdf().Write(path);
+    AVDoc* shown = host.PageViews().OpenFile(path);
+    host.FailNextCall(kHostTableAcroSupport, kSelASFileSysDIPathFromPath,
+                      standin::kHostErrorInternal);
+    const standin::PluginCallOutcome outcome =
+        host.CallPlugin([&] { XCHG_GetDocumentDIPath(shown); });
+    EXPECT_NE(outcome.kind, standin::PluginCallOutcome::kReturned);
+    EXPECT_EQ(host.DocumentFiles().OutstandingPaths(), 0);
+    EXPECT_EQ(host.Resources().LiveBlocks(), 0);
+    EXPECT_EQ(host.Frames().Depth(), 0);
     EXPECT_TRUE(host.ProtocolFaults().empty());
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -283,14 +284,25 @@ TEST_F(MacFileSystemTest, ContainsAndConcatLookInsideTheFolder) {
 TEST_F(MacFileSystemTest, NamesTheMacCannotSpellAreRefusedRatherThanMadeIntoAnotherName) {
     volume.Make("Folder/?.txt", "keep");
     GFIL_FileSpec folder = Spec(L"Folder");
-    for (const wchar_t* name : {L"\u4E2D.txt", L"\u5B57.txt"}) {
-        ExpectFileError([&] { folder->FileSpecConcat(name); }, GFIL_InvalidSpecError,
-                        "The name \"");
-        ExpectFileError([&] { folder->FileSpecContains(name); }, GFIL_InvalidSpecError,
-                        "The name \"");
+    // The messages give the names as they were given, not as the Mac spells them.
+    auto expectRefused = [](const std::function<void()>& call, const std::wstring& message) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const GFIL_Exception& failure) {
+            EXPECT_EQ(GFIL_InvalidSpecError, failure.code());
+            EXPECT_EQ(message, std::wstring(failure.WMessage()));
+        }
+    };
+    for (const std::wstring name : {L"\u4E2D.txt", L"\u5B57.txt"}) {
+        const std::wstring message =
+            L"The name \"" + name + L"\" is invalid for the MacOS platform.";
+        expectRefused([&] { folder->FileSpecConcat(name); }, message);
+        expectRefused([&] { folder->FileSpecContains(name); }, message);
     }
-    ExpectFileError([] { Spec(L"Folder:\u4E2D.txt"); }, GFIL_InvalidSpecError,
-                    "The path \"Disk:Folder:?.txt\" has characters that the MacOS cannot spell.");
+    expectRefused(
+        [] { Spec(L"Folder:\u4E2D.txt"); },
+        L"The path \"Disk:Folder:\u4E2D.txt\" has characters that the MacOS cannot spell.");
     EXPECT_EQ("keep", volume.Read("Folder/?.txt"));
 }
 

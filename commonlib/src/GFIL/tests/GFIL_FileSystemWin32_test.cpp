@@ -87,11 +87,12 @@ TEST_F(Win32FileSystemTest, PathsThatBreakTheRulesAreRefusedWithTheirReason) {
          "b\" contains the invalid character 0x1f"},
         {L"C:\\a:b", "The path \"C:\\a:b\" cannot contain \":\""},
         {L"1:\\a", "The path \"1:\\a\" isn't using the \"[A-Z]:\\\" format"},
-        {L"C:\\dir\\aux", "The path \"\\\\.\\aux\" contains an invalid name component \".\""},
+        {L"C:\\dir\\aux", "The path \"C:\\dir\\aux\" names the device \"aux\""},
+        {L"\\\\.\\con", "The path \"\\\\.\\con\" names the device \"con\""},
         {L"C:\\lpt1\\x", "The path \"C:\\lpt1\\x\" contains an invalid name component \"lpt1\""},
         {L"C:\\LPT1.txt\\x",
          "The path \"C:\\LPT1.txt\\x\" contains an invalid name component \"LPT1.txt\""},
-        {L"C:\\dir\\Nul.txt", "The path \"\\\\.\\Nul\" contains an invalid name component \".\""},
+        {L"C:\\dir\\Nul.txt", "The path \"C:\\dir\\Nul.txt\" names the device \"Nul\""},
         {L"C:\\a.\\b", "The path \"C:\\a.\\b\" contains an invalid name component \"a.\""},
         {L"\\\\", "The path \"\\\\\" names no item"},
         {L"//", "The path \"//\" names no item"},
@@ -103,8 +104,21 @@ TEST_F(Win32FileSystemTest, PathsThatBreakTheRulesAreRefusedWithTheirReason) {
     ExpectFileError([] { GFIL_FileSpecWin32 spec(L"x"); }, GFIL_InvalidSpecError,
                     "The path \"x\" cannot be expanded;The filename, directory name, or volume "
                     "label syntax is incorrect.\r\n (code: 123)");
-    ExpectFileError([] { GFIL_FileSpecWin32 spec(L"C:\\" + std::wstring(300, L'a')); },
-                    GFIL_InvalidSpecError, "The path \"C:\\aaaa");
+    // C:\ and 257 or more letters make a full form of 260 characters or more.
+    const struct {
+        size_t letters;
+        const char* tail;
+    } longPaths[] = {
+        {257, "\" cannot be expanded; its full form of 260 characters is too long (at most 259)"},
+        {300, "\" cannot be expanded; its full form of 303 characters is too long (at most 259)"},
+    };
+    for (const auto& c : longPaths) {
+        const std::wstring letters(c.letters, L'a');
+        ExpectFileError([&] { GFIL_FileSpecWin32 spec(L"C:\\" + letters); }, GFIL_InvalidSpecError,
+                        "The path \"C:\\" + std::string(c.letters, 'a') + c.tail);
+    }
+    EXPECT_EQ(GFIL_PlatformPathFromSpec(GFIL_FileSpecWin32(L"C:\\" + std::wstring(256, L'a'))),
+              L"C:\\" + std::wstring(256, L'a'));
 }
 
 TEST_F(Win32FileSystemTest, NameChecksRefuseDevicesAndWildcardsButKeepOtherCase) {

@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dialog[kItemListIdAt] = 0;
         dialog[kItemListIdAt + 1] = kItemListId;
     }
-    static const std::string path = "/tmp/UMAC_DialogWindow_fuzz." + std::to_string(getpid());
+    // In memory (tmpfs): the companion file is flushed to disk on every write, which on a disk
+    // would bound the run to a few hundred inputs a second.
+    static const std::string path = "/dev/shm/UMAC_DialogWindow_fuzz." + std::to_string(getpid());
     if (!standin::MacWriteResourceFile(
             path, {{kDialog, kDialogId, dialog}, {kItemList, kItemListId, items}})) {
         return 0;
