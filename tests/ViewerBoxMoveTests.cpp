@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -55,40 +57,56 @@ bool PageSideMoved(int grip, int r, int boxIndex) {
     return (sides & kPageBit[boxIndex]) != 0;
 }
 
+// The file's bytes.
+std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 TEST_F(ViewerEndToEnd, ABoxDraggedThereAndBackUnderEachRotationAndZoom) {
     // 190 x 277 mm at 10 mm from the corner of an A4 page.
     const Box kStart{
         {ToFixed(28.346457), ToFixed(28.346457), ToFixed(566.929134), ToFixed(813.543307)}};
+    // The saved file's TrimBox, read from its bytes (the viewer writes objects uncompressed),
+    // else from qpdf's readable form.
+    auto trimBoxOf = [](const std::string& path) {
+        const std::string bytes = Contents(path);
+        return SavedTrimBox(bytes.find("/TrimBox [") != std::string::npos ? bytes : Readable(path));
+    };
+    const char* const kZooms[] = {"0.5", "2", "fit"};
     const struct {
         const char* word;
         int mask;
     } kGrips[] = {{"inside", 15}, {"left", 2}, {"top-right", 9}};
     for (int r = 0; r < 4; ++r) {
-        for (const char* zoom : {"0.5", "2", "fit"}) {
-            SCOPED_TRACE("rotation " + std::to_string(90 * r) + " zoom " + zoom);
-            const std::string path = m_folder.File("a4.pdf");
-            standin::SamplePdf pdf;
-            pdf.pageTreeEntries = "/MediaBox [0 0 595.275591 841.889764]";
-            pdf.pageEntries = {"/TrimBox [28.346457 28.346457 566.929134 813.543307] /Rotate " +
-                               std::to_string(90 * r)};
-            pdf.Write(path);
-            std::string script =
-                "button TALV:QUIV_TrimToolButton\nzoom " + std::string(zoom) + "\n";
+        SCOPED_TRACE("rotation " + std::to_string(90 * r));
+        const std::string path = m_folder.File("a4.pdf");
+        standin::SamplePdf pdf;
+        pdf.pageTreeEntries = "/MediaBox [0 0 595.275591 841.889764]";
+        pdf.pageEntries = {"/TrimBox [28.346457 28.346457 566.929134 813.543307] /Rotate " +
+                           std::to_string(90 * r)};
+        pdf.Write(path);
+        // Each zoom in turn, each grip dragged there and back, saved after each drag.
+        std::string script = "button TALV:QUIV_TrimToolButton\n";
+        for (const char* zoom : kZooms) {
+            script += "zoom " + std::string(zoom) + "\n";
             for (const auto& grip : kGrips) {
-                const std::string name = m_folder.File(grip.word);
+                const std::string name = m_folder.File(std::string(zoom) + "-" + grip.word);
                 script += "drag trim " + std::string(grip.word) + " 10 -7\nsave " + name +
                           "-there.pdf\ndrag trim " + grip.word + " -10 7\nsave " + name +
                           "-back.pdf\n";
             }
-            const ViewerRun run = Viewer(script, "--open " + ShellQuoted(path));
-            ASSERT_EQ(run.exitCode, 0) << run.output;
+        }
+        const ViewerRun run = Viewer(script, "--open " + ShellQuoted(path));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
 
-            Box before = kStart;
+        Box before = kStart;
+        for (const char* zoom : kZooms) {
             for (const auto& grip : kGrips) {
-                SCOPED_TRACE(grip.word);
-                const std::string name = m_folder.File(grip.word);
-                const Box there = SavedTrimBox(Readable(name + "-there.pdf"));
-                const Box back = SavedTrimBox(Readable(name + "-back.pdf"));
+                SCOPED_TRACE(std::string("zoom ") + zoom + " " + grip.word);
+                const std::string name = m_folder.File(std::string(zoom) + "-" + grip.word);
+                const Box there = trimBoxOf(name + "-there.pdf");
+                const Box back = trimBoxOf(name + "-back.pdf");
                 EXPECT_FALSE(there == before);
                 if (grip.mask == 15) {
                     EXPECT_EQ(there.value[2] - there.value[0], before.value[2] - before.value[0]);
