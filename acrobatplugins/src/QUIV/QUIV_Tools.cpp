@@ -145,24 +145,24 @@ int RotationIndex(int32_t rotation) {
 // The page length of a device distance along device x (or y), as the view converts it, with the
 // sign of the distance: the same distance always gives the same length, so that a move there and
 // back cancels exactly. It is measured from the device corner of the page's media box (where
-// page values lie within range), in pieces that any device rectangle holds.
+// page values lie within range), in chunks that any device rectangle holds.
 int64_t PageLength(AVPageViewObj* pageView, const AVRect& base, int64_t distance, bool deviceX,
                    bool turned) {
-    constexpr int64_t kPiece = 16384;
+    constexpr int64_t kChunk = 16384;
     constexpr int64_t kMax = std::numeric_limits<AVDevCoord>::max();
     const bool alongPageX = deviceX != turned;
     const int64_t from = deviceX ? base.left : base.top;
     int64_t remaining = distance < 0 ? -distance : distance;
     int64_t length = 0;
     while (remaining > 0) {
-        const int64_t piece = std::min(remaining, kPiece);
-        const int64_t low = from + piece <= kMax ? from : from - piece;
-        const AVRect span = deviceX ? MakeRect(low, base.top, low + piece, base.top)
-                                    : MakeRect(base.left, low, base.left, low + piece);
+        const int64_t chunk = std::min(remaining, kChunk);
+        const int64_t low = from + chunk <= kMax ? from : from - chunk;
+        const AVRect span = deviceX ? MakeRect(low, base.top, low + chunk, base.top)
+                                    : MakeRect(base.left, low, base.left, low + chunk);
         ASFixedRect page{};
         XCHG_AVPageViewDeviceRectToPage(pageView, &span, &page);
         length += alongPageX ? int64_t{page.right} - page.left : int64_t{page.top} - page.bottom;
-        remaining -= piece;
+        remaining -= chunk;
     }
     return distance < 0 ? -length : length;
 }
