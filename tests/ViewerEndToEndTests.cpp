@@ -205,7 +205,7 @@ TEST_F(ViewerEndToEnd, NumbersBeyondWhatABoxHoldsGiveTheAlertInEachUnitAndWriteN
                        "\ntrim type width " + width[1] + "\nexpect alert\ntrim apply all\n",
                    "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved));
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_THAT(run.output, HasSubstr("The following field does not contain a valid number:"));
+        EXPECT_THAT(run.output, HasSubstr("The following field is out of range:"));
         EXPECT_THAT(run.output, HasSubstr("Width"));
         EXPECT_THAT(Readable(saved), Not(HasSubstr("/TALV_Tools")));
         EXPECT_EQ(Boxes(saved), Boxes(kSample));

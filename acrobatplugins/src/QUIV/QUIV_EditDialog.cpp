@@ -1,6 +1,7 @@
 #include "QUIV_EditDialog.h"
 
 #include "QUIV_EditDialogTool.h"
+#include "QUIV_FieldRange.h"
 #include "QUIV_Plugin.h"
 #include "QUIV_StrToFixed.h"
 #include "QUIV_ToolSet.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 #if GEOMETRY_FLAVOUR_MAC
@@ -96,6 +98,22 @@ void WriteBox(QUIV_BoxType box, PDPage* page, const ASFixedRect& rect) {
         QUIV_SetTrimBox(page, rect);
         break;
     }
+}
+
+// The format with each "%s" replaced by the next of the words, in order; a "%s" beyond the words
+// and every other character stay as they are.
+std::string FillIn(const char* format, std::initializer_list<const char*> words) {
+    std::string text;
+    auto word = words.begin();
+    for (const char* at = format; *at; ++at) {
+        if (at[0] == '%' && at[1] == 's' && word != words.end()) {
+            text += *word++;
+            ++at;
+        } else {
+            text += *at;
+        }
+    }
+    return text;
 }
 
 template <typename Procedure>
@@ -261,8 +279,9 @@ void QUIV_EditDialog::DoAction(int item, int) {
         }
         ASFixedRect box;
         bool fits[4];
-        if (!GetRectFromTextFields(&box, fits)) {
-            RefuseFields(fits);
+        int64_t values[4];
+        if (!GetRectFromTextFields(&box, fits, values)) {
+            RefuseOutOfRange(fits, values);
             return;
         }
         if (box.left > box.right) {
@@ -423,7 +442,7 @@ bool QUIV_EditDialog::EdgesFromValues(const int64_t values[4], ASFixedRect* out,
     return all;
 }
 
-bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4]) {
+bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4], int64_t* used) {
     // A field still showing the text written into it keeps the stored box's exact value, so
     // that rounding for display never moves a box; a changed field is compared with the stored
     // value within the unit's tolerance. Values and edges are computed in 64 bits: a field whose
@@ -439,7 +458,14 @@ bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4]) {
         ReadField(field, text, sizeof text);
         int32_t typed = 0;
         fits[field - 1] = true;
-        if (m_shownText[field - 1] != text && QUIV_StrToFixed(text, &typed)) {
+        if (m_shownText[field - 1] == text) {
+            continue;
+        }
+        const QUIV_NumberReading reading = QUIV_ReadNumber(text, &typed);
+        if (reading == QUIV_NumberOutOfRange) {
+            fits[field - 1] = false;
+            all = false;
+        } else if (reading == QUIV_NumberRead) {
             const int64_t points =
                 QUIV_TransformCoord(typed, stored[field - 1], unit.toPoints, unit.tolerance);
             fits[field - 1] = QUIV_FitsFixed(points);
@@ -449,6 +475,9 @@ bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4]) {
     }
     bool edgeFits[4];
     if (EdgesFromValues(values, out, edgeFits)) {
+        if (used) {
+            std::copy(values, values + 4, used);
+        }
         return all;
     }
     // An edge that falls outside names the fields it is made of that the user changed.
@@ -467,7 +496,11 @@ bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4]) {
     }
     // The stored box always fits.
     if (!EdgesFromValues(values, out, edgeFits)) {
+        std::copy(stored, stored + 4, values);
         EdgesFromValues(stored, out, edgeFits);
+    }
+    if (used) {
+        std::copy(values, values + 4, used);
     }
     return false;
 }
@@ -479,7 +512,7 @@ bool QUIV_EditDialog::ValidateTextAreas() {
         char text[kFieldTextSize];
         ReadField(field, text, sizeof text);
         int32_t value = 0;
-        valid[field - 1] = QUIV_StrToFixed(text, &value);
+        valid[field - 1] = QUIV_ReadNumber(text, &value) != QUIV_NotANumber;
         allValid = allValid && valid[field - 1];
     }
     if (allValid) {
@@ -522,6 +555,49 @@ void QUIV_EditDialog::ShowNumberEntryAlert(const bool valid[4]) {
     XCHG_AVAlert(1, text.c_str(), "OK", nullptr, nullptr, true);
 }
 
+void QUIV_EditDialog::RefuseOutOfRange(const bool fits[4], const int64_t values[4]) {
+    ShowOutOfRangeAlert(fits, values);
+    XCHG_AVWindowBecomeKey(GetAVWindow());
+    for (int field = 1; field <= 4; ++field) {
+        if (!fits[field - 1]) {
+            SelectTextAreaText(FieldItem(field), 0, -1);
+        }
+    }
+}
+
+void QUIV_EditDialog::ShowOutOfRangeAlert(const bool fits[4], const int64_t values[4]) {
+    int refused = 0;
+    for (int field = 0; field < 4; ++field) {
+        refused += fits[field] ? 0 : 1;
+    }
+    if (refused == 0) {
+        return;
+    }
+    char head[256];
+    XCHG_LoadString(refused >= 2 ? 1046 : 1047, head, sizeof head);
+    char format[256];
+    XCHG_LoadString(1048, format, sizeof format);
+    char unitName[256];
+    XCHG_LoadString(1018 + m_unit, unitName, sizeof unitName);
+    std::string text = std::string(head) + kLineSeparator + kLineSeparator;
+    static const int16_t kLabelItems[4] = {QUIV_ItemLabel1, QUIV_ItemLabel2, QUIV_ItemLabel3,
+                                           QUIV_ItemLabel4};
+    for (int field = 0; field < 4; ++field) {
+        if (fits[field]) {
+            continue;
+        }
+        const QUIV_FieldRange range =
+            QUIV_GetFieldRange(field, m_coords == QUIV_CoordsOffsets, values);
+        char low[kFieldTextSize];
+        char high[kFieldTextSize];
+        QUIV_FormatFieldRange(range, m_unit, low, high, kFieldTextSize);
+        text += FillIn(format, {GetFieldLabel(kLabelItems[field]), low, high, unitName});
+        text += kLineSeparator;
+    }
+    text.resize(std::min<size_t>(text.size(), 255));
+    XCHG_AVAlert(1, text.c_str(), "OK", nullptr, nullptr, true);
+}
+
 const char* QUIV_EditDialog::GetFieldLabel(int16_t item) const {
     static char label[256];
     static const int16_t kLabelItems[4] = {QUIV_ItemLabel1, QUIV_ItemLabel2, QUIV_ItemLabel3,
@@ -542,7 +618,7 @@ void QUIV_EditDialog::SetUnits(QUIV_UnitType unit) {
     }
     ASFixedRect box;
     bool fits[4];
-    GetRectFromTextFields(&box, fits);
+    GetRectFromTextFields(&box, fits, nullptr);
     m_box = box;
     m_unit = unit;
     UpdateTextAreas(box);

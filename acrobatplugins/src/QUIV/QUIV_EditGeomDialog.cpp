@@ -82,7 +82,7 @@ void QUIV_EditGeomDialog::SetCoords(QUIV_CoordsType layout) {
     }
     ASFixedRect box;
     bool fits[4];
-    GetRectFromTextFields(&box, fits);
+    GetRectFromTextFields(&box, fits, nullptr);
     m_box = box;
     m_coords = layout;
     char text[256];

@@ -34,6 +34,16 @@ bool FitsFixedRange(const GLIB_String& text) {
     return whole < 32768 || !hasFraction;
 }
 
+// Whether text is a whole number, with white space around it, too large for the lexer's integers.
+bool IsWholeNumberText(const char* text) {
+    const char* const kWhiteSpace = " \t\n\f\r";
+    const char* at = text + std::strspn(text, kWhiteSpace);
+    at += *at == '-' ? 1 : 0;
+    const size_t digits = std::strspn(at, "0123456789");
+    at += digits;
+    return digits > 0 && at[std::strspn(at, kWhiteSpace)] == '\0';
+}
+
 // Scales exactly, without rounding; 32768 saturates to the largest value.
 int32_t WholeNumberToFixed(int32_t whole) {
     return static_cast<int32_t>(std::min<int64_t>(whole * int64_t{65536}, INT32_MAX));
@@ -41,26 +51,34 @@ int32_t WholeNumberToFixed(int32_t whole) {
 
 } // namespace
 
-bool QUIV_StrToFixed(const char* text, int32_t* out) {
+QUIV_NumberReading QUIV_ReadNumber(const char* text, int32_t* out) {
     static QUIV_CosLexer lexer;
     if (!text || !out) {
-        return false;
+        return QUIV_NotANumber;
     }
     lexer.Reset();
     lexer.SetData(text, static_cast<uint32_t>(std::strlen(text)));
     const QUIV_CosLexer::Token number = NextCompleteToken(lexer);
+    if (number == QUIV_CosLexer::TokenError && IsWholeNumberText(text)) {
+        return QUIV_NumberOutOfRange;
+    }
     if (number != QUIV_CosLexer::TokenInteger && number != QUIV_CosLexer::TokenFixed) {
-        return false;
+        return QUIV_NotANumber;
     }
-    if (!FitsFixedRange(lexer.GetTokenText())) {
-        return false;
-    }
+    const GLIB_String numberText = lexer.GetTokenText();
     const int32_t value = number == QUIV_CosLexer::TokenInteger
                               ? WholeNumberToFixed(lexer.GetIntegerValue())
                               : lexer.GetFixedValue();
     if (NextCompleteToken(lexer) != QUIV_CosLexer::TokenEndOfData) {
-        return false;
+        return QUIV_NotANumber;
+    }
+    if (!FitsFixedRange(numberText)) {
+        return QUIV_NumberOutOfRange;
     }
     *out = value;
-    return true;
+    return QUIV_NumberRead;
+}
+
+bool QUIV_StrToFixed(const char* text, int32_t* out) {
+    return QUIV_ReadNumber(text, out) == QUIV_NumberRead;
 }

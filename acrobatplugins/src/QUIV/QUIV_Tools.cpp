@@ -127,6 +127,93 @@ void InvalidateStrip(AVPageViewObj* pageView, AVRect strip) {
     XCHG_AVPageViewInvalidateRect(pageView, &strip);
 }
 
+int RotationIndex(int32_t rotation) {
+    switch (rotation) {
+    case 0:
+        return 0;
+    case 90:
+        return 1;
+    case 180:
+        return 2;
+    case 270:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// The page length of a device distance along device x (or y), as the view converts it, with the
+// sign of the distance: the same distance always gives the same length, so that a move there and
+// back cancels exactly. It is measured from the device corner of the page's media box (where
+// page values lie within range), in chunks that any device rectangle holds.
+int64_t PageLength(AVPageViewObj* pageView, const AVRect& base, int64_t distance, bool deviceX,
+                   bool turned) {
+    constexpr int64_t kChunk = 16384;
+    constexpr int64_t kMax = std::numeric_limits<AVDevCoord>::max();
+    const bool alongPageX = deviceX != turned;
+    const int64_t from = deviceX ? base.left : base.top;
+    int64_t remaining = distance < 0 ? -distance : distance;
+    int64_t length = 0;
+    while (remaining > 0) {
+        const int64_t chunk = std::min(remaining, kChunk);
+        const int64_t low = from + chunk <= kMax ? from : from - chunk;
+        const AVRect span = deviceX ? MakeRect(low, base.top, low + chunk, base.top)
+                                    : MakeRect(base.left, low, base.left, low + chunk);
+        ASFixedRect page{};
+        XCHG_AVPageViewDeviceRectToPage(pageView, &span, &page);
+        length += alongPageX ? int64_t{page.right} - page.left : int64_t{page.top} - page.bottom;
+        remaining -= chunk;
+    }
+    return distance < 0 ? -length : length;
+}
+
+// The shift of both edges of a page axis, held so that neither edge leaves the 16.16 range.
+int64_t ShiftWithinRange(int64_t shift, ASFixed a, ASFixed b) {
+    const int64_t lowest = int64_t{INT32_MIN} - std::min(a, b);
+    const int64_t highest = int64_t{INT32_MAX} - std::max(a, b);
+    return std::max(lowest, std::min(highest, shift));
+}
+
+// The start box moved as the device rectangle moved by (dx, dy), under rotation index r: width
+// and height keep their exact values.
+ASFixedRect TranslatedBox(AVPageViewObj* pageView, const ASFixedRect& start, int r, int64_t dx,
+                          int64_t dy) {
+    const bool turned = r % 2 == 1;
+    ASFixedRect mediaBox{};
+    QUIV_GetMediaBox(XCHG_AVPageViewGetPage(pageView), &mediaBox);
+    AVRect base{};
+    XCHG_AVPageViewRectToDevice(pageView, &mediaBox, &base);
+    // Page x and y per device unit right and down: rotation 0 (+x, -y), 90 (+y, +x),
+    // 180 (-x, +y), 270 (-y, -x).
+    const int64_t alongX = PageLength(pageView, base, dx, true, turned);
+    const int64_t alongY = PageLength(pageView, base, dy, false, turned);
+    int64_t shiftX = 0;
+    int64_t shiftY = 0;
+    switch (r) {
+    case 0:
+        shiftX = alongX;
+        shiftY = -alongY;
+        break;
+    case 1:
+        shiftX = alongY;
+        shiftY = alongX;
+        break;
+    case 2:
+        shiftX = -alongX;
+        shiftY = alongY;
+        break;
+    default:
+        shiftX = -alongY;
+        shiftY = -alongX;
+        break;
+    }
+    shiftX = ShiftWithinRange(shiftX, start.left, start.right);
+    shiftY = ShiftWithinRange(shiftY, start.bottom, start.top);
+    return ASFixedRect{
+        static_cast<ASFixed>(start.left + shiftX), static_cast<ASFixed>(start.top + shiftY),
+        static_cast<ASFixed>(start.right + shiftX), static_cast<ASFixed>(start.bottom + shiftY)};
+}
+
 } // namespace
 
 QUIV_RectTool::QUIV_RectTool() : m_box{}, m_fullColor{}, m_halfColor{} {}
@@ -330,8 +417,22 @@ ASBool QUIV_RectTool::DoClick(AVPageViewObj* pageView, int32_t x, int32_t y, int
 ASFixedRect* QUIV_RectTool::TransformDeviceRectToPage(AVPageViewObj* pageView, const AVRect& device,
                                                       ASFixedRect* page, const AVRect& startDevice,
                                                       const ASFixedRect& startPage) {
-    XCHG_AVPageViewDeviceRectToPage(pageView, &device, page);
+    const int r = RotationIndex(PDFL_PDPageGetRotate(XCHG_AVPageViewGetPage(pageView)));
+    const int64_t dx = int64_t{device.left} - startDevice.left;
+    const int64_t dy = int64_t{device.top} - startDevice.top;
+    const bool moved = dx == int64_t{device.right} - startDevice.right &&
+                       dy == int64_t{device.bottom} - startDevice.bottom;
+    if (r >= 0 && moved) {
+        // The whole box moved: it keeps its size and moves by what the device movement measures
+        // in page space, not by whole device units.
+        *page = TranslatedBox(pageView, startPage, r, dx, dy);
+        return page;
+    }
 
+    XCHG_AVPageViewDeviceRectToPage(pageView, &device, page);
+    if (r < 0) {
+        return page;
+    }
     AVRect sorted = device;
     if (sorted.top > sorted.bottom) {
         sorted.top = device.bottom;
@@ -341,25 +442,7 @@ ASFixedRect* QUIV_RectTool::TransformDeviceRectToPage(AVPageViewObj* pageView, c
         sorted.left = device.right;
         sorted.right = device.left;
     }
-
-    int rotationIndex = 0;
-    switch (PDFL_PDPageGetRotate(XCHG_AVPageViewGetPage(pageView))) {
-    case 0:
-        rotationIndex = 0;
-        break;
-    case 90:
-        rotationIndex = 1;
-        break;
-    case 180:
-        rotationIndex = 2;
-        break;
-    case 270:
-        rotationIndex = 3;
-        break;
-    default:
-        return page;
-    }
-    const Side(&shown)[4] = kPageSideShown[rotationIndex];
+    const Side(&shown)[4] = kPageSideShown[r];
     ASFixedRect start = startPage;
     for (Side side : {kTop, kLeft, kBottom, kRight}) {
         // Each edge is compared with the same edge of the start first, so that a box thinner

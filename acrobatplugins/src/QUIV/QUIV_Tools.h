@@ -48,7 +48,8 @@ public:
     // Marks the strips under the four guide lines for redraw.
     void Invalidate(AVPageViewObj* pageView);
     // The page rectangle of device; edges of device still on an edge of startDevice keep the
-    // exact value of the matching edge of startPage.
+    // exact value of the matching edge of startPage. When device is startDevice moved as a
+    // whole, startPage is moved by the page length of that movement, keeping its size.
     ASFixedRect* TransformDeviceRectToPage(AVPageViewObj* pageView, const AVRect& device,
                                            ASFixedRect* page, const AVRect& startDevice,
                                            const ASFixedRect& startPage);

@@ -105,6 +105,23 @@ TEST_F(HostPageViewsTest, OlderSelectorsClampDeviceValuesToSixteenBits) {
     EXPECT_EQ(narrow.bottom, INT16_MAX);
 }
 
+TEST_F(HostPageViewsTest, ZoomTakesPositiveFixedFactorsAndFitsThePageAsTurned) {
+    // The 200 x 100 page in the 800 x 1000 aperture, with 20 units around it: 760 x 960.
+    AVDoc* document = OpenPages({0, 90});
+    AVPageViewObj* view = AV<kSelAVDocGetPageView>(document);
+    EXPECT_DOUBLE_EQ(FitZoom(*view), 3.8);
+    host.PageViews().GoToPage(view, 1);
+    EXPECT_DOUBLE_EQ(FitZoom(*view), 4.8);
+
+    for (double refused : {0.0, -1.0, kSmallestZoom / 2, 32768.0}) {
+        EXPECT_THROW(host.PageViews().SetZoom(view, refused), HostError) << refused;
+    }
+    for (double taken : {kSmallestZoom, kLargestZoom}) {
+        host.PageViews().SetZoom(view, taken);
+        EXPECT_EQ(view->zoom, taken);
+    }
+}
+
 struct DrawCall {
     AVPageViewObj* view;
     AVRect32 update;

@@ -195,17 +195,24 @@ TEST_F(QUIV_DialogsTest, NumbersBeyondWhatABoxHoldsAreNamedAndNothingIsWritten) 
         std::vector<std::string> named; // empty: the box below is written
         ASFixedRect written;
     };
-    const std::string kOne = "The following field does not contain a valid number:";
-    const std::string kTwo = "The following fields do not contain valid numbers:";
+    const std::string kOne = "The following field is out of range:";
+    const std::string kTwo = "The following fields are out of range:";
+    const std::string kWidthInches = "Width: from -455.111 to 454.611 Inches";
     const Case kCases[] = {
-        {0, 1, {{1, "500"}}, {kOne, "Width"}, {}},
-        {0, 3, {{1, "12000"}}, {kOne, "Width"}, {}},
-        {0, 0, {{1, "32767"}}, {kOne, "Width"}, {}},
-        {0, 2, {{2, "-1200"}}, {kOne, "Height"}, {}},
-        {0, 1, {{1, "455"}, {2, "455"}}, {kTwo, "Width", "Height"}, {}},
-        {0, 0, {{3, "-32767"}}, {kOne, "X Offset"}, {}},
-        {1, 3, {{1, "12000"}}, {kOne, "Right"}, {}},
-        {1, 1, {{3, "-455.12"}}, {kOne, "Left"}, {}},
+        {0, 1, {{1, "500"}}, {kOne, kWidthInches}, {}},
+        {0, 1, {{1, "800"}}, {kOne, kWidthInches}, {}},
+        {0, 3, {{1, "12000"}}, {kOne, "Width: from -11559.82 to 11547.12 Millimeters"}, {}},
+        {0, 0, {{1, "32767"}}, {kOne, "Width: from -32768.00 to 32731.99 Points"}, {}},
+        {0, 0, {{1, "40000"}}, {kOne, "Width: from -32768.00 to 32731.99 Points"}, {}},
+        {0, 2, {{2, "-1200"}}, {kOne, "Height: from -1155.982 to 1154.712 Centimeters"}, {}},
+        {0,
+         1,
+         {{1, "455"}, {2, "455"}},
+         {kTwo, kWidthInches, "Height: from -455.111 to 454.611 Inches"},
+         {}},
+        {0, 0, {{3, "-32767"}}, {kOne, "X Offset: from -32227.99 to 32767.99 Points"}, {}},
+        {1, 3, {{1, "12000"}}, {kOne, "Right: from -11559.82 to 11559.82 Millimeters"}, {}},
+        {1, 1, {{3, "-455.12"}}, {kOne, "Left: from -455.111 to 455.111 Inches"}, {}},
         {0, 1, {{1, "400"}, {3, "-1"}}, {}, PdfRect(Pt(72), Pt(36), Pt(28872), Pt(756))},
         {0, 0, {{1, "32000"}, {3, "-700"}}, {}, PdfRect(Pt(700), Pt(36), Pt(32700), Pt(756))},
     };

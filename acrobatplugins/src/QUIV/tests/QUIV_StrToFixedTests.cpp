@@ -101,6 +101,32 @@ TEST_F(StrToFixedTest, RefusesAnythingElseAndLeavesTheResult) {
     }
 }
 
+TEST_F(StrToFixedTest, ReadNumberTellsNumbersOutOfRangeFromText) {
+    const struct {
+        const char* text;
+        QUIV_NumberReading reading;
+    } kCases[] = {
+        {"800", QUIV_NumberRead},
+        {" 32768 ", QUIV_NumberRead},
+        {"-32768.00", QUIV_NumberRead},
+        {"32769", QUIV_NumberOutOfRange},
+        {" -40000.5\t", QUIV_NumberOutOfRange},
+        {"99999999999999999999", QUIV_NumberOutOfRange},
+        {"40000 x", QUIV_NotANumber},
+        {"4e4", QUIV_NotANumber},
+        {"40000,5", QUIV_NotANumber},
+        {"+40000", QUIV_NotANumber},
+        {"", QUIV_NotANumber},
+    };
+    for (const auto& c : kCases) {
+        int32_t value = 0x5A5A5A5A;
+        EXPECT_EQ(QUIV_ReadNumber(c.text, &value), c.reading) << '"' << c.text << '"';
+        if (c.reading != QUIV_NumberRead) {
+            EXPECT_EQ(value, 0x5A5A5A5A) << '"' << c.text << '"';
+        }
+    }
+}
+
 TEST_F(StrToFixedTest, RefusesNullArguments) {
     int32_t value = 7;
     EXPECT_FALSE(QUIV_StrToFixed(nullptr, &value));

@@ -68,6 +68,9 @@ const StringCase kStrings[] = {
     {1043, "  Y"},
     {1044, "The following fields do not contain valid numbers:"},
     {1045, "The following field does not contain a valid number:"},
+    {1046, "The following fields are out of range:"},
+    {1047, "The following field is out of range:"},
+    {1048, "%s: from %s to %s %s"},
     {1101, "Edit Page Geometry"},
     {1102, "Vestrala Zivezari Zoviza Tool"},
     {1107, "Vestrala Zivezari Zoviza"},
@@ -93,8 +96,13 @@ const ColourCase kColours[] = {{1001, 1, 0, 255, 0, 0},
                                {1005, 1, 0, 255, 255, 0}};
 
 // The test locale file's strings.
-const StringCase kLocaleStrings[] = {
-    {1010, "Anwenden"}, {1018, "Punkte"}, {20019, "Vestrala Fassung"}, {20028, "Talv Werkzeuge"}};
+const StringCase kLocaleStrings[] = {{1010, "Anwenden"},
+                                     {1018, "Punkte"},
+                                     {1046, "Die folgenden Felder liegen ausserhalb des Bereichs:"},
+                                     {1047, "Das folgende Feld liegt ausserhalb des Bereichs:"},
+                                     {1048, "%s: von %s bis %s %s"},
+                                     {20019, "Vestrala Fassung"},
+                                     {20028, "Talv Werkzeuge"}};
 
 const int kCursors[] = {1001, 1002, 1003, 1004, 1005};
 const int kPictures[] = {1001, 1002, 2005, 2006, 2007, 2008, 2009};

@@ -1,0 +1,129 @@
+// Dragging the trim box there and back through the viewer, under each rotation and zoom: a moved
+// box keeps its width and height bit for bit and comes back exactly; an edge or corner drag leaves
+// the edges it did not grab as they were. The saved files are read back with qpdf.
+#include "SamplePdf.h"
+#include "ViewerEndToEnd.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using standin::ShellQuoted;
+using standin_test::ViewerEndToEnd;
+using standin_test::ViewerRun;
+
+// left, bottom, right, top as 16.16 values.
+struct Box {
+    long value[4];
+    bool operator==(const Box& other) const { return std::equal(value, value + 4, other.value); }
+};
+
+long ToFixed(double points) {
+    return static_cast<long>(std::floor(points * 65536.0 + 0.5));
+}
+
+// The page's TrimBox as the saved file holds it.
+Box SavedTrimBox(const std::string& readable) {
+    Box box{};
+    const size_t at = readable.find("/TrimBox [");
+    EXPECT_NE(at, std::string::npos);
+    std::istringstream numbers(readable.substr(at + 10));
+    for (long& value : box.value) {
+        double points = 0;
+        numbers >> points;
+        value = ToFixed(points);
+    }
+    return box;
+}
+
+// Device sides grabbed, as a mask 1 top, 2 left, 4 bottom, 8 right, turned into the page sides
+// that they show under rotation index r (the same mask over page sides), as box indexes.
+bool PageSideMoved(int grip, int r, int boxIndex) {
+    // Box index 0 left, 1 bottom, 2 right, 3 top; as page sides: 2 left, 4 bottom, 8 right, 1 top.
+    const int kPageBit[4] = {2, 4, 8, 1};
+    int sides = 0;
+    for (int bit = 0; bit < 4; ++bit) {
+        if (grip & (1 << bit)) {
+            sides |= 1 << ((bit + r) % 4);
+        }
+    }
+    return (sides & kPageBit[boxIndex]) != 0;
+}
+
+// The file's bytes.
+std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ViewerEndToEnd, ABoxDraggedThereAndBackUnderEachRotationAndZoom) {
+    // 190 x 277 mm at 10 mm from the corner of an A4 page.
+    const Box kStart{
+        {ToFixed(28.346457), ToFixed(28.346457), ToFixed(566.929134), ToFixed(813.543307)}};
+    // The saved file's TrimBox, read from its bytes (the viewer writes objects uncompressed),
+    // else from qpdf's readable form.
+    auto trimBoxOf = [](const std::string& path) {
+        const std::string bytes = Contents(path);
+        return SavedTrimBox(bytes.find("/TrimBox [") != std::string::npos ? bytes : Readable(path));
+    };
+    const char* const kZooms[] = {"0.5", "2", "fit"};
+    const struct {
+        const char* word;
+        int mask;
+    } kGrips[] = {{"inside", 15}, {"left", 2}, {"top-right", 9}};
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE("rotation " + std::to_string(90 * r));
+        const std::string path = m_folder.File("a4.pdf");
+        standin::SamplePdf pdf;
+        pdf.pageTreeEntries = "/MediaBox [0 0 595.275591 841.889764]";
+        pdf.pageEntries = {"/TrimBox [28.346457 28.346457 566.929134 813.543307] /Rotate " +
+                           std::to_string(90 * r)};
+        pdf.Write(path);
+        // Each zoom in turn, each grip dragged there and back, saved after each drag.
+        std::string script = "button TALV:QUIV_TrimToolButton\n";
+        for (const char* zoom : kZooms) {
+            script += "zoom " + std::string(zoom) + "\n";
+            for (const auto& grip : kGrips) {
+                const std::string name = m_folder.File(std::string(zoom) + "-" + grip.word);
+                script += "drag trim " + std::string(grip.word) + " 10 -7\nsave " + name +
+                          "-there.pdf\ndrag trim " + grip.word + " -10 7\nsave " + name +
+                          "-back.pdf\n";
+            }
+        }
+        const ViewerRun run = Viewer(script, "--open " + ShellQuoted(path));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+
+        Box before = kStart;
+        for (const char* zoom : kZooms) {
+            for (const auto& grip : kGrips) {
+                SCOPED_TRACE(std::string("zoom ") + zoom + " " + grip.word);
+                const std::string name = m_folder.File(std::string(zoom) + "-" + grip.word);
+                const Box there = trimBoxOf(name + "-there.pdf");
+                const Box back = trimBoxOf(name + "-back.pdf");
+                EXPECT_FALSE(there == before);
+                if (grip.mask == 15) {
+                    EXPECT_EQ(there.value[2] - there.value[0], before.value[2] - before.value[0]);
+                    EXPECT_EQ(there.value[3] - there.value[1], before.value[3] - before.value[1]);
+                    EXPECT_TRUE(back == before);
+                } else {
+                    for (int i = 0; i < 4; ++i) {
+                        if (!PageSideMoved(grip.mask, r, i)) {
+                            EXPECT_EQ(there.value[i], before.value[i]) << i;
+                            EXPECT_EQ(back.value[i], before.value[i]) << i;
+                        }
+                    }
+                }
+                before = back;
+            }
+        }
+    }
+}
+
+} // namespace
