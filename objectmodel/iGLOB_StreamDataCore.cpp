@@ -144,9 +144,22 @@ void iGLOB_StreamDataCore::StoreEncodedOutput(FILT_FilterBuffer& input) {
     }
     while (input.DataAvailable() > 0 && !m_encodedBuffer.IsAtEnd()) {
         m_encodedBuffer.Empty();
+        const uint32_t unread = input.DataAvailable();
         RunEncoder(input);
+        if (input.DataAvailable() == unread && m_encodedBuffer.DataAvailable() == 0 &&
+            !m_encodedBuffer.IsEOD()) {
+            RefuseStall("took no bytes and gave none", __LINE__);
+        }
         WriteToStreamEncoded(m_encodedBuffer);
     }
+}
+
+void iGLOB_StreamDataCore::RefuseStall(const char* what, int line) const {
+    GLIB_OStringStream text;
+    text << "The encoder " << m_encodeFilter->Name() << " " << what << ".";
+    GLIB_Exception exception(GLOB_ErrStreamStalled, text.str().c_str(), kSourceFile, line);
+    LogAndRethrow("Throw a GLIB_Exception while writing a stream: ", exception, line);
+    throw exception;
 }
 
 void iGLOB_StreamDataCore::RunEncoder(FILT_FilterBuffer& input) {
@@ -192,7 +205,9 @@ void iGLOB_StreamDataCore::WriteToFile(FILT_FilterBuffer& buffer) {
 
 void iGLOB_StreamDataCore::Flush() {
     if (m_encodedBuffer.m_start == nullptr) {
-        m_encodedBuffer.SetBuffer(nullptr, MEMORY_LIMIT, FILT_FilterBuffer::BUFFER_OWNED);
+        const unsigned int size =
+            std::max<unsigned int>(MEMORY_LIMIT, m_encodeFilter->MinOutputBufferSize());
+        m_encodedBuffer.SetBuffer(nullptr, size, FILT_FilterBuffer::BUFFER_OWNED);
     }
     FILT_FilterBuffer endOfInput(0u);
     endOfInput.SetEOD(true);
@@ -203,6 +218,10 @@ void iGLOB_StreamDataCore::Flush() {
         }
         m_encodedBuffer.Empty();
         RunEncoder(endOfInput);
+        // At the end of input each step must give bytes or the end of data.
+        if (m_encodedBuffer.DataAvailable() == 0 && !m_encodedBuffer.IsEOD()) {
+            RefuseStall("stopped before the end of the stream", __LINE__);
+        }
     }
 }
 
@@ -211,7 +230,6 @@ iGLOB_StreamData_Impl* iGLOB_StreamDataCore::MakeStorage() {
         const int64_t size = m_tempFile->FileSize();
         const uint32_t length = iGLOB_StreamCount(static_cast<uint64_t>(std::max<int64_t>(size, 0)),
                                                   __FILE__, __LINE__);
-        m_tempFile->FlushToDisk();
         m_tempFile->Close();
         return new (__LINE__, kSourceFile) iGLOB_StreamData_FileHandle(m_tempFile, 0, length);
     }

@@ -18,7 +18,8 @@ const char* const kSourceFile = "GFIL_UtilsMacOS";
 const OSType kUnknownType = 0x3F3F3F3F;   // '????'
 const OSType kTemporaryType = 0x54656D70; // 'Temp'
 const char kQuote = '"';
-// Each name taken by another file costs 10 ticks; after this many the creation gives up.
+// A name taken by another file moves on to the next number; after this many the creation
+// gives up.
 const int kMaxTemporaryNameAttempts = 1000;
 
 // Added to the tick count in temporary names: processes that create files in the same tick
@@ -191,9 +192,10 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
     FSSpec item;
     item.vRefNum = folderSpec.vRefNum;
     item.parID = info.dirInfo.ioDrDirID;
+    const UInt32 first = TickCount() + TemporaryNameOffset();
     for (int attempt = 0;; ++attempt) {
         char name[31];
-        const UInt32 number = TickCount() + TemporaryNameOffset();
+        const UInt32 number = first + static_cast<UInt32>(attempt);
         std::snprintf(name, sizeof name, "GFIL-%lx", static_cast<unsigned long>(number));
         Str255 pascal;
         GLIB_CStringToPascal(name, pascal);
@@ -202,7 +204,6 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
         if (error != dupFNErr || attempt + 1 == kMaxTemporaryNameAttempts) {
             break;
         }
-        Delay(10, nullptr);
     }
     if (error != noErr) {
         message << "Failed to create the temporary file as requested; the MacOS error code: "
@@ -215,7 +216,9 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
 GFIL_FileHandle GFIL_CreateTempFile(uint32_t flags) {
     GFIL_FileHandle handle(GFIL_CreateTempSpec());
     try {
-        handle->Create(flags | GFIL_ReplaceExisting | GFIL_RemoveOnClose);
+        // The file that reserved the name is private to this process; it is opened, not
+        // replaced by one that others may read.
+        handle->OpenToRemoveOnClose(flags);
     } catch (const GLIB_Exception&) {
         // The empty file that reserved the name must not stay behind.
         try {
