@@ -18,6 +18,9 @@
 namespace {
 const char kSourceFile[] = "iGLOB_StreamDataCore";
 const uint32_t kBufferTooSmall = 1151005;
+// A chain of several filters may spend a step moving bytes between its filters, giving none;
+// this many such steps in a row is a chain that no longer moves.
+const int kMostIdleSteps = 64;
 
 // Marks the stream dead unless the guarded step completes.
 class DeadUnlessDone {
@@ -142,13 +145,16 @@ void iGLOB_StreamDataCore::StoreEncodedOutput(FILT_FilterBuffer& input) {
         LogAndRethrow("Throw an GLIB_Exception in WriteToStream(): ", exception, __LINE__);
         throw exception;
     }
+    int idleSteps = 0;
     while (input.DataAvailable() > 0 && !m_encodedBuffer.IsAtEnd()) {
         m_encodedBuffer.Empty();
         const uint32_t unread = input.DataAvailable();
         RunEncoder(input);
-        if (input.DataAvailable() == unread && m_encodedBuffer.DataAvailable() == 0 &&
-            !m_encodedBuffer.IsEOD()) {
-            RefuseStall("took no bytes and gave none", __LINE__);
+        const bool idle = input.DataAvailable() == unread && m_encodedBuffer.DataAvailable() == 0 &&
+                          !m_encodedBuffer.IsEOD();
+        idleSteps = idle ? idleSteps + 1 : 0;
+        if (idleSteps == kMostIdleSteps) {
+            RefuseStall("takes no bytes and gives none", __LINE__);
         }
         WriteToStreamEncoded(m_encodedBuffer);
     }
@@ -211,6 +217,7 @@ void iGLOB_StreamDataCore::Flush() {
     }
     FILT_FilterBuffer endOfInput(0u);
     endOfInput.SetEOD(true);
+    int idleSteps = 0;
     for (;;) {
         WriteToStreamEncoded(m_encodedBuffer);
         if (m_encodedBuffer.IsAtEnd()) {
@@ -218,9 +225,11 @@ void iGLOB_StreamDataCore::Flush() {
         }
         m_encodedBuffer.Empty();
         RunEncoder(endOfInput);
-        // At the end of input each step must give bytes or the end of data.
-        if (m_encodedBuffer.DataAvailable() == 0 && !m_encodedBuffer.IsEOD()) {
-            RefuseStall("stopped before the end of the stream", __LINE__);
+        // At the end of input the steps must give bytes or the end of data.
+        const bool idle = m_encodedBuffer.DataAvailable() == 0 && !m_encodedBuffer.IsEOD();
+        idleSteps = idle ? idleSteps + 1 : 0;
+        if (idleSteps == kMostIdleSteps) {
+            RefuseStall("gives nothing more before the end of the stream", __LINE__);
         }
     }
 }

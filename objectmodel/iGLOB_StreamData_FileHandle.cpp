@@ -14,8 +14,8 @@ const uint32_t kStreamFileFailed = 1151012;
 
 } // namespace
 
-iGLOB_StmRdStCore_FileHandle* iGLOB_StreamData_FileHandle::FileRead(
-    iGLOB_StreamReadStateCore* state) const {
+iGLOB_StmRdStCore_FileHandle*
+iGLOB_StreamData_FileHandle::FileRead(iGLOB_StreamReadStateCore* state) const {
     CheckRead(state);
     // Only this storage opens reads with its serial, and they are all file reads.
     return static_cast<iGLOB_StmRdStCore_FileHandle*>(state);

@@ -1,8 +1,8 @@
 #include "iGLOB_StreamData_Impl.h"
 
+#include "GLIB_Exception.h"
 #include "GLIB_MessageDispatcher.h"
 #include "GLIB_New.h"
-#include "GLIB_Exception.h"
 #include "GLOB_Object.h"
 #include "iGLOB_StreamLimits.h"
 #include "iGLOB_StreamReadStateCore.h"
