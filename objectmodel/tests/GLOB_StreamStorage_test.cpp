@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#if GEOMETRY_FLAVOUR_MAC
+#include "Carbon.h"
+#endif
+
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -263,6 +268,28 @@ TEST(GLOB_StreamStorage, AFileStorageCountsEachReadOnceWhateverTheCloses) {
     stored.storage->Close(second.get());
     EXPECT_EQ(stored.storage->OpenCount(), 0);
     EXPECT_FALSE(stored.file->IsOpen());
+}
+
+// Each large stream has its own temporary file; making many at once waits for no clock.
+TEST(GLOB_StreamStorage, ManyLargeStreamsLiveAtOnceEachInItsOwnFile) {
+#if GEOMETRY_FLAVOUR_MAC
+    standin::MacSetManualTicks(true, 500);
+#endif
+    std::vector<GLOB_StreamData> streams;
+    std::vector<Bytes> contents;
+    for (unsigned int i = 0; i < 30; ++i) {
+        contents.push_back(PseudoRandom(5000, i + 1));
+        streams.push_back(
+            WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, contents.back()));
+    }
+#if GEOMETRY_FLAVOUR_MAC
+    EXPECT_EQ(TickCount(), 500u);
+    standin::MacSetManualTicks(false);
+#endif
+    for (size_t i = 0; i < streams.size(); ++i) {
+        EXPECT_TRUE(streams[i].IsReusable()) << i;
+        EXPECT_EQ(ReadStream(streams[i], GLOB_StreamReadRaw), contents[i]) << i;
+    }
 }
 
 } // namespace
