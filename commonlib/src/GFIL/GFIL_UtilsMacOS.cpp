@@ -29,6 +29,21 @@ UInt32 TemporaryNameOffset() {
     return offset;
 }
 
+// The number of the last temporary name this process took.
+UInt32 sLastTemporaryNumber = 0;
+bool sTookTemporaryNumber = false;
+
+// The number of the first name to try: the tick count plus the offset, or, when the process took
+// that number or a later one already, the number after the last taken. Many files made within one
+// tick so do not try every name taken before them.
+UInt32 FirstTemporaryNumber() {
+    const UInt32 number = TickCount() + TemporaryNameOffset();
+    if (sTookTemporaryNumber && static_cast<SInt32>(number - sLastTemporaryNumber) <= 0) {
+        return sLastTemporaryNumber + 1;
+    }
+    return number;
+}
+
 [[noreturn]] void Raise(const GLIB_OStringStream& message, int line) {
     throw GFIL_Exception(GFIL_InvalidSpecError, message.str().c_str(), kSourceFile, line);
 }
@@ -192,10 +207,9 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
     FSSpec item;
     item.vRefNum = folderSpec.vRefNum;
     item.parID = info.dirInfo.ioDrDirID;
-    const UInt32 first = TickCount() + TemporaryNameOffset();
-    for (int attempt = 0;; ++attempt) {
+    UInt32 number = FirstTemporaryNumber();
+    for (int attempt = 0;; ++attempt, ++number) {
         char name[31];
-        const UInt32 number = first + static_cast<UInt32>(attempt);
         std::snprintf(name, sizeof name, "GFIL-%lx", static_cast<unsigned long>(number));
         Str255 pascal;
         GLIB_CStringToPascal(name, pascal);
@@ -210,6 +224,8 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
                 << error;
         Raise(message, __LINE__);
     }
+    sLastTemporaryNumber = number;
+    sTookTemporaryNumber = true;
     return GFIL_FileSpecMacOS(item);
 }
 
