@@ -341,10 +341,11 @@ BENCHMARK(BM_ChainFlatePng12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallStreams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallStreamsQpdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileStream)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FileStreamZlib)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LiveFileStreams)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LiveFileStreamsZlib)->Unit(benchmark::kMillisecond);
+// Wall-clock time: waits for the disk or the clock count.
+BENCHMARK(BM_FileStream)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FileStreamZlib)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LiveFileStreams)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LiveFileStreamsZlib)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -357,8 +358,8 @@ int main(int argc, char** argv) {
                           {"BM_StreamFlatePng12", "BM_ChainFlatePng12"},
                           {"BM_StreamFlatePng12", "BM_Zlib"},
                           {"BM_SmallStreams", "BM_SmallStreamsQpdf"},
-                          {"BM_FileStream", "BM_FileStreamZlib"},
-                          {"BM_LiveFileStreams", "BM_LiveFileStreamsZlib"}});
+                          {"BM_FileStream/real_time", "BM_FileStreamZlib/real_time"},
+                          {"BM_LiveFileStreams/real_time", "BM_LiveFileStreamsZlib/real_time"}});
     benchmark::Shutdown();
     return 0;
 }
