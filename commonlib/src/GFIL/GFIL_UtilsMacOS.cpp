@@ -48,6 +48,35 @@ UInt32 FirstTemporaryNumber() {
     throw GFIL_Exception(GFIL_InvalidSpecError, message.str().c_str(), kSourceFile, line);
 }
 
+// Creates the next free "GFIL-" name in the folder; its FSSpec.
+FSSpec NewTemporaryFile(SInt16 volume, SInt32 folderID) {
+    FSSpec item;
+    item.vRefNum = volume;
+    item.parID = folderID;
+    OSErr error = noErr;
+    UInt32 number = FirstTemporaryNumber();
+    for (int attempt = 0;; ++attempt, ++number) {
+        char name[31];
+        std::snprintf(name, sizeof name, "GFIL-%lx", static_cast<unsigned long>(number));
+        Str255 pascal;
+        GLIB_CStringToPascal(name, pascal);
+        std::memcpy(item.name, pascal, pascal[0] + 1);
+        error = FSpCreate(&item, kUnknownType, kTemporaryType, smSystemScript);
+        if (error != dupFNErr || attempt + 1 == kMaxTemporaryNameAttempts) {
+            break;
+        }
+    }
+    if (error != noErr) {
+        GLIB_OStringStream message;
+        message << "Failed to create the temporary file as requested; the MacOS error code: "
+                << error;
+        Raise(message, __LINE__);
+    }
+    sLastTemporaryNumber = number;
+    sTookTemporaryNumber = true;
+    return item;
+}
+
 const FSSpec& SpecOf(const GFIL_FileSpec& spec) {
     return *static_cast<const FSSpec*>(spec->PlatformSpecPtr());
 }
@@ -154,28 +183,13 @@ GFIL_FileSpec GFIL_CreateTempSpec() {
     SInt32 folderID = 0;
     OSErr error =
         FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &volume, &folderID);
-    GLIB_OStringStream message;
     if (error != noErr) {
+        GLIB_OStringStream message;
         message << "Failed to locate a temporary folder; the MacOS error code: " << error;
         Raise(message, __LINE__);
     }
-    FSSpec folder = {};
-    CInfoPBRec info;
-    std::memset(&info, 0, sizeof info);
-    info.dirInfo.ioNamePtr = folder.name;
-    info.dirInfo.ioVRefNum = volume;
-    info.dirInfo.ioFDirIndex = -1;
-    info.dirInfo.ioDrDirID = folderID;
-    error = PBGetCatInfoSync(&info);
-    if (error != noErr) {
-        message << "Failed to convert the temporary folder [ vRefNum: " << volume
-                << ", dirID: " << folderID
-                << " ] to an FSSpec record; the MacOS error code: " << error;
-        Raise(message, __LINE__);
-    }
-    folder.vRefNum = volume;
-    folder.parID = info.dirInfo.ioDrParID;
-    return GFIL_CreateTempSpec(GFIL_FileSpecMacOS(folder));
+    // FindFolder gives an existing folder and its directory ID: the file is made there at once.
+    return GFIL_FileSpecMacOS(NewTemporaryFile(volume, folderID));
 }
 
 GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
@@ -204,29 +218,7 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
                 << error;
         Raise(message, __LINE__);
     }
-    FSSpec item;
-    item.vRefNum = folderSpec.vRefNum;
-    item.parID = info.dirInfo.ioDrDirID;
-    UInt32 number = FirstTemporaryNumber();
-    for (int attempt = 0;; ++attempt, ++number) {
-        char name[31];
-        std::snprintf(name, sizeof name, "GFIL-%lx", static_cast<unsigned long>(number));
-        Str255 pascal;
-        GLIB_CStringToPascal(name, pascal);
-        std::memcpy(item.name, pascal, pascal[0] + 1);
-        error = FSpCreate(&item, kUnknownType, kTemporaryType, smSystemScript);
-        if (error != dupFNErr || attempt + 1 == kMaxTemporaryNameAttempts) {
-            break;
-        }
-    }
-    if (error != noErr) {
-        message << "Failed to create the temporary file as requested; the MacOS error code: "
-                << error;
-        Raise(message, __LINE__);
-    }
-    sLastTemporaryNumber = number;
-    sTookTemporaryNumber = true;
-    return GFIL_FileSpecMacOS(item);
+    return GFIL_FileSpecMacOS(NewTemporaryFile(folderSpec.vRefNum, info.dirInfo.ioDrDirID));
 }
 
 GFIL_FileHandle GFIL_CreateTempFile(uint32_t flags) {
