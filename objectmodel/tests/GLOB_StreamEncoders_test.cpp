@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -36,13 +37,13 @@ GLOB_Object PredictorParms(size_t) {
     return DictObject({{"Predictor", IntObject(12)}, {"Columns", IntObject(kColumns)}});
 }
 
+// The image has as many rows as the input has whole rows, at least one.
 GLOB_Object FaxParms(size_t size) {
     return DictObject({{"K", IntObject(-1)},
                        {"Columns", IntObject(kColumns * 8)},
-                       {"Rows", IntObject(static_cast<int>(size / kColumns))}});
+                       {"Rows", IntObject(std::max(1, static_cast<int>(size / kColumns)))}});
 }
 
-// The image has as many rows as the input has whole rows, at least one.
 GLOB_Object JpegParms(size_t size) {
     const int rows = static_cast<int>(size / kColumns);
     return DictObject({{"Colors", IntObject(1)},
