@@ -2,7 +2,10 @@
 // - 16 MiB written then read decoded through a stream (Flate; Flate with PNG predictor 12) beside
 //   zlib called directly and beside the same filter chain run without a stream;
 // - 10,000 small Flate streams (1-4 KiB) made and read decoded, beside qpdf's library decoding
-//   the same streams.
+//   the same streams;
+// - one 12,000-byte Flate stream whose stored bytes pass 4096 (so it goes through a temporary
+//   file) made, finished and read decoded, and 200 such streams alive at once, beside zlib
+//   compressing and uncompressing the same bytes.
 #include "FILT_BenchRatios.h"
 #include "FILT_FilterBuffer.h"
 #include "GLOB_Doc.h"
@@ -17,6 +20,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -31,6 +35,8 @@ constexpr size_t kDataSize = 16 << 20;
 constexpr unsigned int kChunk = 65536;
 constexpr int kColumns = 1024;
 constexpr int kSmallStreams = 10000;
+constexpr size_t kFileStreamSize = 12000;
+constexpr int kLiveStreams = 200;
 
 // Image-like rows: smooth gradients with noise, so that the predictor has work to do.
 const Bytes& SampleData() {
@@ -60,16 +66,23 @@ GLOB_Object PredictorParms() {
     return dict;
 }
 
-// Writes data encoded through a stream, then reads it decoded; the decoded size.
-size_t StreamRoundTrip(const GLOB_Object& parms, const Bytes& data) {
+// A stream with the data written encoded, finished.
+GLOB_StreamData EncodedStream(const GLOB_Object& parms, const Bytes& data) {
     GLOB_StreamData stream(FlateFilter(), parms, GLOB_StreamWriteEncoded);
     for (size_t at = 0; at < data.size(); at += kChunk) {
-        FILT_FilterBuffer buffer(const_cast<unsigned char*>(data.data() + at), kChunk,
+        const unsigned int size =
+            static_cast<unsigned int>(std::min<size_t>(kChunk, data.size() - at));
+        FILT_FilterBuffer buffer(const_cast<unsigned char*>(data.data() + at), size,
                                  FILT_FilterBuffer::BUFFER_BORROWED);
-        buffer.Produce(kChunk);
+        buffer.Produce(size);
         stream.Write(buffer);
     }
     stream.FinishWriting();
+    return stream;
+}
+
+// Reads the stream decoded; the decoded size.
+size_t ReadDecoded(GLOB_StreamData& stream) {
     GLOB_StreamReadState state = stream.Open(GLOB_StreamReadDecoded);
     size_t decoded = 0;
     for (;;) {
@@ -82,6 +95,12 @@ size_t StreamRoundTrip(const GLOB_Object& parms, const Bytes& data) {
     }
     stream.Close(state);
     return decoded;
+}
+
+// Writes data encoded through a stream, then reads it decoded; the decoded size.
+size_t StreamRoundTrip(const GLOB_Object& parms, const Bytes& data) {
+    GLOB_StreamData stream = EncodedStream(parms, data);
+    return ReadDecoded(stream);
 }
 
 // Runs a filter over all of input, in 64 KiB output windows; the output.
@@ -242,6 +261,79 @@ void BM_SmallStreamsQpdf(benchmark::State& state) {
     FinishSmall(state, decoded);
 }
 
+// 12,000 bytes that level 1 compresses to more than 4096: the stream keeps them in a file.
+const Bytes& FileStreamData() {
+    static const Bytes data = [] {
+        Bytes bytes(kFileStreamSize);
+        uint32_t state = 11;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            state = state * 1103515245 + 12345;
+            bytes[i] = static_cast<unsigned char>((i % 64) + ((state >> 16) & 31));
+        }
+        return bytes;
+    }();
+    return data;
+}
+
+void FinishFileStreams(benchmark::State& state, size_t decoded, int streams) {
+    if (decoded != kFileStreamSize * size_t(streams)) {
+        state.SkipWithError("wrong decoded size");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(decoded));
+    state.counters["us_per_stream"] =
+        benchmark::Counter(double(state.iterations()) * streams,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FileStream(benchmark::State& state) {
+    size_t decoded = 0;
+    for (auto _ : state) {
+        GLOB_StreamData stream = EncodedStream(GLOB_Object(), FileStreamData());
+        if (stream.Length() <= 4096) {
+            state.SkipWithError("the stream stays in memory");
+            return;
+        }
+        decoded = ReadDecoded(stream);
+    }
+    FinishFileStreams(state, decoded, 1);
+}
+
+void BM_FileStreamZlib(benchmark::State& state) {
+    size_t decoded = 0;
+    for (auto _ : state) {
+        decoded = ZlibRoundTrip(FileStreamData());
+    }
+    FinishFileStreams(state, decoded, 1);
+}
+
+// 200 such streams made and kept, then each read: 200 temporary files at once.
+void BM_LiveFileStreams(benchmark::State& state) {
+    size_t decoded = 0;
+    for (auto _ : state) {
+        std::vector<GLOB_StreamData> streams;
+        streams.reserve(kLiveStreams);
+        for (int i = 0; i < kLiveStreams; ++i) {
+            streams.push_back(EncodedStream(GLOB_Object(), FileStreamData()));
+        }
+        decoded = 0;
+        for (GLOB_StreamData& stream : streams) {
+            decoded += ReadDecoded(stream);
+        }
+    }
+    FinishFileStreams(state, decoded, kLiveStreams);
+}
+
+void BM_LiveFileStreamsZlib(benchmark::State& state) {
+    size_t decoded = 0;
+    for (auto _ : state) {
+        decoded = 0;
+        for (int i = 0; i < kLiveStreams; ++i) {
+            decoded += ZlibRoundTrip(FileStreamData());
+        }
+    }
+    FinishFileStreams(state, decoded, kLiveStreams);
+}
+
 BENCHMARK(BM_StreamFlate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainFlate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamFlatePng12)->Unit(benchmark::kMillisecond);
@@ -249,6 +341,11 @@ BENCHMARK(BM_ChainFlatePng12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallStreams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallStreamsQpdf)->Unit(benchmark::kMillisecond);
+// Wall-clock time: waits for the disk or the clock count.
+BENCHMARK(BM_FileStream)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FileStreamZlib)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LiveFileStreams)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LiveFileStreamsZlib)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -260,7 +357,9 @@ int main(int argc, char** argv) {
                           {"BM_StreamFlate", "BM_Zlib"},
                           {"BM_StreamFlatePng12", "BM_ChainFlatePng12"},
                           {"BM_StreamFlatePng12", "BM_Zlib"},
-                          {"BM_SmallStreams", "BM_SmallStreamsQpdf"}});
+                          {"BM_SmallStreams", "BM_SmallStreamsQpdf"},
+                          {"BM_FileStream/real_time", "BM_FileStreamZlib/real_time"},
+                          {"BM_LiveFileStreams/real_time", "BM_LiveFileStreamsZlib/real_time"}});
     benchmark::Shutdown();
     return 0;
 }

@@ -18,11 +18,14 @@ GLOB_StreamData::Dispatcher GLOB_StreamData::sm_globalDispatcher;
 namespace {
 const uint32_t kDecodedLengthUnknown = 1151021;
 
-iGLOB_StreamReadStateCore& ReadOf(const GLOB_StreamReadState& state) {
+// The read of the state, refused when empty, closed or opened on another stream.
+iGLOB_StreamReadStateCore& ReadOf(const GLOB_StreamReadState& state,
+                                  const iGLOB_StreamData_Impl& storage) {
     if (state.Core() == nullptr) {
         throw GLIB_Exception(GLOB_ErrStreamState, "The stream read is not open.", "GLOB_StreamData",
                              __LINE__);
     }
+    storage.CheckRead(state.Core());
     return *state.Core();
 }
 } // namespace
@@ -64,7 +67,7 @@ GLOB_StreamReadState GLOB_StreamData::Open(GLOB_StreamReadMode mode) {
 
 FILT_FilterBuffer& GLOB_StreamData::Read(GLOB_StreamReadState& state) {
     iGLOB_StreamData_Impl& storage = m_core->Storage();
-    iGLOB_StreamReadStateCore& read = ReadOf(state);
+    iGLOB_StreamReadStateCore& read = ReadOf(state, storage);
     FILT_FilterBuffer* buffer = &read.DecodedDataBufferRef();
     while (buffer->DataAvailable() == 0 && !buffer->IsEOD()) {
         storage.Read(&read);
@@ -77,7 +80,7 @@ FILT_FilterBuffer& GLOB_StreamData::Read(GLOB_StreamReadState& state) {
 void GLOB_StreamData::Close(GLOB_StreamReadState& state) {
     Broadcast(GLOB_StreamCloseMessage(*this));
     iGLOB_StreamData_Impl& storage = m_core->Storage();
-    iGLOB_StreamReadStateCore& read = ReadOf(state);
+    iGLOB_StreamReadStateCore& read = ReadOf(state, storage);
     bool atEnd = false;
     try {
         atEnd = read.DecodedDataBufferRef().IsAtEnd();

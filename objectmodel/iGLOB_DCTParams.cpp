@@ -111,7 +111,7 @@ std::vector<int> HuffValues(const GLOB_Object& entry, int e) {
             Refuse(text, __LINE__);
         }
         for (char byte : bytes) {
-            values.push_back(static_cast<signed char>(byte));
+            values.push_back(static_cast<unsigned char>(byte));
         }
     } else {
         text << "Expecting HuffTables entry " << e

@@ -18,6 +18,9 @@
 namespace {
 const char kSourceFile[] = "iGLOB_StreamDataCore";
 const uint32_t kBufferTooSmall = 1151005;
+// A chain of several filters may spend a step moving bytes between its filters, giving none;
+// this many such steps in a row is a chain that no longer moves.
+const int kMostIdleSteps = 64;
 
 // Marks the stream dead unless the guarded step completes.
 class DeadUnlessDone {
@@ -142,11 +145,27 @@ void iGLOB_StreamDataCore::StoreEncodedOutput(FILT_FilterBuffer& input) {
         LogAndRethrow("Throw an GLIB_Exception in WriteToStream(): ", exception, __LINE__);
         throw exception;
     }
+    int idleSteps = 0;
     while (input.DataAvailable() > 0 && !m_encodedBuffer.IsAtEnd()) {
         m_encodedBuffer.Empty();
+        const uint32_t unread = input.DataAvailable();
         RunEncoder(input);
+        const bool idle = input.DataAvailable() == unread && m_encodedBuffer.DataAvailable() == 0 &&
+                          !m_encodedBuffer.IsEOD();
+        idleSteps = idle ? idleSteps + 1 : 0;
+        if (idleSteps == kMostIdleSteps) {
+            RefuseStall("takes no bytes and gives none", __LINE__);
+        }
         WriteToStreamEncoded(m_encodedBuffer);
     }
+}
+
+void iGLOB_StreamDataCore::RefuseStall(const char* what, int line) const {
+    GLIB_OStringStream text;
+    text << "The encoder " << m_encodeFilter->Name() << " " << what << ".";
+    GLIB_Exception exception(GLOB_ErrStreamStalled, text.str().c_str(), kSourceFile, line);
+    LogAndRethrow("Throw a GLIB_Exception while writing a stream: ", exception, line);
+    throw exception;
 }
 
 void iGLOB_StreamDataCore::RunEncoder(FILT_FilterBuffer& input) {
@@ -192,10 +211,13 @@ void iGLOB_StreamDataCore::WriteToFile(FILT_FilterBuffer& buffer) {
 
 void iGLOB_StreamDataCore::Flush() {
     if (m_encodedBuffer.m_start == nullptr) {
-        m_encodedBuffer.SetBuffer(nullptr, MEMORY_LIMIT, FILT_FilterBuffer::BUFFER_OWNED);
+        const unsigned int size =
+            std::max<unsigned int>(MEMORY_LIMIT, m_encodeFilter->MinOutputBufferSize());
+        m_encodedBuffer.SetBuffer(nullptr, size, FILT_FilterBuffer::BUFFER_OWNED);
     }
     FILT_FilterBuffer endOfInput(0u);
     endOfInput.SetEOD(true);
+    int idleSteps = 0;
     for (;;) {
         WriteToStreamEncoded(m_encodedBuffer);
         if (m_encodedBuffer.IsAtEnd()) {
@@ -203,6 +225,12 @@ void iGLOB_StreamDataCore::Flush() {
         }
         m_encodedBuffer.Empty();
         RunEncoder(endOfInput);
+        // At the end of input the steps must give bytes or the end of data.
+        const bool idle = m_encodedBuffer.DataAvailable() == 0 && !m_encodedBuffer.IsEOD();
+        idleSteps = idle ? idleSteps + 1 : 0;
+        if (idleSteps == kMostIdleSteps) {
+            RefuseStall("gives nothing more before the end of the stream", __LINE__);
+        }
     }
 }
 
@@ -211,7 +239,6 @@ iGLOB_StreamData_Impl* iGLOB_StreamDataCore::MakeStorage() {
         const int64_t size = m_tempFile->FileSize();
         const uint32_t length = iGLOB_StreamCount(static_cast<uint64_t>(std::max<int64_t>(size, 0)),
                                                   __FILE__, __LINE__);
-        m_tempFile->FlushToDisk();
         m_tempFile->Close();
         return new (__LINE__, kSourceFile) iGLOB_StreamData_FileHandle(m_tempFile, 0, length);
     }

@@ -49,6 +49,8 @@ private:
     iGLOB_StreamData_Impl* MakeStorage();
     void CheckWriting() const;
     [[noreturn]] void RefuseUse(const char* text, int line) const;
+    // An encoder step that made no progress.
+    [[noreturn]] void RefuseStall(const char* what, int line) const;
 
     uint32_t m_memoryLimit;
     GLOB_Object m_filterSpec;

@@ -31,6 +31,7 @@ iGLOB_StreamReadStateCore* iGLOB_StreamData_Buffer::Open(GLOB_StreamReadMode mod
                                                          const GLOB_Object& filterSpec,
                                                          const GLOB_Object& decodeParams) {
     auto* state = new (__LINE__, "iGLOB_StreamData_Buffer") iGLOB_StreamReadStateCore;
+    AdoptRead(state);
     try {
         PrepareRead(state, mode, filterSpec, decodeParams);
     } catch (...) {
@@ -41,14 +42,18 @@ iGLOB_StreamReadStateCore* iGLOB_StreamData_Buffer::Open(GLOB_StreamReadMode mod
 }
 
 void iGLOB_StreamData_Buffer::Reopen(iGLOB_StreamReadStateCore* state) {
+    CheckRead(state);
     state->Reset();
 }
 
 void iGLOB_StreamData_Buffer::Close(iGLOB_StreamReadStateCore* state) {
+    CheckRead(state);
     state->Reset();
+    state->MarkClosed();
 }
 
 void iGLOB_StreamData_Buffer::Read(iGLOB_StreamReadStateCore* state) {
+    CheckRead(state);
     FILT_FilterBuffer& buffer = state->EncodedBuffer();
     if (buffer.m_start != nullptr) {
         GLIB_LogMessage::Log(GLIB_FATAL, "Logic error in iGLOB_StreamData_Buffer::Read()",
@@ -62,6 +67,7 @@ void iGLOB_StreamData_Buffer::Read(iGLOB_StreamReadStateCore* state) {
 }
 
 void iGLOB_StreamData_Buffer::SeekRaw(iGLOB_StreamReadStateCore* state, uint32_t offset) {
+    CheckRead(state);
     if (state->EncodedBuffer().m_start == nullptr) {
         Read(state);
     }

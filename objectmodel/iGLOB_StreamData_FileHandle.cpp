@@ -12,10 +12,14 @@ const uint32_t kFileNotFound = 1158002;
 const uint32_t kFileBusy = 1158003;
 const uint32_t kStreamFileFailed = 1151012;
 
-iGLOB_StmRdStCore_FileHandle* FileRead(iGLOB_StreamReadStateCore* state) {
+} // namespace
+
+iGLOB_StmRdStCore_FileHandle*
+iGLOB_StreamData_FileHandle::FileRead(iGLOB_StreamReadStateCore* state) const {
+    CheckRead(state);
+    // Only this storage opens reads with its serial, and they are all file reads.
     return static_cast<iGLOB_StmRdStCore_FileHandle*>(state);
 }
-} // namespace
 
 iGLOB_StreamData_FileHandle::iGLOB_StreamData_FileHandle(const GFIL_FileHandle& file,
                                                          uint32_t offset, uint32_t length)
@@ -61,6 +65,7 @@ iGLOB_StreamReadStateCore* iGLOB_StreamData_FileHandle::Open(GLOB_StreamReadMode
     try {
         state = new (__LINE__, "iGLOB_StreamData_FileHandle")
             iGLOB_StmRdStCore_FileHandle(m_file, m_offset, m_length);
+        AdoptRead(state);
         state->Reset();
         PrepareRead(state, mode, filterSpec, decodeParams);
     } catch (...) {
@@ -81,6 +86,7 @@ void iGLOB_StreamData_FileHandle::Reopen(iGLOB_StreamReadStateCore* state) {
 
 void iGLOB_StreamData_FileHandle::Close(iGLOB_StreamReadStateCore* state) {
     FileRead(state)->Reset();
+    state->MarkClosed();
     --m_openCount;
     if (m_openCount == 0 && m_file->IsOpen()) {
         m_file->Close();

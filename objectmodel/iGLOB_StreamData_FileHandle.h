@@ -4,6 +4,8 @@
 #include "GFIL_FileHandle.h"
 #include "iGLOB_StreamData_Impl.h"
 
+class iGLOB_StmRdStCore_FileHandle;
+
 class iGLOB_StreamData_FileHandle : public iGLOB_StreamData_Impl {
 public:
     iGLOB_StreamData_FileHandle(const GFIL_FileHandle& file, uint32_t offset, uint32_t length);
@@ -24,6 +26,8 @@ public:
 
 private:
     void OpenFile();
+    // The read as this storage's file read; refuses a foreign or closed one.
+    iGLOB_StmRdStCore_FileHandle* FileRead(iGLOB_StreamReadStateCore* state) const;
 
     GFIL_FileHandle m_file;
     int m_openCount;

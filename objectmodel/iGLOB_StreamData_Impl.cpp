@@ -1,12 +1,22 @@
 #include "iGLOB_StreamData_Impl.h"
 
+#include "GLIB_Exception.h"
 #include "GLIB_MessageDispatcher.h"
 #include "GLIB_New.h"
 #include "GLOB_Object.h"
+#include "iGLOB_StreamLimits.h"
 #include "iGLOB_StreamReadStateCore.h"
 
+namespace {
+uint64_t NextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+} // namespace
+
 iGLOB_StreamData_Impl::iGLOB_StreamData_Impl()
-    : m_decodedLengthKnown(false), m_decodedLength(0), m_dispatcher(nullptr) {}
+    : m_decodedLengthKnown(false), m_decodedLength(0), m_dispatcher(nullptr),
+      m_serial(NextSerial()) {}
 
 iGLOB_StreamData_Impl::~iGLOB_StreamData_Impl() {
     delete m_dispatcher;
@@ -30,6 +40,22 @@ void iGLOB_StreamData_Impl::BroadcastMessage(const GLIB_Message& message) {
     if (m_dispatcher != nullptr) {
         m_dispatcher->BroadcastMessage(message);
     }
+}
+
+void iGLOB_StreamData_Impl::CheckRead(const iGLOB_StreamReadStateCore* state) const {
+    const char* refusal = nullptr;
+    if (state == nullptr || state->StorageSerial() != m_serial) {
+        refusal = "The stream read belongs to another stream.";
+    } else if (!state->IsOpen()) {
+        refusal = "The stream read is closed.";
+    } else {
+        return;
+    }
+    throw GLIB_Exception(GLOB_ErrStreamState, refusal, "iGLOB_StreamData_Impl", __LINE__);
+}
+
+void iGLOB_StreamData_Impl::AdoptRead(iGLOB_StreamReadStateCore* state) const {
+    state->MarkOpenedBy(m_serial);
 }
 
 void iGLOB_StreamData_Impl::PrepareRead(iGLOB_StreamReadStateCore* state, GLOB_StreamReadMode mode,

@@ -38,7 +38,13 @@ public:
     void SetDispatcher(const GLIB_MessageDispatcher& dispatcher);
     void BroadcastMessage(const GLIB_Message& message);
 
+    // Refuses (GLOB_ErrStreamState) a read that this storage did not open or that is closed.
+    void CheckRead(const iGLOB_StreamReadStateCore* state) const;
+
 protected:
+    // Makes the new read this storage's, open.
+    void AdoptRead(iGLOB_StreamReadStateCore* state) const;
+
     // The read state of the mode: the filter description for a decoded read.
     void PrepareRead(iGLOB_StreamReadStateCore* state, GLOB_StreamReadMode mode,
                      const GLOB_Object& filterSpec, const GLOB_Object& decodeParams);
@@ -47,4 +53,5 @@ private:
     bool m_decodedLengthKnown;
     uint32_t m_decodedLength;
     GLIB_MessageDispatcher* m_dispatcher;
+    uint64_t m_serial; // unique in the process, so no later storage takes over an old read
 };

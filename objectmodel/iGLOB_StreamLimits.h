@@ -8,6 +8,8 @@
 const uint32_t GLOB_ErrStreamState = 1151022;
 // The code of a stream whose length or count would pass 4 GiB.
 const uint32_t GLOB_ErrStreamTooLong = 1151023;
+// The code of an end of writing whose encoders stop giving bytes before the end of data.
+const uint32_t GLOB_ErrStreamStalled = 1151024;
 
 // total + count, or GLOB_ErrStreamTooLong when the sum does not fit in 32 bits.
 uint32_t iGLOB_AddStreamCount(uint32_t total, uint64_t count, const char* file, int line);

@@ -16,7 +16,7 @@ const uint32_t kLargestDecodedBuffer = 131072;
 
 iGLOB_StreamReadStateCore::iGLOB_StreamReadStateCore()
     : m_encodedBuffer(0u), m_decodeFilter(nullptr), m_decodedBuffer(0u), m_decodedTotal(0),
-      m_rawTotal(0) {}
+      m_rawTotal(0), m_storageSerial(0), m_open(false) {}
 
 iGLOB_StreamReadStateCore::~iGLOB_StreamReadStateCore() {
     delete m_decodeFilter;
@@ -24,6 +24,11 @@ iGLOB_StreamReadStateCore::~iGLOB_StreamReadStateCore() {
 
 void iGLOB_StreamReadStateCore::DropBuffer(FILT_FilterBuffer& buffer) {
     buffer.SetBuffer(nullptr, 0, FILT_FilterBuffer::BUFFER_BORROWED);
+}
+
+void iGLOB_StreamReadStateCore::MarkOpenedBy(uint64_t storageSerial) {
+    m_storageSerial = storageSerial;
+    m_open = true;
 }
 
 void iGLOB_StreamReadStateCore::Reset() {

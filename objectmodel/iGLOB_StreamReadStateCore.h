@@ -37,6 +37,12 @@ public:
     // Leaves a buffer without memory, counters or end-of-data flag.
     static void DropBuffer(FILT_FilterBuffer& buffer);
 
+    // The storage that opened the read, by its serial number, and whether it is still open.
+    void MarkOpenedBy(uint64_t storageSerial);
+    void MarkClosed() { m_open = false; }
+    uint64_t StorageSerial() const { return m_storageSerial; }
+    bool IsOpen() const { return m_open; }
+
 private:
     bool IsDecodeDue() const;
     void AllocateDecodedBuffer();
@@ -48,4 +54,6 @@ private:
     FILT_FilterBuffer m_decodedBuffer;
     uint32_t m_decodedTotal;
     uint32_t m_rawTotal;
+    uint64_t m_storageSerial;
+    bool m_open;
 };

@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#if GEOMETRY_FLAVOUR_MAC
+#include "Carbon.h"
+#endif
+
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -188,6 +193,102 @@ TEST(GLOB_StreamStorage, SizesTheDecodedBufferFromTheRawOne) {
         storage.Read(state.get());
         EXPECT_EQ(state->DecodedDataBufferRef().Capacity(), c.decodedCapacity) << c.size;
         storage.Close(state.get());
+    }
+}
+
+// A read is served only by the stream that opened it, and only while it is open.
+TEST(GLOB_StreamStorage, AReadOfAnotherStreamOrAClosedReadIsRefused) {
+    const Bytes small = ToBytes("0123456789");
+    const Bytes large = PseudoRandom(5000, 11);
+    GLOB_StreamData memory =
+        WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, small);
+    GLOB_StreamData otherMemory =
+        WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, small);
+    GLOB_StreamData file = WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, large);
+    ASSERT_TRUE(file.IsReusable()) << "the large stream lies in a file";
+
+    enum Use { Read, Close };
+    struct Case {
+        const char* name;
+        GLOB_StreamData* opener;
+        GLOB_StreamData* user;
+        bool closedFirst;
+        Use use;
+        const char* message;
+    };
+    const char* foreign = "The stream read belongs to another stream.";
+    const char* closed = "The stream read is closed.";
+    const Case cases[] = {
+        {"memory read on a file stream", &memory, &file, false, Read, foreign},
+        {"file read on a memory stream", &file, &memory, false, Read, foreign},
+        {"memory read on another memory stream", &memory, &otherMemory, false, Read, foreign},
+        {"memory read closed by a file stream", &memory, &file, false, Close, foreign},
+        {"read after Close, memory", &memory, &memory, true, Read, closed},
+        {"read after Close, file", &file, &file, true, Read, closed},
+        {"second Close, memory", &memory, &memory, true, Close, closed},
+        {"second Close, file", &file, &file, true, Close, closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLOB_StreamReadState state = c.opener->Open(GLOB_StreamReadRaw);
+        if (c.closedFirst) {
+            c.opener->Close(state);
+        }
+        const CaughtError error = CatchError([&] {
+            if (c.use == Read) {
+                c.user->Read(state);
+            } else {
+                c.user->Close(state);
+            }
+        });
+        EXPECT_EQ(error.code, GLOB_ErrStreamState);
+        EXPECT_EQ(error.message, c.message);
+        if (!c.closedFirst) {
+            EXPECT_EQ(ReadToEnd(*c.opener, state).size(), c.opener->Length())
+                << "the refusal leaves the read to its stream";
+            c.opener->Close(state);
+        }
+        // Every stream still reads whole afterwards: no open count went below zero.
+        EXPECT_EQ(ReadStream(memory, GLOB_StreamReadRaw), small);
+        EXPECT_EQ(ReadStream(file, GLOB_StreamReadDecoded), large);
+    }
+}
+
+TEST(GLOB_StreamStorage, AFileStorageCountsEachReadOnceWhateverTheCloses) {
+    FileStorage stored(PseudoRandom(100, 5), 100);
+    std::unique_ptr<iGLOB_StreamReadStateCore> first(
+        stored.storage->Open(GLOB_StreamReadRaw, GLOB_Object(), GLOB_Object()));
+    std::unique_ptr<iGLOB_StreamReadStateCore> second(
+        stored.storage->Open(GLOB_StreamReadRaw, GLOB_Object(), GLOB_Object()));
+    stored.storage->Close(first.get());
+    EXPECT_EQ(CatchError([&] { stored.storage->Close(first.get()); }).code, GLOB_ErrStreamState);
+    EXPECT_EQ(stored.storage->OpenCount(), 1);
+    EXPECT_TRUE(stored.file->IsOpen()) << "the second read still needs the file";
+    EXPECT_EQ(ReadStorage(*stored.storage, second.get()).size(), 100u);
+    stored.storage->Close(second.get());
+    EXPECT_EQ(stored.storage->OpenCount(), 0);
+    EXPECT_FALSE(stored.file->IsOpen());
+}
+
+// Each large stream has its own temporary file; making many at once waits for no clock.
+TEST(GLOB_StreamStorage, ManyLargeStreamsLiveAtOnceEachInItsOwnFile) {
+#if GEOMETRY_FLAVOUR_MAC
+    standin::MacSetManualTicks(true, 500);
+#endif
+    std::vector<GLOB_StreamData> streams;
+    std::vector<Bytes> contents;
+    for (unsigned int i = 0; i < 30; ++i) {
+        contents.push_back(PseudoRandom(5000, i + 1));
+        streams.push_back(
+            WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, contents.back()));
+    }
+#if GEOMETRY_FLAVOUR_MAC
+    EXPECT_EQ(TickCount(), 500u);
+    standin::MacSetManualTicks(false);
+#endif
+    for (size_t i = 0; i < streams.size(); ++i) {
+        EXPECT_TRUE(streams[i].IsReusable()) << i;
+        EXPECT_EQ(ReadStream(streams[i], GLOB_StreamReadRaw), contents[i]) << i;
     }
 }
 

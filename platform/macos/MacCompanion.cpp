@@ -15,7 +15,7 @@
 
 namespace {
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes, standin::MacCompanionSync sync) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
@@ -27,7 +27,7 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
         }
         done += static_cast<size_t>(written);
     }
-    return fsync(fd) == 0;
+    return sync == standin::MacCompanionSync::NoFlush || fsync(fd) == 0;
 }
 
 } // namespace
@@ -47,7 +47,8 @@ MacCompanionRead MacReadCompanion(const std::string& hostFile, AppleDouble* comp
     return MacCompanionRead::Read;
 }
 
-bool MacWriteCompanion(const std::string& hostFile, const AppleDouble& companion) {
+bool MacWriteCompanion(const std::string& hostFile, const AppleDouble& companion,
+                       MacCompanionSync sync) {
     std::vector<uint8_t> bytes;
     try {
         bytes = companion.Bytes();
@@ -60,7 +61,7 @@ bool MacWriteCompanion(const std::string& hostFile, const AppleDouble& companion
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes);
+    const bool written = WriteAll(fd, bytes, sync);
     if (close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
@@ -74,7 +75,7 @@ bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator) 
         companion = AppleDouble{};
     }
     companion.finderInfo = AppleDouble::FinderInfoOf(type, creator);
-    return MacWriteCompanion(hostFile, companion);
+    return MacWriteCompanion(hostFile, companion, MacCompanionSync::NoFlush);
 }
 
 bool MacSetResourceFork(const std::string& hostFile, const std::vector<uint8_t>& fork) {

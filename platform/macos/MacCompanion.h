@@ -9,9 +9,13 @@
 namespace standin {
 
 enum class MacCompanionRead { Missing, Damaged, Read };
+// Whether a companion write reaches the disk before it returns. A file's creation needs no
+// flush (no file system flushes on create); a changed resource fork keeps its durability.
+enum class MacCompanionSync { Flush, NoFlush };
 
 MacCompanionRead MacReadCompanion(const std::string& hostFile, AppleDouble* companion);
 // Replaces the companion as a whole (written beside it, then renamed over it).
-bool MacWriteCompanion(const std::string& hostFile, const AppleDouble& companion);
+bool MacWriteCompanion(const std::string& hostFile, const AppleDouble& companion,
+                       MacCompanionSync sync = MacCompanionSync::Flush);
 
 } // namespace standin

@@ -210,7 +210,7 @@ std::string MacHostPathOf(const FSSpec& spec);
 bool MacSpecOfHostPath(const std::string& hostPath, FSSpec* spec);
 
 // Gives the host file a type and creator in its AppleDouble companion "._<name>", keeping the
-// resource fork the companion holds.
+// resource fork the companion holds. Used at creation, so the companion is not flushed.
 bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator);
 // Removes the companion (Finder information and resource fork) of a host file, when it has one.
 void MacRemoveCompanion(const std::string& hostFile);

@@ -15,6 +15,11 @@ void GFIL_FileSystem::SetDefaultDataBufferSize(uint32_t size) {
 }
 #endif
 
+void GFIL_FileSystem::OpenToRemoveOnClose(uint32_t flags) {
+    Open(flags);
+    StoreCreateOptions(GFIL_RemoveOnClose);
+}
+
 GFIL_FileSpec GFIL_FileSystem::FetchFileSpec() {
     return GFIL_FileSpec(this);
 }

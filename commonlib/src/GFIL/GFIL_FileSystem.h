@@ -68,6 +68,9 @@ public:
     static void SetDefaultDataBufferSize(uint32_t size);
 #endif
 
+    // Opens the existing file, to be removed when its last handle goes.
+    void OpenToRemoveOnClose(uint32_t flags);
+
     GFIL_FileSpec FetchFileSpec();
     // When the last handle goes: closes the file, and removes it when it was created with
     // GFIL_RemoveOnClose; a failing removal is logged. Never raises.

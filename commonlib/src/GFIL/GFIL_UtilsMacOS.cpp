@@ -18,7 +18,8 @@ const char* const kSourceFile = "GFIL_UtilsMacOS";
 const OSType kUnknownType = 0x3F3F3F3F;   // '????'
 const OSType kTemporaryType = 0x54656D70; // 'Temp'
 const char kQuote = '"';
-// Each name taken by another file costs 10 ticks; after this many the creation gives up.
+// A name taken by another file moves on to the next number; after this many the creation
+// gives up.
 const int kMaxTemporaryNameAttempts = 1000;
 
 // Added to the tick count in temporary names: processes that create files in the same tick
@@ -28,8 +29,52 @@ UInt32 TemporaryNameOffset() {
     return offset;
 }
 
+// The number of the last temporary name this process took.
+UInt32 sLastTemporaryNumber = 0;
+bool sTookTemporaryNumber = false;
+
+// The number of the first name to try: the tick count plus the offset, or, when the process took
+// that number or a later one already, the number after the last taken. Many files made within one
+// tick so do not try every name taken before them.
+UInt32 FirstTemporaryNumber() {
+    const UInt32 number = TickCount() + TemporaryNameOffset();
+    if (sTookTemporaryNumber && static_cast<SInt32>(number - sLastTemporaryNumber) <= 0) {
+        return sLastTemporaryNumber + 1;
+    }
+    return number;
+}
+
 [[noreturn]] void Raise(const GLIB_OStringStream& message, int line) {
     throw GFIL_Exception(GFIL_InvalidSpecError, message.str().c_str(), kSourceFile, line);
+}
+
+// Creates the next free "GFIL-" name in the folder; its FSSpec.
+FSSpec NewTemporaryFile(SInt16 volume, SInt32 folderID) {
+    FSSpec item;
+    item.vRefNum = volume;
+    item.parID = folderID;
+    OSErr error = noErr;
+    UInt32 number = FirstTemporaryNumber();
+    for (int attempt = 0;; ++attempt, ++number) {
+        char name[31];
+        std::snprintf(name, sizeof name, "GFIL-%lx", static_cast<unsigned long>(number));
+        Str255 pascal;
+        GLIB_CStringToPascal(name, pascal);
+        std::memcpy(item.name, pascal, pascal[0] + 1);
+        error = FSpCreate(&item, kUnknownType, kTemporaryType, smSystemScript);
+        if (error != dupFNErr || attempt + 1 == kMaxTemporaryNameAttempts) {
+            break;
+        }
+    }
+    if (error != noErr) {
+        GLIB_OStringStream message;
+        message << "Failed to create the temporary file as requested; the MacOS error code: "
+                << error;
+        Raise(message, __LINE__);
+    }
+    sLastTemporaryNumber = number;
+    sTookTemporaryNumber = true;
+    return item;
 }
 
 const FSSpec& SpecOf(const GFIL_FileSpec& spec) {
@@ -138,28 +183,13 @@ GFIL_FileSpec GFIL_CreateTempSpec() {
     SInt32 folderID = 0;
     OSErr error =
         FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &volume, &folderID);
-    GLIB_OStringStream message;
     if (error != noErr) {
+        GLIB_OStringStream message;
         message << "Failed to locate a temporary folder; the MacOS error code: " << error;
         Raise(message, __LINE__);
     }
-    FSSpec folder = {};
-    CInfoPBRec info;
-    std::memset(&info, 0, sizeof info);
-    info.dirInfo.ioNamePtr = folder.name;
-    info.dirInfo.ioVRefNum = volume;
-    info.dirInfo.ioFDirIndex = -1;
-    info.dirInfo.ioDrDirID = folderID;
-    error = PBGetCatInfoSync(&info);
-    if (error != noErr) {
-        message << "Failed to convert the temporary folder [ vRefNum: " << volume
-                << ", dirID: " << folderID
-                << " ] to an FSSpec record; the MacOS error code: " << error;
-        Raise(message, __LINE__);
-    }
-    folder.vRefNum = volume;
-    folder.parID = info.dirInfo.ioDrParID;
-    return GFIL_CreateTempSpec(GFIL_FileSpecMacOS(folder));
+    // FindFolder gives an existing folder and its directory ID: the file is made there at once.
+    return GFIL_FileSpecMacOS(NewTemporaryFile(volume, folderID));
 }
 
 GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
@@ -188,34 +218,15 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
                 << error;
         Raise(message, __LINE__);
     }
-    FSSpec item;
-    item.vRefNum = folderSpec.vRefNum;
-    item.parID = info.dirInfo.ioDrDirID;
-    for (int attempt = 0;; ++attempt) {
-        char name[31];
-        const UInt32 number = TickCount() + TemporaryNameOffset();
-        std::snprintf(name, sizeof name, "GFIL-%lx", static_cast<unsigned long>(number));
-        Str255 pascal;
-        GLIB_CStringToPascal(name, pascal);
-        std::memcpy(item.name, pascal, pascal[0] + 1);
-        error = FSpCreate(&item, kUnknownType, kTemporaryType, smSystemScript);
-        if (error != dupFNErr || attempt + 1 == kMaxTemporaryNameAttempts) {
-            break;
-        }
-        Delay(10, nullptr);
-    }
-    if (error != noErr) {
-        message << "Failed to create the temporary file as requested; the MacOS error code: "
-                << error;
-        Raise(message, __LINE__);
-    }
-    return GFIL_FileSpecMacOS(item);
+    return GFIL_FileSpecMacOS(NewTemporaryFile(folderSpec.vRefNum, info.dirInfo.ioDrDirID));
 }
 
 GFIL_FileHandle GFIL_CreateTempFile(uint32_t flags) {
     GFIL_FileHandle handle(GFIL_CreateTempSpec());
     try {
-        handle->Create(flags | GFIL_ReplaceExisting | GFIL_RemoveOnClose);
+        // The file that reserved the name is private to this process; it is opened, not
+        // replaced by one that others may read.
+        handle->OpenToRemoveOnClose(flags);
     } catch (const GLIB_Exception&) {
         // The empty file that reserved the name must not stay behind.
         try {

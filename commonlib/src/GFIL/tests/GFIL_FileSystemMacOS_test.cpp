@@ -12,8 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
+#include <set>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -319,14 +320,15 @@ TEST_F(MacFileSystemTest, TemporarySpecsMadeWithinOneTickGetDifferentPrivateFile
     standin::MacSetManualTicks(true, 0x1234);
     GFIL_FileSpec first = GFIL_CreateTempSpec();
     GFIL_FileSpec second = GFIL_CreateTempSpec();
-    // "GFIL-" and the tick count plus the process's own offset, in hexadecimal; the second name
-    // was taken ten ticks later.
+    // "GFIL-" and the tick count plus the process's own offset, in hexadecimal; the second takes
+    // the next number at once, without waiting for the clock.
     auto number = [](const GFIL_FileSpec& spec) {
         const std::wstring name(spec.Name().c_str());
         EXPECT_EQ(0u, name.rfind(L"GFIL-", 0)) << std::string(name.begin(), name.end());
         return static_cast<UInt32>(std::stoul(name.substr(5), nullptr, 16));
     };
-    EXPECT_EQ(10u, static_cast<UInt32>(number(second) - number(first)));
+    EXPECT_EQ(1u, static_cast<UInt32>(number(second) - number(first)));
+    EXPECT_EQ(0x1234u, TickCount());
     EXPECT_TRUE(second.FileSpecIsAFile());
     EXPECT_EQ(first.Parent().Name(), second.Parent().Name());
 
@@ -344,7 +346,7 @@ TEST_F(MacFileSystemTest, TemporarySpecsMadeWithinOneTickGetDifferentPrivateFile
                     "The specified temporary folder \"Disk:plain\" is not really a folder.");
 }
 
-TEST_F(MacFileSystemTest, ATemporaryFileIsOpenAndGoesWithItsLastHandle) {
+TEST_F(MacFileSystemTest, ATemporaryFileIsPrivateOpenAndGoesWithItsLastHandle) {
     std::string host;
     {
         GFIL_FileHandle handle = GFIL_CreateTempFile(GFIL_OpenRead | GFIL_OpenWrite);
@@ -354,10 +356,24 @@ TEST_F(MacFileSystemTest, ATemporaryFileIsOpenAndGoesWithItsLastHandle) {
         host = standin::MacHostPathOf(*static_cast<const FSSpec*>(handle->PlatformSpecPtr()));
         EXPECT_FALSE(host.empty());
         struct stat info;
-        EXPECT_EQ(0, stat(host.c_str(), &info));
+        ASSERT_EQ(0, stat(host.c_str(), &info));
+        EXPECT_EQ(0600u, info.st_mode & 0777);
+        EXPECT_EQ(5, info.st_size);
     }
     struct stat info;
     EXPECT_NE(0, stat(host.c_str(), &info));
+}
+
+TEST_F(MacFileSystemTest, ManyTemporaryFilesMadeInOneTickAreDistinctWithoutWaiting) {
+    standin::MacSetManualTicks(true, 77);
+    std::vector<GFIL_FileHandle> files;
+    std::set<std::wstring> names;
+    for (int i = 0; i < 50; ++i) {
+        files.push_back(GFIL_CreateTempFile(GFIL_OpenRead | GFIL_OpenWrite));
+        names.insert(files.back().FileSpec().Name().c_str());
+    }
+    EXPECT_EQ(50u, names.size());
+    EXPECT_EQ(77u, TickCount());
 }
 
 TEST_F(MacFileSystemTest, FileURLsEncodeEachComponent) {

@@ -335,7 +335,8 @@ TEST_F(Win32FileSystemTest, TemporaryFilesArePrivateAndUniqueAndGoWithTheirHandl
             GFIL_CreateTempFile(GFIL_FileSpecWin32(L"C:\\made"), GFIL_OpenRead | GFIL_OpenWrite);
         EXPECT_TRUE(handle->IsOpen());
         host = standin::WinHostPathOf(PathOf(handle.FileSpec()));
-        EXPECT_EQ(0, stat(host.c_str(), &info));
+        ASSERT_EQ(0, stat(host.c_str(), &info));
+        EXPECT_EQ(0600u, info.st_mode & 0777);
     }
     EXPECT_NE(0, stat(host.c_str(), &info));
     GFIL_FileHandle inTemp = GFIL_CreateTempFile(GFIL_OpenWrite);
