@@ -22,6 +22,9 @@ using standin_test::ViewerRun;
 
 using Rgb = std::array<int, 3>;
 
+// The band of the colour key under the view's window.
+constexpr int kKeyHeight = 24;
+
 struct Picture {
     int width = 0;
     int height = 0;
@@ -94,7 +97,7 @@ TEST_F(ViewerEndToEnd, ThePictureShowsTheTrimOutlineOnItsDeviceRectangle) {
         ASSERT_TRUE(OutlineColour(run.output, c.rect, &colour)) << run.output;
         const Picture picture = ReadPng(png);
         ASSERT_EQ(picture.width, 800);
-        ASSERT_EQ(picture.height, 1000);
+        ASSERT_EQ(picture.height, 1000 + kKeyHeight);
         const auto [left, top, right, bottom] = c.rect;
         const int middleX = (left + right) / 2;
         const int middleY = (top + bottom) / 2;
