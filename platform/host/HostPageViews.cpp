@@ -134,8 +134,8 @@ PluginCallOutcome HostPageViews::GoToPage(AVPageViewObj* view, int number) {
 
 PluginCallOutcome HostPageViews::SetZoom(AVPageViewObj* view, double zoom) {
     AVPageViewObj& shown = m_docs.CheckedView(view);
-    if (!(zoom > 0)) {
-        throw HostError(kHostErrorBadArgument, "zoom must be positive");
+    if (!(zoom >= kSmallestZoom && zoom <= kLargestZoom)) {
+        throw HostError(kHostErrorBadArgument, "zoom must be a positive 16.16 factor");
     }
     shown.zoom = zoom;
     return InPlugin([&] {

@@ -124,6 +124,20 @@ ASFixedRect PageMediaBox(const AVPageViewObj& view) {
                        DoubleToFixed(box[1])};
 }
 
+double FitZoom(const AVPageViewObj& view) {
+    double box[4];
+    MediaBox(view, box);
+    const bool turned = PageRotation(view) % 180 == 90;
+    const double width = turned ? box[3] - box[1] : box[2] - box[0];
+    const double height = turned ? box[2] - box[0] : box[3] - box[1];
+    const double roomX = double(view.aperture.right) - view.aperture.left -
+                         2.0 * (double(view.originX) - view.aperture.left);
+    const double roomY = double(view.aperture.bottom) - view.aperture.top -
+                         2.0 * (double(view.originY) - view.aperture.top);
+    const double zoom = std::min(roomX / width, roomY / height);
+    return std::isnan(zoom) ? kLargestZoom : std::clamp(zoom, kSmallestZoom, kLargestZoom);
+}
+
 DeviceRect PageRectToDevice(const AVPageViewObj& view, const ASFixedRect& rect) {
     double box[4];
     MediaBox(view, box);

@@ -21,6 +21,10 @@ constexpr int16_t kPageViewPageChanged = 0x02;
 constexpr int16_t kPageViewLayoutChanged = 0x04;
 constexpr int16_t kPageViewZoomChanged = 0x08;
 
+// The zoom factors that a page view takes: the positive steps of a 16.16 scale.
+constexpr double kSmallestZoom = 1.0 / 65536;
+constexpr double kLargestZoom = 2147483647.0 / 65536;
+
 } // namespace standin
 
 struct AVPageViewObj {
@@ -46,5 +50,10 @@ ASFixedRect DeviceRectToPage(const AVPageViewObj& view, const DeviceRect& rect);
 // The rotation (0, 90, 180, 270) and media box of the page shown, as the viewer reads them.
 int PageRotation(const AVPageViewObj& view);
 ASFixedRect PageMediaBox(const AVPageViewObj& view);
+
+// The zoom at which the page's media box, as rotated, fits into the aperture with the margins
+// that the origin leaves at its top and left also at its bottom and right; held within the
+// zoom range.
+double FitZoom(const AVPageViewObj& view);
 
 } // namespace standin

@@ -1,5 +1,6 @@
 #include "ViewerScript.h"
 
+#include "HostPageViewsGeometry.h"
 #include "HostTables.h"
 
 #include <cstdint>
@@ -42,8 +43,8 @@ const Choice<ScriptHandle> kHandles[] = {{"left", ScriptHandle::kLeft},
                                          {"bottom-right", ScriptHandle::kBottomRight},
                                          {"inside", ScriptHandle::kInside}};
 
-const char kCommandList[] = "open, close, front, layout, page, button, menu, geometry, trim, drag,"
-                            " save, picture, print, fail, quit";
+const char kCommandList[] = "open, close, front, layout, page, zoom, button, menu, geometry, trim,"
+                            " drag, save, picture, print, fail, quit";
 const char kPrintList[] = "boxes, tool or drawing";
 
 struct LineError {
@@ -124,6 +125,19 @@ long PositiveNumber(const std::string& what, const std::string& word) {
     return value;
 }
 
+// A zoom factor: digits with at most one decimal point, within the page view's zoom range.
+double ZoomFactor(const std::string& word) {
+    const bool plain = !word.empty() && word.size() <= 16 &&
+                       word.find_first_not_of("0123456789.") == std::string::npos &&
+                       word.find('.') == word.rfind('.') && word != ".";
+    const double factor = plain ? std::strtod(word.c_str(), nullptr) : 0;
+    if (!(factor >= kSmallestZoom && factor <= kLargestZoom)) {
+        Reject("the zoom is fit or a factor from 1/65536 to below 32768, not " +
+               QuoteScriptWord(word));
+    }
+    return factor;
+}
+
 // The host table of that name.
 int HostTable(const std::string& word) {
     constexpr int kTableIndexes = 32;
@@ -201,6 +215,14 @@ public:
             Expect(words, 2, "\"page\" takes a page number");
             NeedDocument(command);
             return PageCommand{static_cast<int>(PositiveNumber("the page", words[1]) - 1)};
+        }
+        if (command == "zoom") {
+            Expect(words, 2, "\"zoom\" takes a factor or fit");
+            NeedDocument(command);
+            if (words[1] == "fit") {
+                return ZoomCommand{true, 0};
+            }
+            return ZoomCommand{false, ZoomFactor(words[1])};
         }
         if (command == "button" || command == "menu") {
             Expect(words, 2,

@@ -47,6 +47,10 @@ struct LayoutCommand {
 struct PageCommand {
     int page; // zero-based
 };
+struct ZoomCommand {
+    bool fit;      // the page's media box, as rotated, fits the window
+    double factor; // when not fit: device units per point
+};
 struct ButtonCommand {
     std::string name; // host name of the tool button
 };
@@ -98,10 +102,11 @@ struct FailCommand {
 };
 
 using ScriptAction =
-    std::variant<OpenCommand, FrontCommand, LayoutCommand, PageCommand, ButtonCommand, MenuCommand,
-                 PickCommand, TypeCommand, ApplyCommand, CloseCommand, PrintDialogCommand,
-                 DragCommand, SaveCommand, PrintBoxesCommand, CloseDocumentCommand,
-                 PrintToolCommand, PrintDrawingCommand, PictureCommand, FailCommand, QuitCommand>;
+    std::variant<OpenCommand, FrontCommand, LayoutCommand, PageCommand, ZoomCommand, ButtonCommand,
+                 MenuCommand, PickCommand, TypeCommand, ApplyCommand, CloseCommand,
+                 PrintDialogCommand, DragCommand, SaveCommand, PrintBoxesCommand,
+                 CloseDocumentCommand, PrintToolCommand, PrintDrawingCommand, PictureCommand,
+                 FailCommand, QuitCommand>;
 
 struct ScriptCommand {
     int line; // one-based line of the script

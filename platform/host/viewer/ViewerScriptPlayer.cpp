@@ -18,6 +18,8 @@ bool Play(const ScriptAction& action, ViewerScriptTarget& target, std::ostream& 
                 target.SetLayout(command.layout);
             } else if constexpr (std::is_same_v<Command, PageCommand>) {
                 target.TurnToPage(command.page);
+            } else if constexpr (std::is_same_v<Command, ZoomCommand>) {
+                target.Zoom(command.fit, command.factor);
             } else if constexpr (std::is_same_v<Command, ButtonCommand>) {
                 target.PressToolButton(command.name);
             } else if constexpr (std::is_same_v<Command, MenuCommand>) {

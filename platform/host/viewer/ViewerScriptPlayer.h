@@ -30,6 +30,8 @@ public:
     // Changes the front document's page view.
     virtual void SetLayout(ScriptLayout layout) = 0;
     virtual void TurnToPage(int page) = 0;
+    // Sets the zoom of the front page view; fit fits the page into the window.
+    virtual void Zoom(bool fit, double factor) = 0;
     // Clicks a tool button or chooses a menu item, by host name.
     virtual void PressToolButton(const std::string& name) = 0;
     virtual void ChooseMenuItem(const std::string& name) = 0;

@@ -244,6 +244,13 @@ void ViewerSession::TurnToPage(int page) {
                     "turning the page");
 }
 
+void ViewerSession::Zoom(bool fit, double factor) {
+    AVPageViewObj& view = FrontView();
+    const double zoom = fit ? FitZoom(view) : factor;
+    RequireReturned(Viewer("cannot zoom", [&] { return m_host.PageViews().SetZoom(&view, zoom); }),
+                    "zooming");
+}
+
 void ViewerSession::PressToolButton(const std::string& name) {
     AVToolButtonObj* button = m_host.Tools().Bars().FindButton(name);
     if (!button) {

@@ -22,6 +22,7 @@ public:
     void BringDocumentToFront(int document) override;
     void SetLayout(ScriptLayout layout) override;
     void TurnToPage(int page) override;
+    void Zoom(bool fit, double factor) override;
     void PressToolButton(const std::string& name) override;
     void ChooseMenuItem(const std::string& name) override;
     void PickListEntry(ScriptDialog dialog, ScriptList list, int entry) override;

@@ -22,6 +22,9 @@ public:
         Do("layout " + std::to_string(static_cast<int>(layout)));
     }
     void TurnToPage(int page) override { Do("page " + std::to_string(page)); }
+    void Zoom(bool fit, double factor) override {
+        Do(fit ? "zoom fit" : "zoom " + std::to_string(factor));
+    }
     void PressToolButton(const std::string& name) override { Do("button " + name); }
     void ChooseMenuItem(const std::string& name) override { Do("menu " + name); }
     void PickListEntry(ScriptDialog dialog, ScriptList list, int entry) override {
@@ -92,6 +95,14 @@ TEST(ViewerScriptPlay, ApplyPicksTheRegionThenPressesApply) {
                 ElementsAre("open a.pdf", "button TALV:QUIV_TrimToolButton", "trim type 1 100",
                             "trim pick 3:2", "trim apply", "boxes", "trim print", "fail 2 3 7"));
     EXPECT_EQ(out.str(), "boxes\ndialog trim\n");
+}
+
+TEST(ViewerScriptPlay, ZoomGivesTheFactorOrFit) {
+    RecordingTarget target;
+    std::ostringstream out;
+    PlayViewerScript(ParseViewerScript("open a.pdf\nzoom 0.25\nzoom fit\n", "s", 0), "s", target,
+                     out);
+    EXPECT_THAT(target.actions, ElementsAre("open a.pdf", "zoom 0.250000", "zoom fit"));
 }
 
 TEST(ViewerScriptPlay, StopsAtTheFailingActionAndNamesItsLine) {

@@ -25,6 +25,8 @@ std::string Describe(const ScriptAction& action) {
                 text << "layout " << static_cast<int>(c.layout);
             } else if constexpr (std::is_same_v<C, PageCommand>) {
                 text << "page " << c.page;
+            } else if constexpr (std::is_same_v<C, ZoomCommand>) {
+                text << "zoom " << (c.fit ? "fit" : std::to_string(c.factor));
             } else if constexpr (std::is_same_v<C, ButtonCommand>) {
                 text << "button " << c.name;
             } else if constexpr (std::is_same_v<C, MenuCommand>) {
@@ -79,6 +81,10 @@ const GoodLine kGoodLines[] = {
     {"layout continuous", "layout 2"},
     {"layout facing", "layout 3"},
     {"page 3", "page 2"},
+    {"zoom 0.5", "zoom 0.500000"},
+    {"zoom 2", "zoom 2.000000"},
+    {"zoom 32767.5", "zoom 32767.500000"},
+    {"zoom fit", "zoom fit"},
     {"button TALV:QUIV_TrimToolButton", "button TALV:QUIV_TrimToolButton"},
     {"menu TALV:QUIV_GeometryToolButton", "menu TALV:QUIV_GeometryToolButton"},
     {"geometry box art", "geometry list 0 entry 3"},
@@ -155,6 +161,18 @@ const BadScript kBadScripts[] = {
     {"open a.pdf\npage 1 2\n", 2, "\"page\" takes a page number"},
     {"open a.pdf\nlayout spread\n", 2,
      "the layout is single, continuous or facing, not \"spread\""},
+    {"zoom 2\n", 1, "\"zoom\" needs an open document; none is open here"},
+    {"open a.pdf\nzoom\n", 2, "\"zoom\" takes a factor or fit"},
+    {"open a.pdf\nzoom 0\n", 2,
+     "the zoom is fit or a factor from 1/65536 to below 32768, not \"0\""},
+    {"open a.pdf\nzoom 0.00001\n", 2, "the zoom is fit or a factor from 1/65536"},
+    {"open a.pdf\nzoom 32768\n", 2, "the zoom is fit or a factor from 1/65536"},
+    {"open a.pdf\nzoom -2\n", 2, "the zoom is fit or a factor from 1/65536"},
+    {"open a.pdf\nzoom 1e2\n", 2, "the zoom is fit or a factor from 1/65536"},
+    {"open a.pdf\nzoom 1.2.3\n", 2, "the zoom is fit or a factor from 1/65536"},
+    {"open a.pdf\nzoom .\n", 2, "the zoom is fit or a factor from 1/65536"},
+    {"open a.pdf\nzoom 1,5\n", 2, "the zoom is fit or a factor from 1/65536"},
+    {"open a.pdf\nzoom fit page\n", 2, "\"zoom\" takes a factor or fit"},
     {"open a.pdf\nfront 2\n", 2, "document 2 is not open here (1 opened)"},
     {"open a.pdf\nclose\nprint boxes\n", 3, "\"print\" needs an open document"},
     {"open a.pdf\nclose\npicture a.png\n", 3, "\"picture\" needs an open document"},
