@@ -205,8 +205,8 @@ TEST_F(ViewerPicture, APageThatCannotBeRenderedRightIsRefusedAndWritesNothing) {
         const char* mediaBox;
         double zoom;
     } kCases[] = {
-        {"[0 0 65535 65535]", 1},   // beyond the 16.16 range
-        {"[0 0 14400 14400]", 1e6}, // beyond what poppler counts
+        {"[0 0 65535 65535]", 1},               // beyond the 16.16 range
+        {"[-32000 -32000 32000 32000]", 20000}, // beyond what poppler counts
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mediaBox);
