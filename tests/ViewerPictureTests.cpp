@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -112,6 +113,43 @@ TEST_F(ViewerEndToEnd, ThePictureShowsTheTrimOutlineOnItsDeviceRectangle) {
         // Inside the outline the white page shows; outside the page, the grey desk.
         EXPECT_EQ(picture.At(left + 3, middleY + 7), (Rgb{255, 255, 255}));
         EXPECT_EQ(picture.At(5, 5), (Rgb{0xC0, 0xC0, 0xC0}));
+    }
+}
+
+// Zoomed, the trim box [100 100 400 600] of the Letter page lies at 20 + zoom × its offset from
+// the page's top-left corner; at zoom 2 its right and bottom edges lie beyond the window.
+TEST_F(ViewerEndToEnd, AtOtherZoomsTheTrimOutlineLiesWhereTheZoomPutsTheBox) {
+    standin::SamplePdf sample;
+    sample.pageEntries = {"/TrimBox [100 100 400 600]"};
+    const std::string pdf = m_folder.File("trim.pdf");
+    sample.Write(pdf);
+    const Rgb kBlue{0, 0, 255};
+    const struct {
+        const char* zoom;
+        std::array<int, 4> rect; // left, top, right, bottom
+    } kCases[] = {
+        {"0.5", {20 + 50, 20 + 96, 20 + 200, 20 + 346}},
+        {"2", {20 + 200, 20 + 384, 20 + 800, 20 + 1384}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.zoom);
+        const std::string png = m_folder.File("zoomed.png");
+        const ViewerRun run = Viewer(std::string("button TALV:QUIV_TrimToolButton\nzoom ") +
+                                         c.zoom + "\npicture " + png + "\n",
+                                     "--open " + ShellQuoted(pdf));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Picture picture = ReadPng(png);
+        const auto [left, top, right, bottom] = c.rect;
+        const int middleX = (left + std::min(right, 800)) / 2;
+        const int middleY = (top + std::min(bottom, 1000)) / 2;
+        EXPECT_EQ(picture.At(left, middleY), kBlue);
+        EXPECT_EQ(picture.At(middleX, top), kBlue);
+        if (right <= 800) {
+            EXPECT_EQ(picture.At(right - 1, middleY), kBlue);
+            EXPECT_EQ(picture.At(middleX, bottom - 1), kBlue);
+        }
+        EXPECT_EQ(picture.At(left + 4, middleY), (Rgb{255, 255, 255}));
+        EXPECT_EQ(picture.At(left - 4, middleY), (Rgb{255, 255, 255}));
     }
 }
 

@@ -27,8 +27,8 @@ double Real(ASFixed value) {
     return value / 65536.0;
 }
 
-[[noreturn]] void Refuse(const std::string& reason) {
-    throw HostError(kHostErrorDamagedFile, "the page cannot be rendered: " + reason);
+[[noreturn]] void Refuse(const std::string& reason, int32_t error = kHostErrorDamagedFile) {
+    throw HostError(error, "the page cannot be rendered: " + reason);
 }
 
 QPDFObjectHandle Inherited(QPDFObjectHandle node, const std::string& key) {
@@ -146,13 +146,13 @@ DeviceRect Intersection(const DeviceRect& a, const DeviceRect& b) {
 RenderedArea RenderShownPage(const AVPageViewObj& view, const DeviceRect& window) {
     const ASFixedRect box = PageMediaBox(view);
     if (IsAtFixedLimit(box)) {
-        Refuse("its media box lies outside the range the viewer shows");
+        Refuse("its media box lies outside the range the viewer shows", kHostErrorOutOfRange);
     }
     const int rotation = PageRotation(view);
     const double side =
         std::max(Real(box.right) - Real(box.left), Real(box.top) - Real(box.bottom));
     if (side * view.zoom > kLargestPageSide) {
-        Refuse("the page is too large at this zoom");
+        Refuse("the page is too large at this zoom", kHostErrorOutOfRange);
     }
     RenderedArea rendered{Intersection(PageRectToDevice(view, box), window), {}};
     const DeviceRect& area = rendered.area;
@@ -162,6 +162,9 @@ RenderedArea RenderShownPage(const AVPageViewObj& view, const DeviceRect& window
         return rendered;
     }
     const std::string bytes = ShownPageAlone(view, box, rotation);
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        Refuse("the page takes more bytes than poppler reads", kHostErrorOutOfRange);
+    }
     std::unique_ptr<poppler::document> pdf(
         poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
     if (!pdf || pdf->pages() != 1) {
