@@ -230,7 +230,10 @@ TEST_F(ViewerEndToEnd, AFittedLandscapePageShowsAllFiveBoxesAndTheKeyNamesThem) 
 }
 
 TEST_F(ViewerEndToEnd, TheKeyNamesOnlyTheBoxesOutlined) {
-    const std::string pdf = Copy("boxes.pdf");
+    standin::SamplePdf sample;
+    sample.pageEntries = {"/TrimBox [100 100 400 600] /BleedBox [50 50 450 650]"};
+    const std::string pdf = m_folder.File("boxes.pdf");
+    sample.Write(pdf);
     const std::string before = m_folder.File("before.png");
     const std::string after = m_folder.File("after.png");
     const ViewerRun run =
