@@ -38,12 +38,15 @@ public:
         const size_t at = Offset(x, y);
         return at == kOutside ? nullptr : &m_pixels[at];
     }
-    void Set(int32_t x, int32_t y, PictureRgb colour) {
-        if (uint8_t* pixel = At(x, y)) {
+    // False when the point lies outside the picture.
+    bool Set(int32_t x, int32_t y, PictureRgb colour) {
+        uint8_t* pixel = At(x, y);
+        if (pixel) {
             pixel[0] = colour.r;
             pixel[1] = colour.g;
             pixel[2] = colour.b;
         }
+        return pixel != nullptr;
     }
     void Invert(int32_t x, int32_t y) {
         if (uint8_t* pixel = At(x, y)) {
@@ -148,7 +151,7 @@ DeviceRect Clipped(const DeviceRect& rect, const DeviceRect& window) {
                       std::min(rect.right, window.right), std::min(rect.bottom, window.bottom)};
 }
 
-// Replays the view's drawing onto the canvas; gives the colours of the outlines left showing.
+// Replays the view's drawing onto the canvas; gives the colours of the outlines that show in it.
 std::vector<PictureRgb> Replay(const AVPageViewObj& view, const std::vector<DrawOp>& ops,
                                const Canvas& clean, Canvas* canvas) {
     struct Shown {
@@ -168,12 +171,15 @@ std::vector<PictureRgb> Replay(const AVPageViewObj& view, const std::vector<Draw
                 outlines.end());
         } else if (op.kind == DrawOp::kDrawRectOutline) {
             const PictureRgb colour = PictureColourOf(op.color);
+            bool shows = false;
             Outline(op.rect, op.lineWidth, [&](int32_t x, int32_t y, int32_t along) {
-                if (OnDash(op.dashes, along)) {
-                    canvas->Set(x, y, colour);
+                if (OnDash(op.dashes, along) && canvas->Set(x, y, colour)) {
+                    shows = true;
                 }
             });
-            outlines.push_back({Clipped(op.rect, view.aperture), colour});
+            if (shows) {
+                outlines.push_back({Clipped(op.rect, view.aperture), colour});
+            }
         } else if (op.kind == DrawOp::kInvertRectOutline) {
             Outline(op.rect, 1, [&](int32_t x, int32_t y, int32_t) { canvas->Invert(x, y); });
         }

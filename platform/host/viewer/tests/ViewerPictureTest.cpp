@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -164,6 +165,35 @@ TEST_F(ViewerPicture, AHugePageShowsTheWindowsPartOnlyAndAPageScrolledAwayShowsT
     picture = ReadPng(png);
     EXPECT_EQ(picture.At(400, 500), kDesk);
     EXPECT_EQ(picture.At(799, 999), kDesk);
+}
+
+// The key under the window names the boxes whose outlines show: not one drawn outside the window,
+// nor one that a repaint erased.
+TEST_F(ViewerPicture, TheKeyNamesTheBoxesWhoseOutlinesShow) {
+    AVPageViewObj& view = Show(BlackRectanglePage("[0 0 612 792]", 0));
+    auto outline = [&](DeviceRect rect, ASFixed r, ASFixed g, ASFixed b) {
+        return DrawOp{DrawOp::kDrawRectOutline,         &view, rect,
+                      PDColorValueRec{1, {r, g, b, 0}}, 1,     {}};
+    };
+    const ASFixed one = 0x10000;
+    const std::vector<DrawOp> ops = {
+        outline({-500, -500, -100, -100}, one, 0, 0), // red: MediaBox
+        outline({50, 50, 400, 400}, 0, one, 0),       // green: CropBox
+        DrawOp{DrawOp::kRedraw, &view, {0, 0, 800, 1000}, {}, 0, {}},
+        outline({100, 100, 300, 300}, 0, 0, one / 2), // half blue: TrimBox
+    };
+    const std::string png = m_folder.File("view.png");
+    WritePageViewPicture(view, ops, png);
+    const Picture picture = ReadPng(png);
+    std::set<Rgb> key;
+    for (int y = 1000; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            key.insert(picture.At(x, y));
+        }
+    }
+    EXPECT_EQ(key.count(Rgb{0, 0, 255}), 1u);
+    EXPECT_EQ(key.count(kRed), 0u);
+    EXPECT_EQ(key.count(Rgb{0, 255, 0}), 0u);
 }
 
 TEST_F(ViewerPicture, ResourcesThePageInheritsAreRenderedWithIt) {
