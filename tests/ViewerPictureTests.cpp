@@ -1,5 +1,6 @@
 // `picture PATH`: the page view as a PNG, read back with libpng; the trim tool's outline lies on
-// the box's device rectangle under rotations 0 and 90.
+// the box's device rectangle under rotations 0 and 90; a fitted landscape page shows all its boxes
+// and the key names them; a page that cannot be rendered fails the line and writes nothing.
 #include "SamplePdf.h"
 #include "ViewerEndToEnd.h"
 
@@ -8,8 +9,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +26,9 @@ using standin_test::ViewerEndToEnd;
 using standin_test::ViewerRun;
 
 using Rgb = std::array<int, 3>;
+
+// The band of the colour key under the view's window.
+constexpr int kKeyHeight = 24;
 
 struct Picture {
     int width = 0;
@@ -94,7 +102,7 @@ TEST_F(ViewerEndToEnd, ThePictureShowsTheTrimOutlineOnItsDeviceRectangle) {
         ASSERT_TRUE(OutlineColour(run.output, c.rect, &colour)) << run.output;
         const Picture picture = ReadPng(png);
         ASSERT_EQ(picture.width, 800);
-        ASSERT_EQ(picture.height, 1000);
+        ASSERT_EQ(picture.height, 1000 + kKeyHeight);
         const auto [left, top, right, bottom] = c.rect;
         const int middleX = (left + right) / 2;
         const int middleY = (top + bottom) / 2;
@@ -106,6 +114,153 @@ TEST_F(ViewerEndToEnd, ThePictureShowsTheTrimOutlineOnItsDeviceRectangle) {
         EXPECT_EQ(picture.At(left + 3, middleY + 7), (Rgb{255, 255, 255}));
         EXPECT_EQ(picture.At(5, 5), (Rgb{0xC0, 0xC0, 0xC0}));
     }
+}
+
+// Zoomed, the trim box [100 100 400 600] of the Letter page lies at 20 + zoom × its offset from
+// the page's top-left corner; at zoom 2 its right and bottom edges lie beyond the window.
+TEST_F(ViewerEndToEnd, AtOtherZoomsTheTrimOutlineLiesWhereTheZoomPutsTheBox) {
+    standin::SamplePdf sample;
+    sample.pageEntries = {"/TrimBox [100 100 400 600]"};
+    const std::string pdf = m_folder.File("trim.pdf");
+    sample.Write(pdf);
+    const Rgb kBlue{0, 0, 255};
+    const struct {
+        const char* zoom;
+        std::array<int, 4> rect; // left, top, right, bottom
+    } kCases[] = {
+        {"0.5", {20 + 50, 20 + 96, 20 + 200, 20 + 346}},
+        {"2", {20 + 200, 20 + 384, 20 + 800, 20 + 1384}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.zoom);
+        const std::string png = m_folder.File("zoomed.png");
+        const ViewerRun run = Viewer(std::string("button TALV:QUIV_TrimToolButton\nzoom ") +
+                                         c.zoom + "\npicture " + png + "\n",
+                                     "--open " + ShellQuoted(pdf));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Picture picture = ReadPng(png);
+        const auto [left, top, right, bottom] = c.rect;
+        const int middleX = (left + std::min(right, 800)) / 2;
+        const int middleY = (top + std::min(bottom, 1000)) / 2;
+        EXPECT_EQ(picture.At(left, middleY), kBlue);
+        EXPECT_EQ(picture.At(middleX, top), kBlue);
+        if (right <= 800) {
+            EXPECT_EQ(picture.At(right - 1, middleY), kBlue);
+            EXPECT_EQ(picture.At(middleX, bottom - 1), kBlue);
+        }
+        EXPECT_EQ(picture.At(left + 4, middleY), (Rgb{255, 255, 255}));
+        EXPECT_EQ(picture.At(left - 4, middleY), (Rgb{255, 255, 255}));
+    }
+}
+
+// The outlines drawn since the view was last repainted whole, from `print drawing`.
+struct Drawn {
+    std::array<int, 4> rect;
+    Rgb colour;
+};
+std::vector<Drawn> OutlinesSinceLastRepaint(const std::string& drawing) {
+    std::vector<Drawn> outlines;
+    std::istringstream lines(drawing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        Drawn drawn{};
+        int width = 0;
+        double r = 0, g = 0, b = 0;
+        if (line.rfind("redraw 0 0 800 1000", 0) == 0) {
+            outlines.clear();
+        } else if (std::sscanf(line.c_str(), "outline %d %d %d %d width %d colour rgb %lf %lf %lf",
+                               &drawn.rect[0], &drawn.rect[1], &drawn.rect[2], &drawn.rect[3],
+                               &width, &r, &g, &b) == 8) {
+            drawn.colour = {int(r * 255 + 0.5), int(g * 255 + 0.5), int(b * 255 + 0.5)};
+            outlines.push_back(drawn);
+        }
+    }
+    return outlines;
+}
+
+// The colours of the key band's pixels, with how many pixels have each.
+std::map<Rgb, int> KeyColours(const Picture& picture) {
+    std::map<Rgb, int> colours;
+    for (int y = 1000; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            ++colours[picture.At(x, y)];
+        }
+    }
+    return colours;
+}
+
+const Rgb kFullColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}};
+
+// An A3 landscape page loses its right part at zoom 1; fitted, the guides through the right
+// edges of all five boxes show in their colours, and the key names the five boxes.
+TEST_F(ViewerEndToEnd, AFittedLandscapePageShowsAllFiveBoxesAndTheKeyNamesThem) {
+    standin::SamplePdf sample;
+    sample.pageTreeEntries = "/MediaBox [0 0 1191 842]";
+    sample.pageEntries = {"/CropBox [4 4 1187 838] /BleedBox [9 9 1182 833]"
+                          " /TrimBox [18 18 1173 824] /ArtBox [40 40 1151 802]"};
+    const std::string pdf = m_folder.File("a3.pdf");
+    sample.Write(pdf);
+    const std::string png = m_folder.File("a3.png");
+    const ViewerRun run = Viewer("menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n"
+                                 "zoom fit\nprint drawing\npicture " +
+                                     png + "\n",
+                                 "--open " + ShellQuoted(pdf));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Picture picture = ReadPng(png);
+    ASSERT_EQ(picture.height, 1000 + kKeyHeight);
+    std::set<Rgb> shown;
+    for (const Drawn& guide : OutlinesSinceLastRepaint(run.output)) {
+        const auto [left, top, right, bottom] = guide.rect;
+        if (top != -2) {
+            continue; // not a pair of vertical guides
+        }
+        SCOPED_TRACE(right);
+        ASSERT_LT(right, 800);
+        EXPECT_EQ(picture.At(right - 1, 900), guide.colour);
+        EXPECT_EQ(picture.At(left, 900), guide.colour);
+        shown.insert(guide.colour);
+    }
+    EXPECT_EQ(shown.size(), 5u) << run.output;
+    const std::map<Rgb, int> key = KeyColours(picture);
+    for (const Rgb& colour : kFullColours) {
+        // The swatch (12 by 12) and the name's letters.
+        EXPECT_GT(key.count(colour) ? key.at(colour) : 0, 12 * 12 + 50)
+            << colour[0] << " " << colour[1] << " " << colour[2];
+    }
+}
+
+TEST_F(ViewerEndToEnd, TheKeyNamesOnlyTheBoxesOutlined) {
+    standin::SamplePdf sample;
+    sample.pageEntries = {"/TrimBox [100 100 400 600] /BleedBox [50 50 450 650]"};
+    const std::string pdf = m_folder.File("boxes.pdf");
+    sample.Write(pdf);
+    const std::string before = m_folder.File("before.png");
+    const std::string after = m_folder.File("after.png");
+    const ViewerRun run =
+        Viewer("picture " + before + "\nbutton TALV:QUIV_TrimToolButton\npicture " + after + "\n",
+               "--open " + ShellQuoted(pdf));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(KeyColours(ReadPng(before)), (std::map<Rgb, int>{{{0xC0, 0xC0, 0xC0}, 800 * 24}}));
+    const std::map<Rgb, int> key = KeyColours(ReadPng(after));
+    for (const Rgb& colour : kFullColours) {
+        const bool trim = colour == Rgb{0, 0, 255};
+        EXPECT_EQ(key.count(colour) != 0, trim)
+            << colour[0] << " " << colour[1] << " " << colour[2];
+    }
+}
+
+TEST_F(ViewerEndToEnd, APageThatCannotBeRenderedFailsTheLineAndWritesNoPicture) {
+    standin::SamplePdf sample;
+    sample.pageTreeEntries = "/MediaBox [0 0 65535 65535]";
+    const std::string pdf = m_folder.File("huge.pdf");
+    sample.Write(pdf);
+    const std::string png = m_folder.File("huge.png");
+    const ViewerRun run =
+        Viewer("print boxes\npicture " + png + "\n", "--open " + ShellQuoted(pdf));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, ::testing::HasSubstr("job.script:2: cannot write the picture " + png +
+                                                 ": the page cannot be rendered: "));
+    EXPECT_FALSE(std::ifstream(png).good());
 }
 
 } // namespace

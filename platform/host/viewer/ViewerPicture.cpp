@@ -1,16 +1,12 @@
 #include "ViewerPicture.h"
 
-#include "HostDocument.h"
 #include "HostErrors.h"
 #include "ReplacingFile.h"
 
+#include "ViewerPictureKey.h"
+#include "ViewerShownPage.h"
+
 #include <png.h>
-#include <poppler-document.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,15 +17,6 @@ namespace {
 
 constexpr uint8_t kDesk = 0xC0; // the grey around the page
 constexpr int32_t kLargestSide = 16384;
-
-// A 16.16 fixed number.
-double Real(ASFixed value) {
-    return value / 65536.0;
-}
-
-struct Rgb {
-    uint8_t r, g, b;
-};
 
 // An RGB picture of the view's aperture, in device coordinates.
 class Canvas {
@@ -42,6 +29,7 @@ public:
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
     const uint8_t* Data() const { return m_pixels.data(); }
+    size_t Size() const { return m_pixels.size(); }
     uint8_t* At(int32_t x, int32_t y) {
         const size_t at = Offset(x, y);
         return at == kOutside ? nullptr : &m_pixels[at];
@@ -50,17 +38,32 @@ public:
         const size_t at = Offset(x, y);
         return at == kOutside ? nullptr : &m_pixels[at];
     }
-    void Set(int32_t x, int32_t y, Rgb colour) {
-        if (uint8_t* pixel = At(x, y)) {
+    // False when the point lies outside the picture.
+    bool Set(int32_t x, int32_t y, PictureRgb colour) {
+        uint8_t* pixel = At(x, y);
+        if (pixel) {
             pixel[0] = colour.r;
             pixel[1] = colour.g;
             pixel[2] = colour.b;
         }
+        return pixel != nullptr;
     }
     void Invert(int32_t x, int32_t y) {
         if (uint8_t* pixel = At(x, y)) {
             for (int i = 0; i < 3; ++i) {
                 pixel[i] = static_cast<uint8_t>(255 - pixel[i]);
+            }
+        }
+    }
+    // Copies the RGB pixels of the area (rows of its width) in.
+    void Paste(const DeviceRect& area, const std::vector<uint8_t>& pixels) {
+        const size_t rowBytes = static_cast<size_t>(area.right - area.left) * 3;
+        for (int32_t y = area.top; y < area.bottom; ++y) {
+            const auto row = pixels.begin() + static_cast<ptrdiff_t>(y - area.top) * rowBytes;
+            for (int32_t x = area.left; x < area.right; ++x) {
+                if (uint8_t* pixel = At(x, y)) {
+                    std::copy(row + (x - area.left) * 3, row + (x - area.left) * 3 + 3, pixel);
+                }
             }
         }
     }
@@ -95,83 +98,6 @@ private:
     int32_t m_height;
     std::vector<uint8_t> m_pixels;
 };
-
-uint8_t Channel(double value) {
-    return static_cast<uint8_t>(std::clamp(value, 0.0, 1.0) * 255.0 + 0.5);
-}
-
-Rgb ColourOf(const PDColorValueRec& color) {
-    const double c0 = Real(color.value[0]);
-    const double c1 = Real(color.value[1]);
-    const double c2 = Real(color.value[2]);
-    const double c3 = Real(color.value[3]);
-    switch (color.space) {
-    case 1:
-        return {Channel(c0), Channel(c1), Channel(c2)};
-    case 2:
-        return {Channel((1 - c0) * (1 - c3)), Channel((1 - c1) * (1 - c3)),
-                Channel((1 - c2) * (1 - c3))};
-    default:
-        return {Channel(c0), Channel(c0), Channel(c0)};
-    }
-}
-
-// The document as bytes, the page shown with the media box and rotation the view uses, so that
-// poppler draws exactly what the view shows.
-std::string PageAsShown(const AVPageViewObj& view) {
-    HostDocument& document = *view.page->document;
-    document.PageDictionary(view.page->number);
-    QPDFWriter original(document.Pdf());
-    original.setOutputMemory();
-    original.write();
-    std::shared_ptr<Buffer> bytes = original.getBufferSharedPointer();
-
-    QPDF copy;
-    copy.setSuppressWarnings(true);
-    copy.processMemoryFile("page view", reinterpret_cast<const char*>(bytes->getBuffer()),
-                           bytes->getSize());
-    QPDFObjectHandle page = copy.getAllPages().at(static_cast<size_t>(view.page->number));
-    const ASFixedRect box = PageMediaBox(view);
-    QPDFObjectHandle array = QPDFObjectHandle::newArray();
-    for (ASFixed value : {box.left, box.bottom, box.right, box.top}) {
-        array.appendItem(QPDFObjectHandle::newReal(Real(value), 4));
-    }
-    page.replaceKey("/MediaBox", array);
-    page.replaceKey("/CropBox", array.shallowCopy());
-    page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(PageRotation(view)));
-    QPDFWriter shown(copy);
-    shown.setOutputMemory();
-    shown.write();
-    bytes = shown.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
-}
-
-void DrawPage(const AVPageViewObj& view, Canvas* canvas) {
-    std::string bytes = PageAsShown(view);
-    std::unique_ptr<poppler::document> pdf(
-        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-    if (!pdf) {
-        throw HostError(kHostErrorDamagedFile, "the page cannot be rendered");
-    }
-    std::unique_ptr<poppler::page> page(pdf->create_page(view.page->number));
-    if (!page) {
-        throw HostError(kHostErrorDamagedFile, "the page cannot be rendered");
-    }
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_rgb24);
-    const double dpi = 72.0 * view.zoom;
-    const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
-    if (!image.is_valid()) {
-        throw HostError(kHostErrorDamagedFile, "the page cannot be rendered");
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        const char* row = image.const_data() + static_cast<size_t>(y) * image.bytes_per_row();
-        for (int x = 0; x < image.width(); ++x) {
-            const auto* pixel = reinterpret_cast<const uint8_t*>(row + x * 3);
-            canvas->Set(view.originX + x, view.originY + y, {pixel[0], pixel[1], pixel[2]});
-        }
-    }
-}
 
 // Whether the point `along` an edge falls on a dash (dashes alternate on and off).
 bool OnDash(const std::vector<int32_t>& dashes, int32_t along) {
@@ -214,35 +140,68 @@ void Outline(const DeviceRect& rect, int32_t width, Mark mark) {
     }
 }
 
-void Replay(const AVPageViewObj& view, const std::vector<DrawOp>& ops, const Canvas& clean,
-            Canvas* canvas) {
+// Outlines that a repaint over `area` erases.
+bool Covers(const DeviceRect& area, const DeviceRect& visible) {
+    return area.left <= visible.left && area.top <= visible.top && area.right >= visible.right &&
+           area.bottom >= visible.bottom;
+}
+
+DeviceRect Clipped(const DeviceRect& rect, const DeviceRect& window) {
+    return DeviceRect{std::max(rect.left, window.left), std::max(rect.top, window.top),
+                      std::min(rect.right, window.right), std::min(rect.bottom, window.bottom)};
+}
+
+// Replays the view's drawing onto the canvas; gives the colours of the outlines that show in it.
+std::vector<PictureRgb> Replay(const AVPageViewObj& view, const std::vector<DrawOp>& ops,
+                               const Canvas& clean, Canvas* canvas) {
+    struct Shown {
+        DeviceRect visible;
+        PictureRgb colour;
+    };
+    std::vector<Shown> outlines;
     for (const DrawOp& op : ops) {
         if (op.view != &view) {
             continue;
         }
         if (op.kind == DrawOp::kRedraw) {
             canvas->Restore(clean, op.rect);
+            outlines.erase(
+                std::remove_if(outlines.begin(), outlines.end(),
+                               [&](const Shown& shown) { return Covers(op.rect, shown.visible); }),
+                outlines.end());
         } else if (op.kind == DrawOp::kDrawRectOutline) {
-            const Rgb colour = ColourOf(op.color);
+            const PictureRgb colour = PictureColourOf(op.color);
+            bool shows = false;
             Outline(op.rect, op.lineWidth, [&](int32_t x, int32_t y, int32_t along) {
-                if (OnDash(op.dashes, along)) {
-                    canvas->Set(x, y, colour);
+                if (OnDash(op.dashes, along) && canvas->Set(x, y, colour)) {
+                    shows = true;
                 }
             });
+            if (shows) {
+                outlines.push_back({Clipped(op.rect, view.aperture), colour});
+            }
         } else if (op.kind == DrawOp::kInvertRectOutline) {
             Outline(op.rect, 1, [&](int32_t x, int32_t y, int32_t) { canvas->Invert(x, y); });
         }
     }
+    std::vector<PictureRgb> colours;
+    for (const Shown& shown : outlines) {
+        colours.push_back(shown.colour);
+    }
+    return colours;
 }
 
-void WritePng(const Canvas& canvas, const std::string& path) {
+// The view's picture with the key band under it.
+void WritePng(const Canvas& canvas, const std::vector<uint8_t>& key, const std::string& path) {
+    std::vector<uint8_t> pixels(canvas.Data(), canvas.Data() + canvas.Size());
+    pixels.insert(pixels.end(), key.begin(), key.end());
     ReplacingFile file(path);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(canvas.Width());
-    image.height = static_cast<png_uint_32>(canvas.Height());
+    image.height = static_cast<png_uint_32>(canvas.Height() + kKeyHeight);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_stdio(&image, file.Stream(), 0, canvas.Data(), 0, nullptr)) {
+    if (!png_image_write_to_stdio(&image, file.Stream(), 0, pixels.data(), 0, nullptr)) {
         const std::string message = image.message;
         png_image_free(&image);
         throw HostError(kHostErrorCannotWriteFile, "cannot write " + path + ": " + message);
@@ -262,7 +221,8 @@ void WritePageViewPicture(const AVPageViewObj& view, const std::vector<DrawOp>& 
     }
     Canvas clean(aperture);
     try {
-        DrawPage(view, &clean);
+        const RenderedArea page = RenderShownPage(view, aperture);
+        clean.Paste(page.area, page.pixels);
     } catch (const HostError&) {
         throw;
     } catch (const std::exception& e) {
@@ -270,8 +230,8 @@ void WritePageViewPicture(const AVPageViewObj& view, const std::vector<DrawOp>& 
                         std::string("the page cannot be rendered: ") + e.what());
     }
     Canvas canvas = clean;
-    Replay(view, ops, clean, &canvas);
-    WritePng(canvas, path);
+    const std::vector<PictureRgb> outlined = Replay(view, ops, clean, &canvas);
+    WritePng(canvas, DrawColourKey(canvas.Width(), outlined), path);
 }
 
 } // namespace standin

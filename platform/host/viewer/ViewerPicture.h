@@ -1,6 +1,7 @@
-// A picture of a page view as the user would see it: the page rendered by poppler at the view's
-// zoom and rotation, placed where the view shows it, with the drawing record of the view
-// replayed on top (repaints, outlines in their colours, inverted outlines).
+// A picture of a page view as the user would see it: its window, with the part of the shown page
+// that lies in it rendered by poppler at the view's zoom, rotation and scroll, the drawing record
+// of the view replayed on top (repaints, outlines in their colours, inverted outlines), and under
+// it a band with the key of the box colours outlined.
 #pragma once
 
 #include "HostDrawing.h"

@@ -1,0 +1,194 @@
+#include "ViewerShownPage.h"
+
+#include "HostDocument.h"
+#include "HostErrors.h"
+
+#include <poppler-document.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace standin {
+namespace {
+
+constexpr int kMaxTreeDepth = 64;
+// Poppler counts device pixels of the whole page in int.
+constexpr double kLargestPageSide = 1 << 30;
+
+double Real(ASFixed value) {
+    return value / 65536.0;
+}
+
+[[noreturn]] void Refuse(const std::string& reason, int32_t error = kHostErrorDamagedFile) {
+    throw HostError(error, "the page cannot be rendered: " + reason);
+}
+
+QPDFObjectHandle Inherited(QPDFObjectHandle node, const std::string& key) {
+    for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
+        if (node.hasKey(key)) {
+            return node.getKey(key);
+        }
+        node = node.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+// The object in `to`: indirect objects through qpdf's foreign copy, direct containers item by
+// item (qpdf copies indirect objects only).
+QPDFObjectHandle CopyInto(QPDF& to, QPDFObjectHandle from) {
+    if (from.isIndirect()) {
+        return to.copyForeignObject(from);
+    }
+    if (from.isArray()) {
+        QPDFObjectHandle array = QPDFObjectHandle::newArray();
+        for (const QPDFObjectHandle& item : from.aitems()) {
+            array.appendItem(CopyInto(to, item));
+        }
+        return array;
+    }
+    if (from.isDictionary()) {
+        QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+        for (const auto& [key, value] : from.ditems()) {
+            dictionary.replaceKey(key, CopyInto(to, value));
+        }
+        return dictionary;
+    }
+    return from.shallowCopy();
+}
+
+bool IsAtFixedLimit(const ASFixedRect& box) {
+    for (ASFixed value : {box.left, box.top, box.right, box.bottom}) {
+        if (value == INT32_MAX || value == INT32_MIN) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shown page alone in a PDF file's bytes, with the view's media box (also as crop box) and
+// rotation; the resources it inherits become its own.
+std::string ShownPageAlone(const AVPageViewObj& view, const ASFixedRect& box, int rotation) {
+    QPDFObjectHandle shown = view.page->document->PageDictionary(view.page->number);
+    QPDF alone;
+    alone.emptyPDF();
+    QPDFObjectHandle page = alone.copyForeignObject(shown);
+    alone.addPage(page, false);
+    const std::vector<QPDFObjectHandle>& pages = alone.getAllPages();
+    if (pages.size() != 1 || pages[0].getObjGen() != page.getObjGen()) {
+        Refuse("the page shown could not be copied alone");
+    }
+    if (!page.hasKey("/Resources")) {
+        QPDFObjectHandle resources = Inherited(shown, "/Resources");
+        if (resources.isDictionary()) {
+            page.replaceKey("/Resources", CopyInto(alone, resources));
+        }
+    }
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (ASFixed value : {box.left, box.bottom, box.right, box.top}) {
+        array.appendItem(QPDFObjectHandle::newReal(Real(value), 4));
+    }
+    page.replaceKey("/MediaBox", array);
+    page.replaceKey("/CropBox", array.shallowCopy());
+    page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation));
+    QPDFWriter writer(alone);
+    writer.setOutputMemory();
+    writer.write();
+    std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+}
+
+// Whether poppler reads the one page as the page shown: its media box and rotation.
+bool IsPageShown(const poppler::page& page, const ASFixedRect& box, int rotation) {
+    const poppler::rectf media = page.page_rect(poppler::media_box);
+    const double expected[4] = {Real(box.left), Real(box.bottom), Real(box.right), Real(box.top)};
+    const double read[4] = {media.left(), media.top(), media.right(), media.bottom()};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(expected[i] - read[i]) > 0.01) {
+            return false;
+        }
+    }
+    int readRotation = 0;
+    switch (page.orientation()) {
+    case poppler::page::landscape:
+        readRotation = 90;
+        break;
+    case poppler::page::upside_down:
+        readRotation = 180;
+        break;
+    case poppler::page::seascape:
+        readRotation = 270;
+        break;
+    default:
+        break;
+    }
+    return readRotation == rotation;
+}
+
+DeviceRect Intersection(const DeviceRect& a, const DeviceRect& b) {
+    DeviceRect both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+    if (both.left >= both.right || both.top >= both.bottom) {
+        return DeviceRect{0, 0, 0, 0};
+    }
+    return both;
+}
+
+} // namespace
+
+RenderedArea RenderShownPage(const AVPageViewObj& view, const DeviceRect& window) {
+    const ASFixedRect box = PageMediaBox(view);
+    if (IsAtFixedLimit(box)) {
+        Refuse("its media box lies outside the range the viewer shows", kHostErrorOutOfRange);
+    }
+    const int rotation = PageRotation(view);
+    const double side =
+        std::max(Real(box.right) - Real(box.left), Real(box.top) - Real(box.bottom));
+    if (side * view.zoom > kLargestPageSide) {
+        Refuse("the page is too large at this zoom", kHostErrorOutOfRange);
+    }
+    RenderedArea rendered{Intersection(PageRectToDevice(view, box), window), {}};
+    const DeviceRect& area = rendered.area;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width == 0) {
+        return rendered;
+    }
+    const std::string bytes = ShownPageAlone(view, box, rotation);
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        Refuse("the page takes more bytes than poppler reads", kHostErrorOutOfRange);
+    }
+    std::unique_ptr<poppler::document> pdf(
+        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+    if (!pdf || pdf->pages() != 1) {
+        Refuse("poppler does not read the page alone");
+    }
+    std::unique_ptr<poppler::page> page(pdf->create_page(0));
+    if (!page || !IsPageShown(*page, box, rotation)) {
+        Refuse("poppler does not read the page shown");
+    }
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_rgb24);
+    const double dpi = 72.0 * view.zoom;
+    const poppler::image image = renderer.render_page(
+        page.get(), dpi, dpi, area.left - view.originX, area.top - view.originY, width, height);
+    if (!image.is_valid() || image.width() != width || image.height() != height) {
+        Refuse("poppler did not render the page at the size asked");
+    }
+    rendered.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        const char* row = image.const_data() + static_cast<size_t>(y) * image.bytes_per_row();
+        std::copy(row, row + static_cast<size_t>(width) * 3,
+                  rendered.pixels.begin() + static_cast<ptrdiff_t>(y) * width * 3);
+    }
+    return rendered;
+}
+
+} // namespace standin

@@ -1,0 +1,252 @@
+// Pictures of a page view at any zoom, rotation and scroll, read back with libpng: the page's
+// content lies where the view's geometry puts it; pictures that cannot be right are refused and
+// write nothing.
+#include "ViewerPicture.h"
+
+#include "HostErrors.h"
+#include "SamplePdf.h"
+#include "StandinHost.h"
+#include "TemporaryFolder.h"
+
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace standin {
+namespace {
+
+using Rgb = std::array<int, 3>;
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kDesk{0xC0, 0xC0, 0xC0};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    Rgb At(int x, int y) const {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3;
+        return {pixels[at], pixels[at + 1], pixels[at + 2]};
+    }
+};
+
+Picture ReadPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path;
+        return picture;
+    }
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.pixels.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr));
+    return picture;
+}
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0;
+}
+
+std::string Stream(const std::string& content) {
+    return "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+           "\nendstream";
+}
+
+ASFixedRect Fixed(double left, double bottom, double right, double top) {
+    auto fixed = [](double value) { return static_cast<ASFixed>(std::lround(value * 65536)); };
+    return ASFixedRect{fixed(left), fixed(top), fixed(right), fixed(bottom)};
+}
+
+class ViewerPicture : public ::testing::Test {
+protected:
+    // Opens the file and shows its page `number` (from 0).
+    AVPageViewObj& Show(const LiteralPdf& pdf, int number = 0) {
+        const std::string path = m_folder.File("page.pdf");
+        pdf.Write(path);
+        AVDoc* document = m_host.PageViews().OpenFile(path);
+        EXPECT_NE(document, nullptr);
+        if (number != 0) {
+            m_host.PageViews().GoToPage(&document->pageView, number);
+        }
+        return document->pageView;
+    }
+
+    Host m_host;
+    TemporaryFolder m_folder;
+};
+
+// One page of that media box and rotation with a black rectangle [110 170 310 420] on white.
+LiteralPdf BlackRectanglePage(const std::string& mediaBox, int rotation) {
+    return LiteralPdf{{"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " /Rotate " +
+                           std::to_string(rotation) + " /Contents 4 0 R >>",
+                       Stream("0 g 110 170 200 250 re f")}};
+}
+
+TEST_F(ViewerPicture, ThePageLiesWhereTheViewShowsItAtAnyZoomRotationAndScroll) {
+    const struct {
+        int rotation;
+        double zoom;
+        int32_t originX, originY;
+    } kCases[] = {
+        {0, 0.5, 20, 20},    {90, 2, -100, -50}, {180, 2, -300, -400},
+        {270, 0.37, 30, 10}, {0, 2, -150, -500}, {90, 1, 20, 20},
+    };
+    const ASFixedRect black = Fixed(110, 170, 310, 420);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " degrees, zoom " << c.zoom << " from ("
+                                        << c.originX << ", " << c.originY << ")");
+        AVPageViewObj& view = Show(BlackRectanglePage("[10 20 622 812]", c.rotation));
+        m_host.PageViews().SetZoom(&view, c.zoom);
+        view.originX = c.originX;
+        view.originY = c.originY;
+        const std::string png = m_folder.File("view.png");
+        WritePageViewPicture(view, {}, png);
+        const Picture picture = ReadPng(png);
+        ASSERT_EQ(picture.width, 800);
+        ASSERT_GT(picture.height, 1000);
+
+        const DeviceRect d = PageRectToDevice(view, black);
+        const DeviceRect page = PageRectToDevice(view, PageMediaBox(view));
+        const int midX = (d.left + d.right) / 2;
+        const int midY = (d.top + d.bottom) / 2;
+        // Points 3 pixels inside and outside each edge of the rectangle, and beside the page.
+        const struct {
+            int x, y;
+            Rgb colour;
+        } kPoints[] = {
+            {d.left + 3, midY, kBlack},    {d.right - 4, midY, kBlack},
+            {midX, d.top + 3, kBlack},     {midX, d.bottom - 4, kBlack},
+            {d.left - 4, midY, kWhite},    {d.right + 3, midY, kWhite},
+            {midX, d.top - 4, kWhite},     {midX, d.bottom + 3, kWhite},
+            {page.right + 3, midY, kDesk}, {midX, page.bottom + 3, kDesk},
+            {page.left - 4, midY, kDesk},  {midX, page.top - 4, kDesk},
+        };
+        int checked = 0;
+        for (const auto& point : kPoints) {
+            if (point.x >= 0 && point.x < 800 && point.y >= 0 && point.y < 1000) {
+                EXPECT_EQ(picture.At(point.x, point.y), point.colour)
+                    << "at (" << point.x << ", " << point.y << ")";
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 6);
+    }
+}
+
+TEST_F(ViewerPicture, AHugePageShowsTheWindowsPartOnlyAndAPageScrolledAwayShowsTheDesk) {
+    AVPageViewObj& view = Show(BlackRectanglePage("[0 0 14400 14400]", 0));
+    const std::string png = m_folder.File("view.png");
+    WritePageViewPicture(view, {}, png);
+    // The rectangle lies 14,400 - 420 points down the page.
+    view.originY = 20 - (14400 - 420) + 100;
+    WritePageViewPicture(view, {}, png);
+    Picture picture = ReadPng(png);
+    EXPECT_EQ(picture.At(20 + 200, 100 + 125), kBlack);
+    EXPECT_EQ(picture.At(20 + 200, 90), kWhite);
+    EXPECT_EQ(picture.At(10, 200), kDesk);
+
+    view.originX = -20000;
+    WritePageViewPicture(view, {}, png);
+    picture = ReadPng(png);
+    EXPECT_EQ(picture.At(400, 500), kDesk);
+    EXPECT_EQ(picture.At(799, 999), kDesk);
+}
+
+// The key under the window names the boxes whose outlines show: not one drawn outside the window,
+// nor one that a repaint erased.
+TEST_F(ViewerPicture, TheKeyNamesTheBoxesWhoseOutlinesShow) {
+    AVPageViewObj& view = Show(BlackRectanglePage("[0 0 612 792]", 0));
+    auto outline = [&](DeviceRect rect, ASFixed r, ASFixed g, ASFixed b) {
+        return DrawOp{DrawOp::kDrawRectOutline,         &view, rect,
+                      PDColorValueRec{1, {r, g, b, 0}}, 1,     {}};
+    };
+    const ASFixed one = 0x10000;
+    const std::vector<DrawOp> ops = {
+        outline({-500, -500, -100, -100}, one, 0, 0), // red: MediaBox
+        outline({50, 50, 400, 400}, 0, one, 0),       // green: CropBox
+        DrawOp{DrawOp::kRedraw, &view, {0, 0, 800, 1000}, {}, 0, {}},
+        outline({100, 100, 300, 300}, 0, 0, one / 2), // half blue: TrimBox
+    };
+    const std::string png = m_folder.File("view.png");
+    WritePageViewPicture(view, ops, png);
+    const Picture picture = ReadPng(png);
+    std::set<Rgb> key;
+    for (int y = 1000; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            key.insert(picture.At(x, y));
+        }
+    }
+    EXPECT_EQ(key.count(Rgb{0, 0, 255}), 1u);
+    EXPECT_EQ(key.count(kRed), 0u);
+    EXPECT_EQ(key.count(Rgb{0, 255, 0}), 0u);
+}
+
+TEST_F(ViewerPicture, ResourcesThePageInheritsAreRenderedWithIt) {
+    const LiteralPdf pdf{{"<< /Type /Catalog /Pages 2 0 R >>",
+                          "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792]"
+                          " /Resources << /XObject << /Box 5 0 R >> >> >>",
+                          "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>", Stream("/Box Do"),
+                          "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Length 24 >>\n"
+                          "stream\n1 0 0 rg 100 100 50 50 re f\nendstream"}};
+    AVPageViewObj& view = Show(pdf);
+    const std::string png = m_folder.File("view.png");
+    WritePageViewPicture(view, {}, png);
+    EXPECT_EQ(ReadPng(png).At(20 + 125, 20 + 792 - 125), kRed);
+}
+
+// The first entry of the page tree's kids is an integer: the viewer counts it as page 1 (which
+// cannot be read), so page 2 is the red one. Poppler, reading the whole file, skipped it.
+TEST_F(ViewerPicture, ThePictureShowsThePageShownOrNothing) {
+    const LiteralPdf pdf{{"<< /Type /Catalog /Pages 2 0 R >>",
+                          "<< /Type /Pages /Kids [7 3 0 R 4 0 R] /Count 3"
+                          " /MediaBox [0 0 612 792] >>",
+                          "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>",
+                          "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>",
+                          Stream("1 0 0 rg 0 0 612 792 re f"),
+                          Stream("0 0 1 rg 0 0 612 792 re f")}};
+    AVPageViewObj& view = Show(pdf, 1);
+    const std::string png = m_folder.File("page2.png");
+    WritePageViewPicture(view, {}, png);
+    EXPECT_EQ(ReadPng(png).At(300, 400), kRed);
+
+    m_host.PageViews().GoToPage(&view, 0);
+    const std::string refused = m_folder.File("page1.png");
+    EXPECT_THROW(WritePageViewPicture(view, {}, refused), HostError);
+    EXPECT_FALSE(Exists(refused));
+}
+
+TEST_F(ViewerPicture, APageThatCannotBeRenderedRightIsRefusedAndWritesNothing) {
+    const struct {
+        const char* mediaBox;
+        double zoom;
+    } kCases[] = {
+        {"[0 0 65535 65535]", 1},               // beyond the 16.16 range
+        {"[-32000 -32000 32000 32000]", 20000}, // beyond what poppler counts
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mediaBox);
+        AVPageViewObj& view = Show(BlackRectanglePage(c.mediaBox, 0));
+        m_host.PageViews().SetZoom(&view, c.zoom);
+        const std::string png = m_folder.File("view.png");
+        EXPECT_THROW(WritePageViewPicture(view, {}, png), HostError);
+        EXPECT_FALSE(Exists(png));
+    }
+}
+
+} // namespace
+} // namespace standin
