@@ -258,8 +258,8 @@ TEST_F(ViewerEndToEnd, APageThatCannotBeRenderedFailsTheLineAndWritesNoPicture) 
     const ViewerRun run =
         Viewer("print boxes\npicture " + png + "\n", "--open " + ShellQuoted(pdf));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.output, ::testing::HasSubstr("job.script:2: cannot write the picture " + png +
-                                                 ": the page cannot be rendered: "));
+    EXPECT_THAT(run.output, ::testing::HasSubstr("job.script:2: cannot write the picture \"" + png +
+                                                 "\": the page cannot be rendered: "));
     EXPECT_FALSE(std::ifstream(png).good());
 }
 
