@@ -37,11 +37,13 @@ Bytes PhotoLikeImage(int width, int height, int components) {
             const double hill = std::sin(u * 9.0 + std::sin(v * 5.0) * 2.0) * 0.08 + 0.55;
             const bool ground = v > hill;
             const double texture =
-                ground ? 18 * std::sin(x * 0.21 + std::sin(y * 0.13) * 3) * std::sin(y * 0.17) : 0;
+                ground ? 30 * std::sin(x * 0.21 + std::sin(y * 0.13) * 3) * std::sin(y * 0.17) +
+                             10 * std::sin(x * 1.3 + y * 0.7)
+                       : 6 * std::sin(x * 0.05 + y * 0.02);
             const double disc = std::hypot(u - 0.7, v - 0.3) < 0.12 ? 60 : 0;
             for (int c = 0; c < components; ++c) {
                 state = state * 1103515245 + 12345;
-                const double noise = double((state >> 16) % 13) - 6;
+                const double noise = double((state >> 16) % 25) - 12;
                 const double base = ground ? 70 + 40 * c + 30 * u : sky - 35 * c + disc;
                 const double value = base + texture + noise;
                 samples[at++] = static_cast<unsigned char>(value < 0     ? 0

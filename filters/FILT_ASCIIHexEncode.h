@@ -1,10 +1,8 @@
 // Encoder of the hexadecimal encoding, in lines of a set number of input bytes, ending with '>'.
 #pragma once
 
+#include "FILT_HexDigits.h"
 #include "FILT_LineEncoder.h"
-
-// The two lower-case hexadecimal digits of every byte value, in order.
-extern const char gAsciiCode[513];
 
 // Its line length counts input bytes, two characters each.
 class FILT_ASCIIHexEncode : public FILT_LineEncoder {

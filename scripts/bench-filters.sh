@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the stream filter benchmarks pinned to one core, with repetitions, and prints their ratio
-# tables (medians; decoders count decoded bytes, encoders input bytes):
+# tables (medians, repetitions of the benchmarks interleaved in random order; decoders count
+# decoded bytes, encoders input bytes):
 #   scripts/bench-filters.sh [CORE] [REPETITIONS] [BENCHMARK...]
 # CORE "auto" (the default) takes the core that was least busy over the last second.
 # Needs the mac build (bash scripts/build.sh mac).
@@ -28,6 +29,7 @@ for bench in "${benches[@]}"; do
   [[ "$pinned" != auto ]] || pinned=$(least_busy_core)
   echo "=== $bench (core $pinned, $repetitions repetitions, load $(cut -d' ' -f1-3 /proc/loadavg))"
   taskset -c "$pinned" "build/mac/bench/$bench" --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true --benchmark_color=false |
+    --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
+    --benchmark_color=false |
     sed -n '/^JPEG \|^ours /,$p'
 done

@@ -1,0 +1,16 @@
+// Hexadecimal digits in bulk for the ASCIIHex filters: AVX2 or SSSE3 where the processor has
+// them (checked at run time), a plain loop elsewhere; the results are the same on every path.
+#pragma once
+
+#include <cstddef>
+
+// The two lower-case hexadecimal digits of every byte value, in order.
+extern const char gAsciiCode[513];
+
+// Writes the two lower-case digits of each of count bytes: 2 × count characters.
+void FILT_EncodeHexDigits(const unsigned char* in, size_t count, unsigned char* out);
+
+// Decodes pairs of digits (either case) from the start of in, size characters, for as long as
+// both characters of a pair are digits, into at most room bytes; the number of bytes written
+// (two characters read for each). May write up to 16 bytes beyond them within room.
+size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room);

@@ -1,0 +1,62 @@
+#include "FILT_HexDigits.h"
+#include "FILT_TestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Every length across the vector widths, at every alignment of the input within a word.
+TEST(FILT_HexDigits, EncodesEveryLengthAndAlignmentLikeTheTable) {
+    const Bytes input = PseudoRandom(300, 11);
+    for (size_t offset = 0; offset < 4; ++offset) {
+        for (size_t count = 0; count <= 200; ++count) {
+            std::string expected;
+            for (size_t i = 0; i < count; ++i) {
+                expected.append(gAsciiCode + 2 * input[offset + i], 2);
+            }
+            Bytes out(2 * count + 8, '#');
+            FILT_EncodeHexDigits(input.data() + offset, count, out.data());
+            ASSERT_EQ(std::string(out.begin(), out.begin() + long(2 * count)), expected)
+                << "offset " << offset << ", count " << count;
+            ASSERT_EQ(std::string(out.begin() + long(2 * count), out.end()), "########")
+                << "nothing written after the digits";
+        }
+    }
+}
+
+// Pairs up to the first byte that is no digit (at every place of a long run), within room and
+// never beyond it.
+TEST(FILT_HexDigits, DecodesPairsUpToTheFirstOtherByteWithinRoom) {
+    const Bytes plain = PseudoRandom(64, 5);
+    std::string digits;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        digits.append(gAsciiCode + 2 * plain[i], 2);
+        if (i % 3 == 0) {
+            digits[2 * i] = static_cast<char>(std::toupper(digits[2 * i]));
+        }
+    }
+    for (size_t stop = 0; stop <= digits.size(); ++stop) {
+        for (const char other : {' ', 'g', '>', '\0', '\xB0'}) {
+            std::string text = digits;
+            if (stop < text.size()) {
+                text[stop] = other;
+            }
+            for (size_t room : {size_t(0), size_t(7), size_t(16), size_t(17), size_t(64)}) {
+                Bytes out(room + 1, 0xEE);
+                const size_t n =
+                    FILT_DecodeHexPairs(reinterpret_cast<const unsigned char*>(text.data()),
+                                        text.size(), out.data(), room);
+                const size_t expected = std::min(stop / 2, room);
+                ASSERT_EQ(n, expected) << "stop " << stop << ", room " << room;
+                ASSERT_TRUE(std::equal(out.begin(), out.begin() + long(n), plain.begin()))
+                    << "stop " << stop << ", room " << room;
+                ASSERT_EQ(out[room], 0xEE) << "written beyond room " << room;
+            }
+        }
+    }
+}
+
+} // namespace
