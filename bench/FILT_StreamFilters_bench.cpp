@@ -308,11 +308,16 @@ bool IsHexSpace(unsigned char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// After the vector loop: white space is skipped and pairs are decoded one at a time up to the
-// next place where the vector loop can go on; false at the end or at a byte that is no digit.
-bool ScalarHexStep(const unsigned char*& p, const unsigned char* end, unsigned char*& o) {
+// Where the vector loop stopped: white space is skipped, or else one pair decoded; false at the
+// end or at a byte that is no digit.
+__attribute__((noinline)) bool ScalarHexStep(const unsigned char*& p, const unsigned char* end,
+                                             unsigned char*& o) {
+    const unsigned char* const start = p;
     while (p < end && IsHexSpace(*p)) {
         ++p;
+    }
+    if (p != start) {
+        return true;
     }
     if (end - p < 2) {
         return false;
@@ -327,14 +332,17 @@ bool ScalarHexStep(const unsigned char*& p, const unsigned char* end, unsigned c
     return true;
 }
 
-// 16 digits into 8 bytes (32 into 16 for AVX2) with the checks of every digit; white space
-// between pairs handled by the scalar step.
+// 16 digits into 8 bytes (32 into 16 for AVX2) with the checks of every digit; in a block with
+// another byte, the pairs before it; white space between pairs skipped by the scalar step.
 __attribute__((target("ssse3"))) size_t Ssse3HexDecode(const Bytes& in, Bytes& out) {
-    const unsigned char* p = in.data();
-    const unsigned char* const end = p + in.size();
-    unsigned char* o = out.data();
+    const unsigned char* next = in.data();
+    const unsigned char* const end = next + in.size();
+    unsigned char* written = out.data();
     const __m128i weights = _mm_set1_epi16(0x0110); // high digit x 16 + low digit
     do {
+        // The vector loop on copies that stay in registers.
+        const unsigned char* p = next;
+        unsigned char* o = written;
         while (end - p >= 16) {
             const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i digit = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
@@ -342,28 +350,38 @@ __attribute__((target("ssse3"))) size_t Ssse3HexDecode(const Bytes& in, Bytes& o
                 _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
             const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
             const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
-            if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF) {
-                break;
-            }
+            const unsigned int valid =
+                static_cast<unsigned int>(_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)));
             // A digit's low four bits, plus 9 for a letter.
             const __m128i values = _mm_add_epi8(
                 _mm_and_si128(chars, _mm_set1_epi8(0x0F)),
                 _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('9')), _mm_set1_epi8(9)));
             const __m128i pairs = _mm_maddubs_epi16(values, weights);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(pairs, pairs));
+            if (valid != 0xFFFF) {
+                const unsigned int digits = unsigned(__builtin_ctz(~valid)) & ~1u;
+                p += digits;
+                o += digits / 2;
+                break;
+            }
             p += 16;
             o += 8;
         }
-    } while (ScalarHexStep(p, end, o));
-    return size_t(o - out.data());
+        next = p;
+        written = o;
+    } while (ScalarHexStep(next, end, written));
+    return size_t(written - out.data());
 }
 
 __attribute__((target("avx2"))) size_t Avx2HexDecode(const Bytes& in, Bytes& out) {
-    const unsigned char* p = in.data();
-    const unsigned char* const end = p + in.size();
-    unsigned char* o = out.data();
+    const unsigned char* next = in.data();
+    const unsigned char* const end = next + in.size();
+    unsigned char* written = out.data();
     const __m256i weights = _mm256_set1_epi16(0x0110);
     do {
+        // The vector loop on copies that stay in registers.
+        const unsigned char* p = next;
+        unsigned char* o = written;
         while (end - p >= 32) {
             const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
             const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
@@ -373,9 +391,8 @@ __attribute__((target("avx2"))) size_t Avx2HexDecode(const Bytes& in, Bytes& out
                 _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
             const __m256i isLetter =
                 _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
-            if (_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)) != -1) {
-                break;
-            }
+            const unsigned int valid =
+                static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)));
             // A digit's low four bits, plus 9 for a letter.
             const __m256i values =
                 _mm256_add_epi8(_mm256_and_si256(chars, _mm256_set1_epi8(0x0F)),
@@ -385,11 +402,19 @@ __attribute__((target("avx2"))) size_t Avx2HexDecode(const Bytes& in, Bytes& out
             const __m256i packed =
                 _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(packed));
+            if (valid != 0xFFFFFFFFu) {
+                const unsigned int digits = unsigned(__builtin_ctz(~valid)) & ~1u;
+                p += digits;
+                o += digits / 2;
+                break;
+            }
             p += 32;
             o += 16;
         }
-    } while (ScalarHexStep(p, end, o));
-    return size_t(o - out.data());
+        next = p;
+        written = o;
+    } while (ScalarHexStep(next, end, written));
+    return size_t(written - out.data());
 }
 
 size_t SimpleA85Encode(const Bytes& in, Bytes& out) {

@@ -11,4 +11,7 @@ public:
 
     const char* Name() const override;
     void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) override;
+
+private:
+    void EncodeWholeLines(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf);
 };

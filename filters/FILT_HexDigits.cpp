@@ -69,43 +69,70 @@ bool HasSsse3() {
     return has;
 }
 
-// Each nibble looked up in the digits with a byte shuffle, high and low digits interleaved.
-__attribute__((target("avx2"))) size_t EncodeAvx2(const unsigned char* in, size_t count,
-                                                  unsigned char* out) {
-    const __m256i digits =
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kDigits)));
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-        const __m256i high =
-            _mm256_shuffle_epi8(digits, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
-        const __m256i low = _mm256_shuffle_epi8(digits, _mm256_and_si256(bytes, nibble));
-        const __m256i first = _mm256_unpacklo_epi8(high, low);  // bytes 0-7 and 16-23
-        const __m256i second = _mm256_unpackhi_epi8(high, low); // bytes 8-15 and 24-31
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i),
-                            _mm256_permute2x128_si256(first, second, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 32),
-                            _mm256_permute2x128_si256(first, second, 0x31));
+// Each nibble looked up in the digits with a byte shuffle, high and low digits interleaved:
+// 32 bytes a step, then 16, then one at a time; the end-of-line text before every line.
+__attribute__((target("avx2"))) void EncodeLinesAvx2(const unsigned char* in, size_t lines,
+                                                     size_t count, const char* eol,
+                                                     size_t eolLength, unsigned char* out) {
+    const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDigits));
+    const __m256i digits2 = _mm256_broadcastsi128_si256(digits);
+    const __m256i nibble2 = _mm256_set1_epi8(0x0F);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    for (size_t line = 0; line < lines; ++line) {
+        for (size_t k = 0; k < eolLength; ++k) {
+            *out++ = static_cast<unsigned char>(eol[k]);
+        }
+        size_t i = 0;
+        for (; i + 32 <= count; i += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+            const __m256i high = _mm256_shuffle_epi8(
+                digits2, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble2));
+            const __m256i low = _mm256_shuffle_epi8(digits2, _mm256_and_si256(bytes, nibble2));
+            const __m256i first = _mm256_unpacklo_epi8(high, low);  // bytes 0-7 and 16-23
+            const __m256i second = _mm256_unpackhi_epi8(high, low); // bytes 8-15 and 24-31
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i),
+                                _mm256_permute2x128_si256(first, second, 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 32),
+                                _mm256_permute2x128_si256(first, second, 0x31));
+        }
+        for (; i + 16 <= count; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i high =
+                _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
+            const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
+                             _mm_unpackhi_epi8(high, low));
+        }
+        EncodeScalar(in + i, count - i, out + 2 * i);
+        in += count;
+        out += 2 * count;
     }
-    return i;
 }
 
-__attribute__((target("ssse3"))) size_t EncodeSsse3(const unsigned char* in, size_t count,
-                                                    unsigned char* out) {
+__attribute__((target("ssse3"))) void EncodeLinesSsse3(const unsigned char* in, size_t lines,
+                                                       size_t count, const char* eol,
+                                                       size_t eolLength, unsigned char* out) {
     const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDigits));
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i high =
-            _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
-        const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
-                         _mm_unpackhi_epi8(high, low));
+    for (size_t line = 0; line < lines; ++line) {
+        for (size_t k = 0; k < eolLength; ++k) {
+            *out++ = static_cast<unsigned char>(eol[k]);
+        }
+        size_t i = 0;
+        for (; i + 16 <= count; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i high =
+                _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
+            const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
+                             _mm_unpackhi_epi8(high, low));
+        }
+        EncodeScalar(in + i, count - i, out + 2 * i);
+        in += count;
+        out += 2 * count;
     }
-    return i;
 }
 
 // 32 characters into 16 bytes while all of them are digits; at the first block with another
@@ -144,16 +171,27 @@ __attribute__((target("avx2"))) size_t DecodeAvx2(const unsigned char* in, size_
 
 } // namespace
 
-void FILT_EncodeHexDigits(const unsigned char* in, size_t count, unsigned char* out) {
-    size_t done = 0;
+void FILT_EncodeHexLines(const unsigned char* in, size_t lines, size_t count, const char* eol,
+                         size_t eolLength, unsigned char* out) {
 #if defined(FILT_HEX_X86)
     if (HasAvx2()) {
-        done = EncodeAvx2(in, count, out);
-    } else if (HasSsse3()) {
-        done = EncodeSsse3(in, count, out);
+        EncodeLinesAvx2(in, lines, count, eol, eolLength, out);
+        return;
+    }
+    if (HasSsse3()) {
+        EncodeLinesSsse3(in, lines, count, eol, eolLength, out);
+        return;
     }
 #endif
-    EncodeScalar(in + done, count - done, out + 2 * done);
+    for (size_t line = 0; line < lines; ++line) {
+        std::memcpy(out, eol, eolLength);
+        EncodeScalar(in + line * count, count, out + eolLength);
+        out += eolLength + 2 * count;
+    }
+}
+
+void FILT_EncodeHexDigits(const unsigned char* in, size_t count, unsigned char* out) {
+    FILT_EncodeHexLines(in, 1, count, "", 0, out);
 }
 
 size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room) {

@@ -10,6 +10,11 @@ extern const char gAsciiCode[513];
 // Writes the two lower-case digits of each of count bytes: 2 × count characters.
 void FILT_EncodeHexDigits(const unsigned char* in, size_t count, unsigned char* out);
 
+// Writes lines lines of count bytes each, every line as the eolLength characters of eol followed
+// by the two digits of each byte: lines × (eolLength + 2 × count) characters.
+void FILT_EncodeHexLines(const unsigned char* in, size_t lines, size_t count, const char* eol,
+                         size_t eolLength, unsigned char* out);
+
 // Decodes pairs of digits (either case) from the start of in, size characters, for as long as
 // both characters of a pair are digits, into at most room bytes; the number of bytes written
 // (two characters read for each). May write up to 16 bytes beyond them within room.

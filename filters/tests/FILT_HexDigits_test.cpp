@@ -27,6 +27,26 @@ TEST(FILT_HexDigits, EncodesEveryLengthAndAlignmentLikeTheTable) {
     }
 }
 
+TEST(FILT_HexDigits, EncodesLinesEachAfterItsEndOfLineText) {
+    const Bytes input = PseudoRandom(5 * 70, 12);
+    for (const std::string eol : {"", "\r", "\r\n", "123456789"}) {
+        for (size_t count = 1; count <= 70; ++count) {
+            const size_t lines = input.size() / count < 5 ? input.size() / count : 5;
+            std::string expected;
+            for (size_t line = 0; line < lines; ++line) {
+                expected += eol;
+                for (size_t i = 0; i < count; ++i) {
+                    expected.append(gAsciiCode + 2 * input[line * count + i], 2);
+                }
+            }
+            Bytes out(expected.size() + 8, '#');
+            FILT_EncodeHexLines(input.data(), lines, count, eol.data(), eol.size(), out.data());
+            ASSERT_EQ(std::string(out.begin(), out.end()), expected + "########")
+                << "count " << count << ", end of line " << eol.size();
+        }
+    }
+}
+
 // Pairs up to the first byte that is no digit (at every place of a long run), within room and
 // never beyond it.
 TEST(FILT_HexDigits, DecodesPairsUpToTheFirstOtherByteWithinRoom) {
