@@ -130,29 +130,15 @@ void FILT_ASCIIHexDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
     }
 }
 
-// The common case between bytes: whole digit pairs in bulk, white space between pairs skipped.
+// The common case between bytes: whole digit pairs and white space between them, in bulk.
 void FILT_ASCIIHexDecode::DecodeWholePairs(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) {
     if (m_nibbleCount != 0 || !m_writeOutput || m_maxBytes != 0) {
         return;
     }
-    const unsigned char* in = inBuf.GetPtr();
-    const unsigned char* const inEnd = in + inBuf.DataAvailable();
-    unsigned char* out = outBuf.PutPtr();
-    unsigned char* const outEnd = out + outBuf.SpaceRemaining();
-    for (;;) {
-        const size_t n = FILT_DecodeHexPairs(in, size_t(inEnd - in), out, size_t(outEnd - out));
-        in += 2 * n;
-        out += n;
-        const unsigned char* const spaceStart = in;
-        while (in < inEnd && m_digitVal[*in] == kSpace) {
-            ++in;
-        }
-        if (in == spaceStart) {
-            break; // the end of the input or the output, or a byte for the loop by bytes
-        }
-    }
-    const unsigned int produced = static_cast<unsigned int>(out - outBuf.PutPtr());
-    inBuf.Consume(static_cast<unsigned int>(in - inBuf.GetPtr()));
-    outBuf.Produce(produced);
-    m_bytesDecoded += produced;
+    size_t used = 0;
+    const size_t produced = FILT_DecodeHexPairs(inBuf.GetPtr(), inBuf.DataAvailable(),
+                                                outBuf.PutPtr(), outBuf.SpaceRemaining(), used);
+    inBuf.Consume(static_cast<unsigned int>(used));
+    outBuf.Produce(static_cast<unsigned int>(produced));
+    m_bytesDecoded += static_cast<unsigned int>(produced);
 }

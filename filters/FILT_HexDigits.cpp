@@ -44,17 +44,34 @@ void EncodeScalar(const unsigned char* in, size_t count, unsigned char* out) {
     }
 }
 
-size_t DecodeScalar(const unsigned char* in, size_t size, unsigned char* out, size_t room) {
+// White space that may stand between pairs: 0x08 to 0x0D and the space.
+bool IsSpace(unsigned char c) {
+    return c == ' ' || (c >= 0x08 && c <= 0x0D);
+}
+
+// Pairs one at a time from in[at], white space between them skipped.
+size_t DecodeScalar(const unsigned char* in, size_t size, size_t& used, unsigned char* out,
+                    size_t room) {
+    size_t at = used; // a local, which stores into out cannot change
     size_t n = 0;
-    while (n < room && 2 * n + 2 <= size) {
-        const unsigned int high = kDigitTable.value[in[2 * n]];
-        const unsigned int low = kDigitTable.value[in[2 * n + 1]];
-        if ((high | low) > 15) {
-            break;
+    for (;;) {
+        while (n < room && at + 2 <= size) {
+            const unsigned int high = kDigitTable.value[in[at]];
+            const unsigned int low = kDigitTable.value[in[at + 1]];
+            if ((high | low) > 15) {
+                break;
+            }
+            out[n++] = static_cast<unsigned char>(high << 4 | low);
+            at += 2;
         }
-        out[n++] = static_cast<unsigned char>(high << 4 | low);
+        if (at == size || !IsSpace(in[at])) {
+            used = at;
+            return n;
+        }
+        while (at < size && IsSpace(in[at])) {
+            ++at;
+        }
     }
-    return n;
 }
 
 #if defined(FILT_HEX_X86)
@@ -135,36 +152,57 @@ __attribute__((target("ssse3"))) void EncodeLinesSsse3(const unsigned char* in, 
     }
 }
 
-// 32 characters into 16 bytes while all of them are digits; at the first block with another
-// byte, the whole pairs before it.
+// 32 characters into 16 bytes while all of them are digits; in a block with another byte, the
+// pairs before it, then the white space after them skipped.
 __attribute__((target("avx2"))) size_t DecodeAvx2(const unsigned char* in, size_t size,
-                                                  unsigned char* out, size_t room) {
+                                                  size_t& used, unsigned char* out, size_t room) {
     const __m256i weights = _mm256_set1_epi16(0x0110); // high digit × 16 + low digit
+    size_t at = 0; // a local, which stores into out cannot change
     size_t n = 0;
-    while (size - 2 * n >= 32 && room - n >= 16) {
-        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * n));
-        const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-        const __m256i letter =
-            _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-        const __m256i isDigit =
-            _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
-        const __m256i isLetter =
-            _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
-        const unsigned int valid =
-            static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)));
-        // A digit's low four bits, plus 9 for a letter.
-        const __m256i values = _mm256_add_epi8(
-            _mm256_and_si256(chars, _mm256_set1_epi8(0x0F)),
-            _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8('9')), _mm256_set1_epi8(9)));
-        const __m256i pairs = _mm256_maddubs_epi16(values, weights);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm256_castsi256_si128(packed));
-        if (valid != 0xFFFFFFFFu) {
-            return n + static_cast<size_t>(__builtin_ctz(~valid)) / 2;
+    for (;;) {
+        bool partial = false;
+        while (size - at >= 32 && room - n >= 16) {
+            const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at));
+            const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+            const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)),
+                                                   _mm256_set1_epi8('a'));
+            const __m256i isDigit =
+                _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+            const __m256i isLetter =
+                _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
+            const unsigned int valid =
+                static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)));
+            // A digit's low four bits, plus 9 for a letter.
+            const __m256i values =
+                _mm256_add_epi8(_mm256_and_si256(chars, _mm256_set1_epi8(0x0F)),
+                                _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8('9')),
+                                                 _mm256_set1_epi8(9)));
+            const __m256i pairs = _mm256_maddubs_epi16(values, weights);
+            const __m256i packed =
+                _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm256_castsi256_si128(packed));
+            if (valid != 0xFFFFFFFFu) {
+                const size_t pairsBefore = static_cast<size_t>(__builtin_ctz(~valid)) / 2;
+                at += 2 * pairsBefore;
+                n += pairsBefore;
+                partial = true;
+                break;
+            }
+            at += 32;
+            n += 16;
         }
-        n += 16;
+        if (!partial) {
+            used = at;
+            return n + DecodeScalar(in, size, used, out + n, room - n);
+        }
+        if (at == size || !IsSpace(in[at])) {
+            used = at;
+            return n;
+        }
+        while (at < size && IsSpace(in[at])) {
+            ++at;
+        }
     }
-    return n + DecodeScalar(in + 2 * n, size - 2 * n, out + n, room - n);
 }
 
 #endif
@@ -194,11 +232,13 @@ void FILT_EncodeHexDigits(const unsigned char* in, size_t count, unsigned char* 
     FILT_EncodeHexLines(in, 1, count, "", 0, out);
 }
 
-size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room) {
+size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room,
+                           size_t& used) {
+    used = 0;
 #if defined(FILT_HEX_X86)
     if (HasAvx2()) {
-        return DecodeAvx2(in, size, out, room);
+        return DecodeAvx2(in, size, used, out, room);
     }
 #endif
-    return DecodeScalar(in, size, out, room);
+    return DecodeScalar(in, size, used, out, room);
 }

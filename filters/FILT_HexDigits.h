@@ -15,7 +15,10 @@ void FILT_EncodeHexDigits(const unsigned char* in, size_t count, unsigned char* 
 void FILT_EncodeHexLines(const unsigned char* in, size_t lines, size_t count, const char* eol,
                          size_t eolLength, unsigned char* out);
 
-// Decodes pairs of digits (either case) from the start of in, size characters, for as long as
-// both characters of a pair are digits, into at most room bytes; the number of bytes written
-// (two characters read for each). May write up to 16 bytes beyond them within room.
-size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room);
+// Decodes pairs of digits (either case) from the start of in, size characters, skipping white
+// space (0x08 to 0x0D, the space) between pairs, into at most room bytes: the number of bytes
+// written, with the characters read in used. Stops at the end of in, when room is full, and
+// before a byte that is neither (or a digit whose partner does not follow it). May write up to
+// 16 bytes beyond the bytes it counts, within room.
+size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room,
+                           size_t& used);

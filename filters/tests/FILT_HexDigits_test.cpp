@@ -59,21 +59,52 @@ TEST(FILT_HexDigits, DecodesPairsUpToTheFirstOtherByteWithinRoom) {
         }
     }
     for (size_t stop = 0; stop <= digits.size(); ++stop) {
-        for (const char other : {' ', 'g', '>', '\0', '\xB0'}) {
+        for (const char other : {'g', '>', '\0', '\xB0', '\x07'}) {
             std::string text = digits;
             if (stop < text.size()) {
                 text[stop] = other;
             }
             for (size_t room : {size_t(0), size_t(7), size_t(16), size_t(17), size_t(64)}) {
                 Bytes out(room + 1, 0xEE);
+                size_t used = 0;
                 const size_t n =
                     FILT_DecodeHexPairs(reinterpret_cast<const unsigned char*>(text.data()),
-                                        text.size(), out.data(), room);
+                                        text.size(), out.data(), room, used);
                 const size_t expected = std::min(stop / 2, room);
                 ASSERT_EQ(n, expected) << "stop " << stop << ", room " << room;
+                ASSERT_EQ(used, 2 * n) << "stop " << stop << ", room " << room;
                 ASSERT_TRUE(std::equal(out.begin(), out.begin() + long(n), plain.begin()))
                     << "stop " << stop << ", room " << room;
                 ASSERT_EQ(out[room], 0xEE) << "written beyond room " << room;
+            }
+        }
+    }
+}
+
+// White space between pairs is read over, at every place and of every kind; inside a pair it
+// stops the bulk decoding before the pair.
+TEST(FILT_HexDigits, SkipsWhiteSpaceBetweenPairsOnly) {
+    const Bytes plain = PseudoRandom(40, 6);
+    std::string digits;
+    for (unsigned char b : plain) {
+        digits.append(gAsciiCode + 2 * b, 2);
+    }
+    for (size_t at = 0; at <= digits.size(); at += 1) {
+        for (const char* space : {" ", "\b", "\t", "\r\n", "\f  \x0B"}) {
+            std::string text = digits;
+            text.insert(at, space);
+            Bytes out(plain.size());
+            size_t used = 0;
+            const size_t n =
+                FILT_DecodeHexPairs(reinterpret_cast<const unsigned char*>(text.data()),
+                                    text.size(), out.data(), out.size(), used);
+            if (at % 2 == 0) {
+                ASSERT_EQ(n, plain.size()) << "at " << at;
+                ASSERT_EQ(used, text.size()) << "at " << at;
+                ASSERT_EQ(out, plain) << "at " << at;
+            } else {
+                ASSERT_EQ(n, at / 2) << "at " << at;
+                ASSERT_EQ(used, at - 1) << "at " << at;
             }
         }
     }
