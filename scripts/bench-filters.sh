@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the stream filter benchmarks pinned to one core, with repetitions, and prints their ratio
-# tables (medians, repetitions of the benchmarks interleaved in random order; decoders count
-# decoded bytes, encoders input bytes):
+# tables (medians of CPU time; decoders count decoded bytes, encoders input bytes). Many short
+# repetitions of all benchmarks of a program run interleaved in random order, so that the load of
+# a shared machine falls on a filter and its peers alike:
 #   scripts/bench-filters.sh [CORE] [REPETITIONS] [BENCHMARK...]
 # CORE "auto" (the default) takes the core that was least busy over the last second.
 # Needs the mac build (bash scripts/build.sh mac).
@@ -20,7 +21,7 @@ least_busy_core() {
 }
 
 core=${1:-auto}
-repetitions=${2:-15}
+repetitions=${2:-21}
 shift $(($# < 2 ? $# : 2))
 benches=("$@")
 [[ ${#benches[@]} -gt 0 ]] || benches=(FILT_StreamFilters_bench FILT_CCITT_bench FILT_DCT_bench)
@@ -29,7 +30,8 @@ for bench in "${benches[@]}"; do
   [[ "$pinned" != auto ]] || pinned=$(least_busy_core)
   echo "=== $bench (core $pinned, $repetitions repetitions, load $(cut -d' ' -f1-3 /proc/loadavg))"
   taskset -c "$pinned" "build/mac/bench/$bench" --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
+    --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_color=false |
     sed -n '/^JPEG \|^ours /,$p'
 done
