@@ -25,6 +25,7 @@
 #include <qpdf/Pl_RunLength.hh>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -173,7 +174,8 @@ Bytes Encoded(const Bytes& plain, const Configure<Filter>& configure = {}) {
 template <class Filter>
 void BenchFilter(benchmark::State& state, const Bytes& input, size_t plainBytes,
                  const Configure<Filter>& configure) {
-    Bytes output(input.size() * 3 + kWindow);
+    // Room for all of the output, so that no run grows the buffer while it is timed.
+    Bytes output(std::max(input.size() * 3, plainBytes) + 2 * kWindow);
     for (auto _ : state) {
         Filter filter;
         if (configure) {
@@ -197,7 +199,7 @@ using Loop = size_t (*)(const Bytes& in, Bytes& out);
 
 // A peer that turns all of input into output in one call.
 void BenchLoop(benchmark::State& state, const Bytes& input, size_t plainBytes, Loop loop) {
-    Bytes output(input.size() * 3 + 64);
+    Bytes output(std::max(input.size() * 3, plainBytes) + 64);
     for (auto _ : state) {
         benchmark::DoNotOptimize(loop(input, output));
         benchmark::ClobberMemory();
@@ -561,7 +563,7 @@ void SetUnbrokenLines(FILT_ASCIIHexEncode& encoder) {
 
 // A peer that does not give the expected bytes would make its figures meaningless.
 void CheckPeer(const char* name, Loop loop, const Bytes& input, const Bytes& expected) {
-    Bytes output(input.size() * 3 + 64);
+    Bytes output(std::max(input.size() * 3, expected.size()) + 64);
     output.resize(loop(input, output));
     if (output != expected) {
         std::fprintf(stderr, "peer %s gives wrong bytes\n", name);
