@@ -346,6 +346,7 @@ __attribute__((target("ssse3"))) size_t Ssse3HexDecode(const Bytes& in, Bytes& o
         const unsigned char* p = next;
         unsigned char* o = written;
         while (end - p >= 16) {
+            _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
             const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i digit = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
             const __m128i letter =
@@ -385,6 +386,7 @@ __attribute__((target("avx2"))) size_t Avx2HexDecode(const Bytes& in, Bytes& out
         const unsigned char* p = next;
         unsigned char* o = written;
         while (end - p >= 32) {
+            _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
             const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
             const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
             const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)),

@@ -162,6 +162,7 @@ __attribute__((target("avx2"))) size_t DecodeAvx2(const unsigned char* in, size_
     for (;;) {
         bool partial = false;
         while (size - at >= 32 && room - n >= 16) {
+            _mm_prefetch(reinterpret_cast<const char*>(in + at) + 512, _MM_HINT_T0);
             const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at));
             const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
             const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)),
