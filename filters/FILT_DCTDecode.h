@@ -21,7 +21,8 @@ public:
     // No single step of libjpeg needs more data at hand than this (a marker segment is at most
     // 65537 bytes).
     static constexpr unsigned int kMaxInputSize = 1u << 20;
-    // Input is taken in pieces of this size at most (more when libjpeg asks for it).
+    // Behind input carried over from an earlier call, more is copied in pieces of this size at
+    // most (more when libjpeg asks for it); otherwise libjpeg reads the input in place.
     static constexpr unsigned int kLoadPiece = 4096;
     // Whole lines that fit into the output are asked of libjpeg at once, up to this many.
     static constexpr unsigned int kMaxLinesPerRead = 32;
@@ -30,7 +31,7 @@ public:
     static constexpr long kMaxMemory = 512L << 20;
     static constexpr unsigned long long kMaxCoefficientBytes = 256ULL << 20;
     // libjpeg's arithmetic decoder cannot wait for input, so such a stream is gathered whole
-    // before it is decoded; larger ones are refused.
+    // before it is decoded, up to this many bytes; longer ones are refused.
     static constexpr size_t kMaxWholeStream = 64u << 20;
 
 private:
