@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -32,14 +33,19 @@ public:
 
     // Ratio = our throughput / the peer's: 1.0 is as fast, above 1 faster.
     void PrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const {
-        std::printf("\n%-28s %-28s %10s %10s %8s\n", "ours", "peer", "MB/s", "peer MB/s", "ratio");
+        int width = 4;
+        for (const auto& [ours, peer] : pairs) {
+            width = std::max({width, static_cast<int>(ours.size()), static_cast<int>(peer.size())});
+        }
+        std::printf("\n%-*s %-*s %10s %10s %8s\n", width, "ours", width, "peer", "MB/s",
+                    "peer MB/s", "ratio");
         for (const auto& [ours, peer] : pairs) {
             const auto a = m_throughput.find(ours);
             const auto b = m_throughput.find(peer);
             if (a == m_throughput.end() || b == m_throughput.end()) {
                 continue;
             }
-            std::printf("%-28s %-28s %10.1f %10.1f %8.3f\n", ours.c_str(), peer.c_str(),
+            std::printf("%-*s %-*s %10.1f %10.1f %8.3f\n", width, ours.c_str(), width, peer.c_str(),
                         a->second / 1e6, b->second / 1e6, a->second / b->second);
         }
     }

@@ -1,40 +1,96 @@
-// DCT (JPEG) decoding of a 2000 x 1500 RGB image beside libjpeg-turbo called directly with the
-// same settings (no fancy upsampling), both from memory into memory. The ratio (ours / libjpeg,
-// by decoded bytes per second) is printed last.
+// DCT (JPEG) decoding of large photograph-like JPEGs made by cjpeg (4:2:0 and 4:4:4 colour,
+// grey, progressive, arithmetic-coded) beside libjpeg-turbo called directly on the same coded
+// bytes with the same settings (no fancy upsampling, every line asked for at once), both from
+// memory into memory. Throughput counts decoded bytes; the ratios (ours / libjpeg, medians when
+// run with repetitions) are printed last.
 #include "FILT_BenchRatios.h"
 #include "FILT_DCTDecode.h"
-#include "FILT_DCTEncode.h"
 #include "FILT_FilterBuffer.h"
+#include "GLIB_Exception.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr int kWidth = 2000;
-constexpr int kHeight = 1500;
-constexpr size_t kImageBytes = size_t(kWidth) * kHeight * 3;
 constexpr unsigned int kWindow = 65536;
 
-Bytes PhotoLikeImage() {
-    Bytes samples;
-    samples.reserve(kImageBytes);
+// A photograph-like picture: smooth shading, soft shapes, fine texture and sensor noise.
+Bytes PhotoLikeImage(int width, int height, int components) {
+    Bytes samples(size_t(width) * height * components);
     uint32_t state = 99;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            state = state * 1103515245 + 12345;
-            const int noise = static_cast<int>((state >> 16) % 9) - 4;
-            samples.push_back(static_cast<unsigned char>((x / 8 + y / 11 + noise) & 0xFF));
-            samples.push_back(static_cast<unsigned char>((x * y / 977 + noise) & 0xFF));
-            samples.push_back(static_cast<unsigned char>(((x ^ y) / 5 + noise) & 0xFF));
+    size_t at = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double u = double(x) / width;
+            const double v = double(y) / height;
+            const double sky = 150 + 80 * v;
+            const double hill = std::sin(u * 9.0 + std::sin(v * 5.0) * 2.0) * 0.08 + 0.55;
+            const bool ground = v > hill;
+            const double texture =
+                ground ? 30 * std::sin(x * 0.21 + std::sin(y * 0.13) * 3) * std::sin(y * 0.17) +
+                             10 * std::sin(x * 1.3 + y * 0.7)
+                       : 6 * std::sin(x * 0.05 + y * 0.02);
+            const double disc = std::hypot(u - 0.7, v - 0.3) < 0.12 ? 60 : 0;
+            for (int c = 0; c < components; ++c) {
+                state = state * 1103515245 + 12345;
+                const double noise = double((state >> 16) % 25) - 12;
+                const double base = ground ? 70 + 40 * c + 30 * u : sky - 35 * c + disc;
+                const double value = base + texture + noise;
+                samples[at++] = static_cast<unsigned char>(value < 0     ? 0
+                                                           : value > 255 ? 255
+                                                                         : value);
+            }
         }
     }
     return samples;
 }
+
+// cjpeg's output for a PNM written to a temporary file.
+Bytes Cjpeg(const Bytes& samples, int width, int height, int components,
+            const std::string& options) {
+    char folder[] = "/tmp/dct-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        throw std::runtime_error("no temporary folder");
+    }
+    const std::string pnm = std::string(folder) + "/in.pnm";
+    const std::string jpg = std::string(folder) + "/out.jpg";
+    FILE* file = std::fopen(pnm.c_str(), "wb");
+    std::fprintf(file, "%s\n%d %d\n255\n", components == 1 ? "P5" : "P6", width, height);
+    std::fwrite(samples.data(), 1, samples.size(), file);
+    std::fclose(file);
+    const std::string command = "cjpeg " + options + " -outfile " + jpg + " " + pnm;
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("cjpeg failed: " + command);
+    }
+    Bytes jpeg;
+    file = std::fopen(jpg.c_str(), "rb");
+    unsigned char chunk[65536];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        jpeg.insert(jpeg.end(), chunk, chunk + n);
+    }
+    std::fclose(file);
+    std::remove(pnm.c_str());
+    std::remove(jpg.c_str());
+    rmdir(folder);
+    return jpeg;
+}
+
+struct Image {
+    std::string name;
+    Bytes jpeg;
+    size_t decodedBytes;
+};
 
 // Runs a filter over all of input, handing it output windows of kWindow bytes.
 size_t RunFilter(FILT_Filter& filter, const Bytes& input, Bytes& output) {
@@ -56,59 +112,83 @@ size_t RunFilter(FILT_Filter& filter, const Bytes& input, Bytes& output) {
     return written;
 }
 
-Bytes EncodeJpeg(const Bytes& samples) {
-    FILT_DCTEncode encoder;
-    encoder.SetColors(3);
-    encoder.SetColumns(kWidth);
-    encoder.SetRows(kHeight);
-    Bytes output(kImageBytes / 4);
-    output.resize(RunFilter(encoder, samples, output));
-    return output;
-}
-
-void OursDecode(benchmark::State& state, const Bytes& jpeg) {
-    Bytes output(kImageBytes + kWindow);
+void OursDecode(benchmark::State& state, const Image& image) {
+    Bytes output(image.decodedBytes + kWindow);
     for (auto _ : state) {
         FILT_DCTDecode decoder;
-        benchmark::DoNotOptimize(RunFilter(decoder, jpeg, output));
+        try {
+            if (RunFilter(decoder, image.jpeg, output) != image.decodedBytes) {
+                state.SkipWithError("wrong size");
+                break;
+            }
+        } catch (const GLIB_Exception& e) {
+            state.SkipWithError("refused");
+            break;
+        }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kImageBytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.decodedBytes));
 }
 
-void LibjpegDecode(benchmark::State& state, const Bytes& jpeg) {
-    Bytes output(kImageBytes);
+void LibjpegDecode(benchmark::State& state, const Image& image) {
+    Bytes output(image.decodedBytes);
+    std::vector<JSAMPROW> rows;
     for (auto _ : state) {
         jpeg_decompress_struct cinfo;
         jpeg_error_mgr err;
         cinfo.err = jpeg_std_error(&err);
         jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+        jpeg_mem_src(&cinfo, image.jpeg.data(), static_cast<unsigned long>(image.jpeg.size()));
         jpeg_read_header(&cinfo, TRUE);
         cinfo.do_fancy_upsampling = FALSE;
         jpeg_start_decompress(&cinfo);
         const size_t stride = size_t(cinfo.output_width) * cinfo.output_components;
+        rows.resize(cinfo.output_height);
+        for (JDIMENSION y = 0; y < cinfo.output_height; ++y) {
+            rows[y] = output.data() + y * stride;
+        }
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = output.data() + cinfo.output_scanline * stride;
-            jpeg_read_scanlines(&cinfo, &row, 1);
+            jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline,
+                                cinfo.output_height - cinfo.output_scanline);
         }
         jpeg_finish_decompress(&cinfo);
         jpeg_destroy_decompress(&cinfo);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kImageBytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.decodedBytes));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const Bytes jpeg = EncodeJpeg(PhotoLikeImage());
-    benchmark::RegisterBenchmark("DCT/decode/filter", OursDecode, std::cref(jpeg));
-    benchmark::RegisterBenchmark("DCT/decode/libjpeg", LibjpegDecode, std::cref(jpeg));
+    const Bytes colour = PhotoLikeImage(4000, 3000, 3);
+    const Bytes grey = PhotoLikeImage(4000, 3000, 1);
+    const size_t colourBytes = colour.size();
+    const std::vector<Image> images = {
+        {"4000x3000 RGB 4:2:0 q85", Cjpeg(colour, 4000, 3000, 3, "-quality 85"), colourBytes},
+        {"4000x3000 RGB 4:4:4 q92 optimized",
+         Cjpeg(colour, 4000, 3000, 3, "-quality 92 -sample 1x1 -optimize"), colourBytes},
+        {"4000x3000 grey q85", Cjpeg(grey, 4000, 3000, 1, "-quality 85 -grayscale"), grey.size()},
+        {"4000x3000 RGB progressive q80", Cjpeg(colour, 4000, 3000, 3, "-quality 80 -progressive"),
+         colourBytes},
+        {"4000x3000 RGB arithmetic q85", Cjpeg(colour, 4000, 3000, 3, "-quality 85 -arithmetic"),
+         colourBytes},
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const Image& image : images) {
+        const std::string ours = "DCT/" + image.name + "/filter";
+        const std::string peer = "DCT/" + image.name + "/libjpeg-turbo";
+        benchmark::RegisterBenchmark(ours.c_str(), OursDecode, std::cref(image));
+        benchmark::RegisterBenchmark(peer.c_str(), LibjpegDecode, std::cref(image));
+        pairs.emplace_back(ours, peer);
+    }
     benchmark::Initialize(&argc, argv);
     FILT_BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nJPEG: %zu bytes for %d x %d RGB\n", jpeg.size(), kWidth, kHeight);
-    reporter.PrintRatios({{"DCT/decode/filter", "DCT/decode/libjpeg"}});
+    std::printf("\n");
+    for (const Image& image : images) {
+        std::printf("JPEG %-36s %9zu bytes\n", image.name.c_str(), image.jpeg.size());
+    }
+    reporter.PrintRatios(pairs);
     benchmark::Shutdown();
     return 0;
 }

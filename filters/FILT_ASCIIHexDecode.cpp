@@ -2,11 +2,8 @@
 
 #include "FILT_FilterBuffer.h"
 #include "FILT_FilterErrors.h"
+#include "FILT_HexDigits.h"
 #include "GLIB_Exception.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -133,77 +130,15 @@ void FILT_ASCIIHexDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
     }
 }
 
-namespace {
-
-#if defined(__SSE2__)
-// Sixteen digits into eight bytes; false, with nothing written, when any of them is no digit.
-bool DecodeSixteenDigits(const unsigned char* in, unsigned char* out) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    const __m128i lower = _mm_or_si128(chars, _mm_set1_epi8(0x20));
-    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('0' - 1)),
-                                        _mm_cmplt_epi8(chars, _mm_set1_epi8('9' + 1)));
-    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                         _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
-    if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF) {
-        return false;
-    }
-    const __m128i nibbles =
-        _mm_or_si128(_mm_and_si128(digit, _mm_sub_epi8(chars, _mm_set1_epi8('0'))),
-                     _mm_and_si128(letter, _mm_sub_epi8(lower, _mm_set1_epi8('a' - 10))));
-    // Each 16-bit lane holds the high digit in its low byte and the low digit in its high byte.
-    const __m128i high = _mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4);
-    const __m128i low = _mm_srli_epi16(nibbles, 8);
-    const __m128i bytes = _mm_packus_epi16(_mm_or_si128(high, low), _mm_setzero_si128());
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
-    return true;
-}
-#endif
-
-} // namespace
-
-// The common case between bytes: whole digit pairs, sixteen digits at a time where the vector
-// unit allows, line breaks and other white space skipped between pairs.
+// The common case between bytes: whole digit pairs and white space between them, in bulk.
 void FILT_ASCIIHexDecode::DecodeWholePairs(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) {
     if (m_nibbleCount != 0 || !m_writeOutput || m_maxBytes != 0) {
         return;
     }
-    const unsigned char* in = inBuf.GetPtr();
-    const unsigned char* const inEnd = in + inBuf.DataAvailable();
-    unsigned char* out = outBuf.PutPtr();
-    unsigned char* const outEnd = out + outBuf.SpaceRemaining();
-    bool more = true;
-    while (more) {
-#if defined(__SSE2__)
-        while (inEnd - in >= 16 && outEnd - out >= 8 && DecodeSixteenDigits(in, out)) {
-            in += 16;
-            out += 8;
-        }
-#endif
-        // Pairs one at a time up to the next white space, which is skipped, or for as many digits
-        // as the vector step takes.
-        for (int pairs = 0; pairs < 8; ++pairs) {
-            if (in < inEnd && m_digitVal[*in] == kSpace) {
-                while (in < inEnd && m_digitVal[*in] == kSpace) {
-                    ++in;
-                }
-                break;
-            }
-            if (inEnd - in < 2 || out == outEnd) {
-                more = false;
-                break;
-            }
-            const int high = m_digitVal[in[0]];
-            const int low = m_digitVal[in[1]];
-            if ((high | low) < 0) {
-                more = false;
-                break;
-            }
-            *out++ = static_cast<unsigned char>(high * 16 + low);
-            in += 2;
-        }
-    }
-    const unsigned int produced = static_cast<unsigned int>(out - outBuf.PutPtr());
-    inBuf.Consume(static_cast<unsigned int>(in - inBuf.GetPtr()));
-    outBuf.Produce(produced);
-    m_bytesDecoded += produced;
+    size_t used = 0;
+    const size_t produced = FILT_DecodeHexPairs(inBuf.GetPtr(), inBuf.DataAvailable(),
+                                                outBuf.PutPtr(), outBuf.SpaceRemaining(), used);
+    inBuf.Consume(static_cast<unsigned int>(used));
+    outBuf.Produce(static_cast<unsigned int>(produced));
+    m_bytesDecoded += static_cast<unsigned int>(produced);
 }

@@ -1,10 +1,8 @@
 // Encoder of the hexadecimal encoding, in lines of a set number of input bytes, ending with '>'.
 #pragma once
 
+#include "FILT_HexDigits.h"
 #include "FILT_LineEncoder.h"
-
-// The two lower-case hexadecimal digits of every byte value, in order.
-extern const char gAsciiCode[513];
 
 // Its line length counts input bytes, two characters each.
 class FILT_ASCIIHexEncode : public FILT_LineEncoder {
@@ -13,4 +11,7 @@ public:
 
     const char* Name() const override;
     void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) override;
+
+private:
+    void EncodeWholeLines(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf);
 };

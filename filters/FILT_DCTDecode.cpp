@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <jerror.h>
 
 namespace {
 
@@ -13,12 +14,16 @@ const char* const kFile = "FILT_DCTDecode";
 constexpr unsigned long kDecoderError = 1130009;
 constexpr unsigned char kEndOfImage[2] = {0xFF, 0xD9};
 constexpr int kEndMarkersAtEnd = 4;
+// What libjpeg reads once the data have ended.
+constexpr unsigned char kEndMarkers[] = {0xFF, 0xD9, 0xFF, 0xD9, 0xFF, 0xD9, 0xFF, 0xD9};
 
 } // namespace
 
 FILT_DCTDecode::FILT_DCTDecode()
     : m_jpegCreated(false), m_cinfo(), m_inData(kInitialInputSize), m_srcMgr(), m_skipPending(0),
-      m_lines(), m_linesWanted(0), m_used(0), m_suspended(false), m_state(NEW) {}
+      m_lines(), m_linesWanted(0), m_used(0), m_copied(0), m_suspended(false), m_source(COPIED),
+      m_inPlaceBytes(0), m_inputEnded(false), m_onEndMarkers(false), m_endMarkerFills(0),
+      m_state(NEW) {}
 
 FILT_DCTDecode::~FILT_DCTDecode() {
     if (m_jpegCreated) {
@@ -66,12 +71,27 @@ void FILT_DCTDecode::Initialize() {
     m_cinfo.src = &m_srcMgr;
     m_inData.Empty();
     m_skipPending = 0;
+    m_source = COPIED;
+    m_inputEnded = false;
+    m_onEndMarkers = false;
+    m_endMarkerFills = 0;
+    m_wholeStream.clear();
 }
 
 void FILT_DCTDecode::SourceMgrInit(j_decompress_ptr) {}
 
-boolean FILT_DCTDecode::SourceMgrFillInputBuffer(j_decompress_ptr) {
-    return FALSE; // suspend: the filter offers more at its next call
+boolean FILT_DCTDecode::SourceMgrFillInputBuffer(j_decompress_ptr cinfo) {
+    FILT_DCTDecode* self = static_cast<FILT_DCTDecode*>(cinfo->client_data);
+    if (!self->m_inputEnded || self->m_endMarkerFills >= kEndMarkersAtEnd) {
+        return FALSE; // suspend: the filter offers more at its next call
+    }
+    // The data have ended: libjpeg meets an end of image instead of waiting, and says so.
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    ++self->m_endMarkerFills;
+    self->m_onEndMarkers = true;
+    cinfo->src->next_input_byte = kEndMarkers;
+    cinfo->src->bytes_in_buffer = sizeof kEndMarkers;
+    return TRUE;
 }
 
 void FILT_DCTDecode::SourceMgrSkipInputData(j_decompress_ptr cinfo, long numBytes) {
@@ -108,6 +128,7 @@ unsigned int FILT_DCTDecode::LoadDataBuffer(FILT_FilterBuffer& inBuf) {
     std::memcpy(m_inData.PutPtr(), inBuf.GetPtr(), copy);
     m_inData.Produce(copy);
     inBuf.Consume(copy);
+    m_copied += copy;
     m_srcMgr.next_input_byte = m_inData.GetPtr();
     m_srcMgr.bytes_in_buffer = m_inData.DataAvailable();
     const unsigned int skip = m_skipPending < m_srcMgr.bytes_in_buffer
@@ -139,6 +160,88 @@ unsigned int FILT_DCTDecode::UpdateDataBuffer() {
     return used;
 }
 
+void FILT_DCTDecode::Feed(FILT_FilterBuffer& inBuf) {
+    if (m_source == WHOLE) {
+        return; // libjpeg goes on where it stopped
+    }
+    m_onEndMarkers = false;
+    if (m_inData.DataAvailable() == 0 && m_skipPending == 0) {
+        m_source = IN_PLACE;
+        m_inPlaceBytes = inBuf.DataAvailable();
+        m_inputEnded = inBuf.IsEOD();
+        m_srcMgr.next_input_byte = inBuf.GetPtr();
+        m_srcMgr.bytes_in_buffer = m_inPlaceBytes;
+        return;
+    }
+    m_source = COPIED;
+    m_inputEnded = false;
+    LoadDataBuffer(inBuf);
+}
+
+void FILT_DCTDecode::Settle(FILT_FilterBuffer& inBuf, bool suspended) {
+    if (m_source == COPIED) {
+        UpdateDataBuffer();
+        return;
+    }
+    if (m_source != IN_PLACE) {
+        return;
+    }
+    const unsigned int used =
+        m_onEndMarkers ? m_inPlaceBytes
+                       : static_cast<unsigned int>(m_srcMgr.next_input_byte - inBuf.GetPtr());
+    inBuf.Consume(used);
+    m_inPlaceBytes -= used;
+    if (suspended && inBuf.DataAvailable() > 0) {
+        Keep(inBuf.GetPtr(), inBuf.DataAvailable());
+        inBuf.Consume(inBuf.DataAvailable());
+        m_inPlaceBytes = 0;
+    }
+}
+
+void FILT_DCTDecode::Keep(const unsigned char* data, unsigned int size) {
+    m_inData.ShiftData(-static_cast<int>(m_inData.GetPtr() - m_inData.m_start));
+    if (m_inData.SpaceRemaining() < size) {
+        const unsigned int needed = m_inData.DataAvailable() + size;
+        if (needed > kMaxInputSize) {
+            Fail("JPEG data segment too large for the decoder's input buffer", __LINE__);
+        }
+        FILT_FilterBuffer larger(
+            std::max(needed, std::min(m_inData.Capacity() * 2, kMaxInputSize)));
+        larger.CopyFrom(m_inData);
+        m_inData.SetBuffer(nullptr, larger.Capacity(), FILT_FilterBuffer::BUFFER_OWNED);
+        m_inData.CopyFrom(larger);
+    }
+    std::memcpy(m_inData.PutPtr(), data, size);
+    m_inData.Produce(size);
+}
+
+bool FILT_DCTDecode::GatherWholeStream(FILT_FilterBuffer& inBuf) {
+    if (m_source != WHOLE) {
+        m_wholeStream.assign(m_inData.GetPtr(), m_inData.PutPtr());
+        m_inData.Empty();
+        m_source = WHOLE;
+    }
+    const unsigned int skip = std::min(m_skipPending, inBuf.DataAvailable());
+    inBuf.Consume(skip);
+    m_skipPending -= skip;
+    const size_t size = inBuf.DataAvailable();
+    if (m_wholeStream.size() + size > kMaxWholeStream) {
+        GLIB_OStringStream text;
+        text << "FILT_DCTDecode: arithmetic-coded JPEG data are decoded whole, up to "
+             << static_cast<unsigned long long>(kMaxWholeStream) << " bytes; these are longer";
+        Fail(text.str().c_str(), __LINE__);
+    }
+    m_wholeStream.insert(m_wholeStream.end(), inBuf.GetPtr(), inBuf.GetPtr() + size);
+    inBuf.Consume(static_cast<unsigned int>(size));
+    if (!inBuf.IsAtEnd()) {
+        return false;
+    }
+    m_srcMgr.next_input_byte = m_wholeStream.data();
+    m_srcMgr.bytes_in_buffer = m_wholeStream.size();
+    m_inputEnded = true;
+    return true;
+}
+
 void FILT_DCTDecode::NeedMoreInput(FILT_FilterBuffer& inBuf, const char* where) {
     if (inBuf.IsAtEnd()) {
         GLIB_OStringStream text;
@@ -159,10 +262,6 @@ void FILT_DCTDecode::NeedMoreInput(FILT_FilterBuffer& inBuf, const char* where) 
 }
 
 void FILT_DCTDecode::CheckFrame() {
-    if (m_cinfo.arith_code) {
-        // libjpeg's arithmetic decoder cannot suspend for input.
-        Fail("FILT_DCTDecode: arithmetic-coded JPEG data are not supported", __LINE__);
-    }
     if (!jpeg_has_multiple_scans(&m_cinfo)) {
         return;
     }
@@ -208,14 +307,14 @@ void FILT_DCTDecode::ProcessHeader(FILT_FilterBuffer& outBuf) {
 }
 
 bool FILT_DCTDecode::ReadHeader(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) {
-    LoadDataBuffer(inBuf);
+    Feed(inBuf);
     int result = 0;
     Run(
         +[](void* filter) {
             return jpeg_read_header(&static_cast<FILT_DCTDecode*>(filter)->m_cinfo, TRUE);
         },
         &result);
-    UpdateDataBuffer();
+    Settle(inBuf, result == JPEG_SUSPENDED);
     if (result == JPEG_SUSPENDED) {
         NeedMoreInput(inBuf, "The data end inside the header.");
         return false;
@@ -226,7 +325,7 @@ bool FILT_DCTDecode::ReadHeader(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& out
 }
 
 bool FILT_DCTDecode::StartDecompress(FILT_FilterBuffer& inBuf) {
-    LoadDataBuffer(inBuf);
+    Feed(inBuf);
     int result = 0;
     Run(
         +[](void* filter) {
@@ -234,7 +333,7 @@ bool FILT_DCTDecode::StartDecompress(FILT_FilterBuffer& inBuf) {
                 jpeg_start_decompress(&static_cast<FILT_DCTDecode*>(filter)->m_cinfo));
         },
         &result);
-    UpdateDataBuffer();
+    Settle(inBuf, !result);
     if (!result) {
         NeedMoreInput(inBuf, "The data end before the first line.");
         return false;
@@ -243,7 +342,7 @@ bool FILT_DCTDecode::StartDecompress(FILT_FilterBuffer& inBuf) {
 }
 
 bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
-    LoadDataBuffer(inBuf);
+    Feed(inBuf);
     suspended = false;
     const size_t lineBytes = size_t(m_cinfo.image_width) * unsigned(m_cinfo.num_components);
     while (m_rowWriter.ContigTuplesRemaining() >= 1 &&
@@ -271,7 +370,6 @@ bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
         }
         m_rowWriter.AddTuples(static_cast<unsigned int>(lines));
     }
-    UpdateDataBuffer();
     if (m_cinfo.output_scanline >= m_cinfo.output_height) {
         int finished = 0;
         Run(
@@ -280,19 +378,21 @@ bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
                     jpeg_finish_decompress(&static_cast<FILT_DCTDecode*>(filter)->m_cinfo));
             },
             &finished);
-        UpdateDataBuffer();
-        if (!finished && !inBuf.IsAtEnd()) {
-            suspended = true; // the end-of-image marker is still to come
+        suspended = !finished && !inBuf.IsAtEnd(); // the end-of-image marker is still to come
+        Settle(inBuf, suspended);
+        if (suspended) {
             return false;
         }
-        suspended = false;
-        if (m_inData.DataAvailable() >= 2 && std::memcmp(m_inData.GetPtr(), kEndOfImage, 2) == 0) {
+        if (m_source == COPIED && m_inData.DataAvailable() >= 2 &&
+            std::memcmp(m_inData.GetPtr(), kEndOfImage, 2) == 0) {
             m_inData.Consume(2);
             m_used += 2;
         }
+        std::vector<unsigned char>().swap(m_wholeStream);
         m_state = DONE;
         return false;
     }
+    Settle(inBuf, suspended);
     if (suspended) {
         if (inBuf.IsAtEnd()) {
             GLIB_OStringStream text;
@@ -340,8 +440,8 @@ void FILT_DCTDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& o
         m_state = HEADER;
     }
     const unsigned int carried = m_inData.DataAvailable();
-    const unsigned int offsetAtEntry = inBuf.GetOffset();
     m_used = 0;
+    m_copied = 0;
     m_rowWriter.AssignNextBuffer(&outBuf);
     bool suspended = false;
     bool done = false;
@@ -349,6 +449,12 @@ void FILT_DCTDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& o
         switch (m_state) {
         case HEADER:
             suspended = !ReadHeader(inBuf, outBuf);
+            if (!suspended) {
+                m_state = m_cinfo.arith_code ? GATHER : STARTING;
+            }
+            break;
+        case GATHER:
+            suspended = !GatherWholeStream(inBuf);
             if (!suspended) {
                 m_state = STARTING;
             }
@@ -374,9 +480,8 @@ void FILT_DCTDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& o
             break; // libjpeg needs more than the caller has brought so far
         }
     }
-    if (!suspended) {
-        const unsigned int copied = inBuf.GetOffset() - offsetAtEntry;
-        HandBackUnusedInput(inBuf, carried, copied, m_used);
+    if (!suspended && m_source != WHOLE) {
+        HandBackUnusedInput(inBuf, carried, m_copied, m_used);
     }
     if (m_state == DONE) {
         m_rowWriter.m_eodAfterFlush = true;

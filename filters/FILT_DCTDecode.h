@@ -1,10 +1,12 @@
-// Decoder of baseline (and progressive) JPEG data into lines of gray, RGB or CMYK samples,
-// through libjpeg with a suspending source manager over the filter buffers.
+// Decoder of baseline, progressive and arithmetic-coded JPEG data into lines of gray, RGB or CMYK
+// samples, through libjpeg with a suspending source manager over the filter buffers.
 #pragma once
 
 #include "FILT_DCTBase.h"
 #include "FILT_FilterBuffer.h"
 #include "FILT_TupleBufferW.h"
+
+#include <vector>
 
 class FILT_DCTDecode : public FILT_DCTBase {
 public:
@@ -19,7 +21,8 @@ public:
     // No single step of libjpeg needs more data at hand than this (a marker segment is at most
     // 65537 bytes).
     static constexpr unsigned int kMaxInputSize = 1u << 20;
-    // Input is taken in pieces of this size at most (more when libjpeg asks for it).
+    // Behind input carried over from an earlier call, more is copied in pieces of this size at
+    // most (more when libjpeg asks for it); otherwise libjpeg reads the input in place.
     static constexpr unsigned int kLoadPiece = 4096;
     // Whole lines that fit into the output are asked of libjpeg at once, up to this many.
     static constexpr unsigned int kMaxLinesPerRead = 32;
@@ -27,9 +30,14 @@ public:
     // or multi-scan frame may ask for; larger frames are refused before anything is allocated.
     static constexpr long kMaxMemory = 512L << 20;
     static constexpr unsigned long long kMaxCoefficientBytes = 256ULL << 20;
+    // libjpeg's arithmetic decoder cannot wait for input, so such a stream is gathered whole
+    // before it is decoded, up to this many bytes; longer ones are refused.
+    static constexpr size_t kMaxWholeStream = 64u << 20;
 
 private:
-    enum State { NEW = 0, HEADER = 1, STARTING = 2, LINES = 3, DONE = 4, FAILED = 5 };
+    enum State { NEW = 0, HEADER = 1, STARTING = 2, LINES = 3, DONE = 4, FAILED = 5, GATHER = 6 };
+    // Where libjpeg reads from during one step.
+    enum Source { COPIED, IN_PLACE, WHOLE };
 
     void Initialize();
     void ProcessHeader(FILT_FilterBuffer& outBuf);
@@ -41,8 +49,17 @@ private:
     // Reads lines while there is room; true when the call is done.
     bool ReadLines(FILT_FilterBuffer& inBuf, bool& suspended);
 
+    // Before a libjpeg step: points libjpeg at the data, in place in inBuf when nothing is carried
+    // over, else at m_inData with a piece of inBuf copied in.
+    void Feed(FILT_FilterBuffer& inBuf);
+    // After the step: takes what libjpeg used; after a suspension in place the rest of inBuf is
+    // kept in m_inData, since libjpeg reads it again.
+    void Settle(FILT_FilterBuffer& inBuf, bool suspended);
     unsigned int LoadDataBuffer(FILT_FilterBuffer& inBuf);
     unsigned int UpdateDataBuffer();
+    void Keep(const unsigned char* data, unsigned int size);
+    // Collects the rest of an arithmetic-coded stream; true once all of it is here.
+    bool GatherWholeStream(FILT_FilterBuffer& inBuf);
     // After a suspension: more input is needed than inBuf holds or m_inData has room for.
     void NeedMoreInput(FILT_FilterBuffer& inBuf, const char* where);
     void HandBackUnusedInput(FILT_FilterBuffer& inBuf, unsigned int carried, unsigned int copied,
@@ -63,7 +80,14 @@ private:
     unsigned int m_skipPending;
     JSAMPROW m_lines[kMaxLinesPerRead]; // where the lines of one read go
     unsigned int m_linesWanted;
-    unsigned int m_used; // bytes libjpeg took from m_inData in this call
-    bool m_suspended;    // libjpeg's last step waited for more input
+    unsigned int m_used;   // bytes libjpeg took from m_inData in this call
+    unsigned int m_copied; // bytes copied from inBuf into m_inData in this call
+    bool m_suspended;      // libjpeg's last step waited for more input
+    Source m_source;
+    unsigned int m_inPlaceBytes; // inBuf's data when libjpeg was pointed at it
+    bool m_inputEnded;           // no input follows the data libjpeg was given
+    bool m_onEndMarkers;         // libjpeg reads the end-of-image markers put after the data
+    int m_endMarkerFills;
+    std::vector<unsigned char> m_wholeStream;
     int m_state;
 };

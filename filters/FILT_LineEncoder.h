@@ -27,6 +27,8 @@ protected:
     bool IsLineFull() const { return m_column >= m_lineLength; }
     unsigned int ColumnsLeft() const { return m_lineLength - m_column; }
     void Advance(unsigned int columns) { m_column += columns; }
+    unsigned int LineLength() const { return m_lineLength; }
+    const char* Eol() const { return m_eol; }
     // Ends the data: writes the end marker and sets end of data, or waits for room.
     void End(FILT_FilterBuffer& outBuf);
 

@@ -15,6 +15,33 @@ const char* const kFile = "FILT_RunLengthDecode";
 
 FILT_RunLengthDecode::FILT_RunLengthDecode() : m_data{START, 0, 0} {}
 
+// Whole blocks while the input holds the longest one and the output has room for it: each block
+// is copied or filled as 128 bytes, a fixed size that compiles to a few vector moves, and the
+// write position advances by its true length (the bytes beyond are room, written over next).
+void FILT_RunLengthDecode::DecodeWholeBlocks(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) {
+    constexpr long kLongest = 128;
+    const unsigned char* in = inBuf.GetPtr();
+    const unsigned char* const inEnd = in + inBuf.DataAvailable();
+    unsigned char* out = outBuf.PutPtr();
+    unsigned char* const outEnd = out + outBuf.SpaceRemaining();
+    while (inEnd - in > kLongest && outEnd - out >= kLongest) {
+        const unsigned int length = *in;
+        if (length < 128) {
+            std::memcpy(out, in + 1, kLongest);
+            in += length + 2;
+            out += length + 1;
+        } else if (length > 128) {
+            std::memset(out, in[1], kLongest);
+            in += 2;
+            out += 257 - length;
+        } else {
+            break; // the end of the data, for the step by step loop
+        }
+    }
+    inBuf.Consume(static_cast<unsigned int>(in - inBuf.GetPtr()));
+    outBuf.Produce(static_cast<unsigned int>(out - outBuf.PutPtr()));
+}
+
 const char* FILT_RunLengthDecode::Name() const {
     return "FILT_RunLengthDecode";
 }
@@ -26,6 +53,7 @@ void FILT_RunLengthDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuf
             m_data = State{READ_LENGTH, 0, 0};
             break;
         case READ_LENGTH: {
+            DecodeWholeBlocks(inBuf, outBuf);
             if (inBuf.DataAvailable() == 0) {
                 if (!inBuf.IsEOD()) {
                     return;

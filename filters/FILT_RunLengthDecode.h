@@ -28,5 +28,7 @@ private:
         ERROR = 7
     };
 
+    void DecodeWholeBlocks(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf);
+
     State m_data;
 };

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg62-turbo-dev libqpdf-dev libtiff-dev libpoppler-cpp-dev libpng-dev libicu-dev
+  libdeflate-dev
   binutils-mingw-w64-x86-64
   poppler-utils qpdf libtiff-tools libjpeg-turbo-progs ghostscript python3 perl
   clang clang-format

@@ -67,6 +67,60 @@ TEST(FILT_ASCIIHexDecode, RejectsIllegalCharacters) {
     }
 }
 
+// Digits read one at a time, white space anywhere: what the decoder must give, however it
+// takes the digits in bulk.
+Bytes ReferenceDecode(const std::string& text) {
+    Bytes out;
+    int pending = -1;
+    for (char c : text) {
+        const int digit = FILT_ASCIIHexDecode::m_digitVal[static_cast<unsigned char>(c)];
+        if (digit < 0) {
+            continue;
+        }
+        if (pending < 0) {
+            pending = digit;
+        } else {
+            out.push_back(static_cast<unsigned char>(pending * 16 + digit));
+            pending = -1;
+        }
+    }
+    if (pending >= 0) {
+        out.push_back(static_cast<unsigned char>(pending * 16));
+    }
+    return out;
+}
+
+// Long runs of digits in both cases broken by white space at random places, inside pairs too.
+TEST(FILT_ASCIIHexDecode, WhiteSpaceAnywhereInLongRuns) {
+    const Bytes noise = PseudoRandom(20000, 9);
+    std::string text;
+    for (size_t i = 0; i < noise.size(); ++i) {
+        const unsigned char b = noise[i];
+        text += "0123456789abcdefABCDEF"[b % 22];
+        if (b > 247) {
+            text += " \t\r\n\f\b"[b % 6];
+        }
+    }
+    const Bytes expected = ReferenceDecode(text);
+    for (const BufferSizePair& sizes : BufferSizes()) {
+        ASSERT_EQ(ToBytes(Decode(text, sizes.in, sizes.out)), expected) << sizes;
+    }
+}
+
+// An illegal character is found, with its offset, wherever it sits in a long run of digits.
+TEST(FILT_ASCIIHexDecode, IllegalCharacterAnywhereInALongRun) {
+    const std::string digits(100, '7');
+    for (size_t at = 0; at < digits.size(); ++at) {
+        std::string text = digits;
+        text[at] = 'x';
+        FILT_ASCIIHexDecode decoder;
+        const FilterError error = RunFilterExpectingError(decoder, ToBytes(text));
+        EXPECT_EQ(error.code, 1130002u);
+        EXPECT_NE(error.message.find("0x78, offset = " + std::to_string(at + 1)), std::string::npos)
+            << error.message;
+    }
+}
+
 // Lines of lineLength bytes ("ab" each) joined by eol, as the encoder should write them.
 std::string Lines(int bytes, int lineLength, const std::string& eol) {
     std::string text;

@@ -108,18 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CjpegCase{"Progressive", 90, 70, 3, "-progressive"},
                       CjpegCase{"Optimized", 50, 50, 1, "-grayscale -optimize -quality 95"},
                       CjpegCase{"OnePixel", 1, 1, 3, ""},
-                      CjpegCase{"Wide", 1500, 9, 3, "-quality 30"}),
+                      CjpegCase{"Wide", 1500, 9, 3, "-quality 30"},
+                      CjpegCase{"ArithmeticGray", 61, 37, 1, "-grayscale -arithmetic"},
+                      CjpegCase{"ArithmeticRgb", 120, 80, 3, "-arithmetic"},
+                      CjpegCase{"ArithmeticRestarts", 64, 50, 3, "-arithmetic -restart 1"},
+                      CjpegCase{"ArithmeticProgressive", 90, 70, 3, "-arithmetic -progressive"},
+                      CjpegCase{"ArithmeticProgressiveGray", 45, 33, 1,
+                                "-grayscale -arithmetic -progressive"}),
     [](const ::testing::TestParamInfo<CjpegCase>& info) { return info.param.name; });
 // clang-format on
 
 TEST(DCTDecode, TruncatedEntropyDataGivesAllLinesAndOneWarning) {
-    const Bytes jpeg = Cjpeg(MakeSampleImage(96, 96, 3), "");
-    const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3));
-    LogCapture log;
-    LogCapture::Entries().clear();
-    const Bytes lines = Decode(cut);
-    EXPECT_EQ(lines, Djpeg(cut));
-    EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1);
+    for (const char* options : {"", "-arithmetic", "-arithmetic -progressive"}) {
+        const Bytes jpeg = Cjpeg(MakeSampleImage(96, 96, 3), options);
+        const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3));
+        LogCapture log;
+        LogCapture::Entries().clear();
+        const Bytes lines = Decode(cut);
+        EXPECT_EQ(lines, Djpeg(cut)) << options;
+        EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1) << options;
+    }
 }
 
 TEST(DCTDecode, DamagedDataThrows) {
@@ -194,17 +202,31 @@ TEST(DCTDecode, HugeMultiScanFramesAreRefused) {
     EXPECT_EQ(Decode(fits).size(), 64u * 40 * 3);
 }
 
-// libjpeg's arithmetic decoder cannot wait for input: such images are refused plainly, whether
-// they come whole or a byte at a time, although djpeg reads them.
-TEST(DCTDecode, ArithmeticCodingIsRefusedWithAClearMessage) {
-    const SampleImage image = MakeSampleImage(40, 30, 3);
-    const Bytes jpeg = Cjpeg(image, "-arithmetic");
-    ASSERT_EQ(Djpeg(jpeg).size(), image.samples.size());
-    for (size_t inSize : {size_t(1), size_t(16384)}) {
-        FILT_DCTDecode decoder;
-        const FilterError error = RunFilterExpectingError(decoder, jpeg, inSize, 1024);
-        EXPECT_EQ(error.code, 1130009u);
-        EXPECT_EQ(error.message, "FILT_DCTDecode: arithmetic-coded JPEG data are not supported");
+// An arithmetic-coded stream is held whole before it is decoded: one longer than the decoder
+// holds is refused as it comes in, before the image is decoded.
+TEST(DCTDecode, ArithmeticStreamLongerThanTheCapIsRefused) {
+    const Bytes jpeg = Cjpeg(MakeSampleImage(16, 16, 3), "-arithmetic");
+    const auto segments = HeaderSegments(jpeg);
+    ASSERT_EQ(segments.back().marker, 0xDA);
+    const size_t header = segments.back().offset + 4 + segments.back().length;
+    FILT_DCTDecode decoder;
+    const unsigned int piece = 1u << 20;
+    FILT_FilterBuffer in(piece);
+    FILT_FilterBuffer out(4096);
+    std::memcpy(in.PutPtr(), jpeg.data(), header);
+    in.Produce(static_cast<unsigned int>(header));
+    try {
+        for (size_t fed = 0; fed <= FILT_DCTDecode::kMaxWholeStream + piece; fed += piece) {
+            decoder.ProcessBytes(in, out);
+            ASSERT_EQ(out.DataAvailable(), 0u);
+            in.Empty();
+            std::memset(in.PutPtr(), 0x5A, piece); // entropy-coded-looking bytes, no marker
+            in.Produce(piece);
+        }
+        FAIL() << "no exception";
+    } catch (const GLIB_Exception& e) {
+        EXPECT_EQ(e.code(), 1130009u);
+        EXPECT_NE(std::string(e.NMessage()).find("decoded whole"), std::string::npos);
     }
 }
 

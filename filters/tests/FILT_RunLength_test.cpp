@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 Bytes Decode(const Bytes& input, BufferSizePair sizes = {16384, 16384}) {
@@ -86,6 +88,39 @@ TEST(FILT_RunLengthEncode, EncodesTheTable) {
             EXPECT_EQ(Encode(c.input, {size, size}), c.expected) << c.name << ", size " << size;
         }
     }
+}
+
+// Blocks of every length of both kinds, then the end byte and bytes that must stay unread,
+// through output buffers around the longest block.
+TEST(FILT_RunLengthDecode, EveryBlockLengthThenTheEnd) {
+    Bytes encoded;
+    Bytes expected;
+    const Bytes literal = PseudoRandom(128, 3);
+    for (int count = 1; count <= 128; ++count) {
+        encoded.push_back(static_cast<unsigned char>(count - 1));
+        encoded.insert(encoded.end(), literal.begin(), literal.begin() + count);
+        expected.insert(expected.end(), literal.begin(), literal.begin() + count);
+        encoded.push_back(static_cast<unsigned char>(257 - count));
+        encoded.push_back(static_cast<unsigned char>(count));
+        expected.insert(expected.end(), size_t(count), static_cast<unsigned char>(count));
+    }
+    encoded.push_back(128);
+    const Bytes after(300, 0x41);
+    encoded.insert(encoded.end(), after.begin(), after.end());
+    for (size_t out : {size_t(127), size_t(128), size_t(129), size_t(16384)}) {
+        for (size_t in : {size_t(129), size_t(130), size_t(encoded.size())}) {
+            ASSERT_EQ(Decode(encoded, {in, out}), expected) << "in " << in << ", out " << out;
+        }
+    }
+    FILT_RunLengthDecode decoder;
+    FILT_FilterBuffer in(static_cast<unsigned int>(encoded.size()));
+    std::memcpy(in.PutPtr(), encoded.data(), encoded.size());
+    in.Produce(static_cast<unsigned int>(encoded.size()));
+    FILT_FilterBuffer out(static_cast<unsigned int>(expected.size()));
+    decoder.ProcessBytes(in, out);
+    EXPECT_TRUE(out.IsEOD());
+    EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), expected);
+    EXPECT_EQ(Bytes(in.GetPtr(), in.PutPtr()), after);
 }
 
 TEST(FILT_RunLength, RoundTripsWhateverTheBufferSizes) {
