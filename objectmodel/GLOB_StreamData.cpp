@@ -78,9 +78,10 @@ FILT_FilterBuffer& GLOB_StreamData::Read(GLOB_StreamReadState& state) {
 }
 
 void GLOB_StreamData::Close(GLOB_StreamReadState& state) {
-    Broadcast(GLOB_StreamCloseMessage(*this));
+    // A refused Close announces nothing.
     iGLOB_StreamData_Impl& storage = m_core->Storage();
     iGLOB_StreamReadStateCore& read = ReadOf(state, storage);
+    Broadcast(GLOB_StreamCloseMessage(*this));
     bool atEnd = false;
     try {
         atEnd = read.DecodedDataBufferRef().IsAtEnd();

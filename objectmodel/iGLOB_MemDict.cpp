@@ -59,15 +59,6 @@ std::size_t iGLOB_MemDict::FindPosition(const GLOB_Name& key) const {
     return kNotFound;
 }
 
-bool iGLOB_MemDict::FindKey(const GLOB_Name& key, Entries::const_iterator* found) const {
-    const std::size_t position = FindPosition(key);
-    if (position == kNotFound) {
-        return false;
-    }
-    *found = m_entries.begin() + static_cast<std::ptrdiff_t>(position);
-    return true;
-}
-
 bool iGLOB_MemDict::Get(unsigned int index, GLOB_Name* key, GLOB_Object::Handle* value) const {
     const Entries& entries = AllEntries();
     if (index >= entries.size()) {

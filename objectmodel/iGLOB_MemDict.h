@@ -44,7 +44,6 @@ public:
     void Put(const GLOB_Name& key, const GLOB_Object::Handle& value);
     // Constant time on average: an indexed dictionary leaves a gap that a later compaction closes.
     void Remove(const GLOB_Name& key);
-    bool FindKey(const GLOB_Name& key, Entries::const_iterator* found) const;
     // The entries in order, without gaps.
     const Entries& AllEntries() const;
 

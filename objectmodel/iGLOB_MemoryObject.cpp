@@ -21,9 +21,10 @@ namespace {
     iGLOB_Fatal(message.str(), "iGLOB_MemoryObject", line);
 }
 
-// Released records whose payloads are still to be freed, chained through m_next.
-iGLOB_MemoryObject::MemoryObject* s_pending = nullptr;
-bool s_freeing = false;
+// Released records whose payloads are still to be freed, chained through m_next. Each thread
+// has its own list, so documents used on separate threads do not share it.
+thread_local iGLOB_MemoryObject::MemoryObject* s_pending = nullptr;
+thread_local bool s_freeing = false;
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "GLIB_Exception.h"
 #include "GLIB_String.h"
 
-int iGLOB_Nesting::s_depth = 0;
+thread_local int iGLOB_Nesting::s_depth = 0;
 
 iGLOB_Nesting::iGLOB_Nesting(const char* file, int line) {
     if (s_depth >= kLimit) {

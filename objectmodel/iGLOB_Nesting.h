@@ -19,5 +19,5 @@ public:
     iGLOB_Nesting& operator=(const iGLOB_Nesting&) = delete;
 
 private:
-    static int s_depth;
+    static thread_local int s_depth; // each thread its own count
 };

@@ -7,9 +7,11 @@
 #include "iGLOB_StreamLimits.h"
 #include "iGLOB_StreamReadStateCore.h"
 
+#include <atomic>
+
 namespace {
 uint64_t NextSerial() {
-    static uint64_t last = 0;
+    static std::atomic<uint64_t> last(0);
     return ++last;
 }
 } // namespace

@@ -158,4 +158,22 @@ TEST(GLOB_StreamData, AFailingStepAnnouncesOnlyWhatItBroadcastsFirst) {
     EXPECT_EQ(log, expected);
 }
 
+// A Close that is refused (a read already closed, or opened on another stream) announces no close.
+TEST(GLOB_StreamData, ARefusedCloseAnnouncesNothing) {
+    std::vector<std::string> log;
+    GLIB_MessageTarget target;
+    GLOB_StreamData stream =
+        WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, ToBytes("abc"));
+    GLOB_StreamData other = stream.Clone(true);
+    stream.Register(new Recorder("stream", &target, &log));
+    other.Register(new Recorder("other", &target, &log));
+    GLOB_StreamReadState state = stream.Open(GLOB_StreamReadRaw);
+    EXPECT_NE(CatchError([&] { other.Close(state); }).code, 0u);
+    stream.Close(state);
+    EXPECT_NE(CatchError([&] { stream.Close(state); }).code, 0u);
+    const std::vector<std::string> expected = {"stream: GLOB_DocStreamOpenMessage",
+                                               "stream: GLOB_StreamClose"};
+    EXPECT_EQ(log, expected);
+}
+
 } // namespace

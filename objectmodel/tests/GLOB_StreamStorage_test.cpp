@@ -14,6 +14,7 @@
 
 #if GEOMETRY_FLAVOUR_MAC
 #include "Carbon.h"
+#include "StandInFaults.h"
 #endif
 
 #include <cstring>
@@ -291,5 +292,22 @@ TEST(GLOB_StreamStorage, ManyLargeStreamsLiveAtOnceEachInItsOwnFile) {
         EXPECT_EQ(ReadStream(streams[i], GLOB_StreamReadRaw), contents[i]) << i;
     }
 }
+
+#if GEOMETRY_FLAVOUR_MAC
+// The temporary file goes when its last handle does: neither the end of writing nor the reads ask
+// for a flush to disk (an armed flush failure stays unused).
+TEST(GLOB_StreamStorage, ALargeStreamIsNeverFlushedToDisk) {
+    const Bytes data = PseudoRandom(5000, 3);
+    standin::FailNextCall("PBFlushFileSync", -36);
+    {
+        GLOB_StreamData stream =
+            WrittenStream(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs, data);
+        EXPECT_TRUE(stream.IsReusable()) << "the stream lies in a file";
+        EXPECT_EQ(ReadStream(stream, GLOB_StreamReadRaw), data);
+    }
+    EXPECT_TRUE(standin::AnyFaultArmed());
+    standin::ClearFaults();
+}
+#endif
 
 } // namespace
