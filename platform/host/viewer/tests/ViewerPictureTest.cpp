@@ -196,6 +196,49 @@ TEST_F(ViewerPicture, TheKeyNamesTheBoxesWhoseOutlinesShow) {
     EXPECT_EQ(key.count(Rgb{0, 255, 0}), 0u);
 }
 
+// At a high zoom the plug-in's outlines reach the ends of the device range; what of them lies in
+// the window is drawn, the dashes counted from the rectangle's far corner, and at once.
+TEST_F(ViewerPicture, OutlinesToTheEndsOfTheDeviceRangeShowTheirPartInTheWindow) {
+    AVPageViewObj& view = Show(BlackRectanglePage("[0 0 612 792]", 0));
+    const ASFixed one = 0x10000;
+    const PDColorValueRec red{1, {one, 0, 0, 0}};
+    const PDColorValueRec green{1, {0, one, 0, 0}};
+    const std::vector<DrawOp> ops = {
+        {DrawOp::kDrawRectOutline, &view, {100, 200, INT32_MAX, INT32_MAX}, red, 1, {}},
+        {DrawOp::kRedraw, &view, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {}, 0, {}},
+        {DrawOp::kDrawRectOutline, &view, {INT32_MIN + 5, 300, 600, INT32_MAX}, green, 1, {4, 4}},
+        {DrawOp::kInvertRectOutline, &view, {-1000000, 700, INT32_MAX, 800}, {}, 1, {}},
+    };
+    const std::string png = m_folder.File("view.png");
+    WritePageViewPicture(view, ops, png);
+    const Picture picture = ReadPng(png);
+    const Rgb kGreen{0, 255, 0};
+    // The repaint erased the red outline.
+    EXPECT_EQ(picture.At(100, 500), kWhite);
+    EXPECT_EQ(picture.At(400, 200), kWhite);
+    // The green top edge and right edge, on for 4 pixels and off for 4 from the corners.
+    for (int x = 20; x < 599; ++x) {
+        ASSERT_EQ(picture.At(x, 300), (x - 5) % 8 < 4 ? kGreen : kWhite) << "at x " << x;
+    }
+    for (int y = 301; y < 700; ++y) {
+        ASSERT_EQ(picture.At(599, y), (y - 300) % 8 < 4 ? kGreen : kWhite) << "at y " << y;
+    }
+    // The inverted top and bottom edges run across the window, the desk turned dark.
+    EXPECT_EQ(picture.At(10, 700), (Rgb{0x3F, 0x3F, 0x3F}));
+    EXPECT_EQ(picture.At(10, 799), (Rgb{0x3F, 0x3F, 0x3F}));
+    EXPECT_EQ(picture.At(10, 750), kDesk);
+    EXPECT_EQ(picture.At(700, 750), kDesk);
+    // The key names the green box only.
+    std::set<Rgb> key;
+    for (int y = 1000; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            key.insert(picture.At(x, y));
+        }
+    }
+    EXPECT_EQ(key.count(kGreen), 1u);
+    EXPECT_EQ(key.count(kRed), 0u);
+}
+
 TEST_F(ViewerPicture, ResourcesThePageInheritsAreRenderedWithIt) {
     const LiteralPdf pdf{{"<< /Type /Catalog /Pages 2 0 R >>",
                           "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792]"
