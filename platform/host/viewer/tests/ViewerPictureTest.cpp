@@ -273,22 +273,43 @@ TEST_F(ViewerPicture, ThePictureShowsThePageShownOrNothing) {
     EXPECT_FALSE(Exists(refused));
 }
 
+// A page of one point square with a black image 200 points wide over it.
+LiteralPdf ImageOverTinyPage() {
+    return LiteralPdf{
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] /Contents 4 0 R"
+         " /Resources << /XObject << /Im 5 0 R >> >> >>",
+         Stream("q 200 0 0 200 -20 -10 cm /Im Do Q"),
+         "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray"
+         " /BitsPerComponent 8 /Length 1 >>\nstream\n" +
+             std::string(1, '\0') + "\nendstream"}};
+}
+
 TEST_F(ViewerPicture, APageThatCannotBeRenderedRightIsRefusedAndWritesNothing) {
     const struct {
-        const char* mediaBox;
+        const char* what;
+        LiteralPdf pdf;
         double zoom;
     } kCases[] = {
-        {"[0 0 65535 65535]", 1},               // beyond the 16.16 range
-        {"[-32000 -32000 32000 32000]", 20000}, // beyond what poppler counts
+        {"beyond the 16.16 range", BlackRectanglePage("[0 0 65535 65535]", 0), 1},
+        {"beyond what poppler counts", BlackRectanglePage("[-32000 -32000 32000 32000]", 0), 20000},
+        // Fitted, the image would be 152,000 pixels wide: poppler cannot allocate it.
+        {"an image poppler cannot allocate", ImageOverTinyPage(), 760},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.mediaBox);
-        AVPageViewObj& view = Show(BlackRectanglePage(c.mediaBox, 0));
+        SCOPED_TRACE(c.what);
+        AVPageViewObj& view = Show(c.pdf);
         m_host.PageViews().SetZoom(&view, c.zoom);
         const std::string png = m_folder.File("view.png");
         EXPECT_THROW(WritePageViewPicture(view, {}, png), HostError);
         EXPECT_FALSE(Exists(png));
     }
+    // At a zoom that poppler can draw the image at, it covers the page.
+    AVPageViewObj& view = Show(ImageOverTinyPage());
+    m_host.PageViews().SetZoom(&view, 20);
+    const std::string png = m_folder.File("view.png");
+    WritePageViewPicture(view, {}, png);
+    EXPECT_EQ(ReadPng(png).At(30, 30), kBlack);
 }
 
 } // namespace
