@@ -250,14 +250,19 @@ TEST_F(ViewerEndToEnd, TheKeyNamesOnlyTheBoxesOutlined) {
     }
 }
 
-// The README's example script: both pictures are fitted with the page-geometry tool showing the
-// five boxes of page 1; the crop box's left edge, dragged from 18 to 3.3 points, lies at
-// 20 + 960 / 792 × its x in each.
+// The README's example script on pages with the boxes of the sample's first page, without its
+// text (so that the sanitizer builds see no font library): both pictures are fitted with the
+// page-geometry tool showing the five boxes of page 1; the crop box's left edge, dragged from 18
+// to 3.3 points, lies at 20 + 960 / 792 × its x in each.
 TEST_F(ViewerEndToEnd, TheExampleScriptsPicturesShowTheBoxesBeforeAndAfterItsEdits) {
+    standin::SamplePdf sample;
+    sample.pageEntries = {"/CropBox [18 18 594 774] /TrimBox [36 36 576 756]", ""};
+    const std::string pdf = m_folder.File("boxes.pdf");
+    sample.Write(pdf);
     std::ostringstream script;
     script << std::ifstream(std::string(GEOMETRY_SAMPLES) + "/edit-boxes.script").rdbuf();
     // The script writes its pictures into the current folder.
-    const ViewerRun run = Viewer(script.str(), "--open " + ShellQuoted(standin_test::kSample),
+    const ViewerRun run = Viewer(script.str(), "--open " + ShellQuoted(pdf),
                                  "cd " + ShellQuoted(m_folder.File("")) + " && ");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Rgb kGreen{0, 255, 0};
