@@ -1,6 +1,7 @@
 // `picture PATH`: the page view as a PNG, read back with libpng; the trim tool's outline lies on
 // the box's device rectangle under rotations 0 and 90; a fitted landscape page shows all its boxes
-// and the key names them; a page that cannot be rendered fails the line and writes nothing.
+// and the key names them; the example script's pictures show the same boxes before and after its
+// edits; a page that cannot be rendered fails the line and writes nothing.
 #include "SamplePdf.h"
 #include "ViewerEndToEnd.h"
 
@@ -246,6 +247,44 @@ TEST_F(ViewerEndToEnd, TheKeyNamesOnlyTheBoxesOutlined) {
         const bool trim = colour == Rgb{0, 0, 255};
         EXPECT_EQ(key.count(colour) != 0, trim)
             << colour[0] << " " << colour[1] << " " << colour[2];
+    }
+}
+
+// The README's example script on pages with the boxes of the sample's first page, without its
+// text (so that the sanitizer builds see no font library): both pictures are fitted with the
+// page-geometry tool showing the five boxes of page 1; the crop box's left edge, dragged from 18
+// to 3.3 points, lies at 20 + 960 / 792 × its x in each.
+TEST_F(ViewerEndToEnd, TheExampleScriptsPicturesShowTheBoxesBeforeAndAfterItsEdits) {
+    standin::SamplePdf sample;
+    sample.pageEntries = {"/CropBox [18 18 594 774] /TrimBox [36 36 576 756]", ""};
+    const std::string pdf = m_folder.File("boxes.pdf");
+    sample.Write(pdf);
+    std::ostringstream script;
+    script << std::ifstream(std::string(GEOMETRY_SAMPLES) + "/edit-boxes.script").rdbuf();
+    // The script writes its pictures into the current folder.
+    const ViewerRun run = Viewer(script.str(), "--open " + ShellQuoted(pdf),
+                                 "cd " + ShellQuoted(m_folder.File("")) + " && ");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Rgb kGreen{0, 255, 0};
+    const struct {
+        const char* name;
+        int cropLeft;  // device x of the crop box's left edge
+        int otherLeft; // where it is not
+    } kPictures[] = {{"boxes-before.png", 42, 24}, {"boxes-after.png", 24, 42}};
+    for (const auto& c : kPictures) {
+        SCOPED_TRACE(c.name);
+        const Picture picture = ReadPng(m_folder.File(c.name));
+        ASSERT_EQ(picture.height, 1000 + kKeyHeight);
+        auto greenNear = [&](int x) {
+            return picture.At(x - 1, 500) == kGreen || picture.At(x, 500) == kGreen ||
+                   picture.At(x + 1, 500) == kGreen;
+        };
+        EXPECT_TRUE(greenNear(c.cropLeft));
+        EXPECT_FALSE(greenNear(c.otherLeft));
+        const std::map<Rgb, int> key = KeyColours(picture);
+        for (const Rgb& colour : kFullColours) {
+            EXPECT_EQ(key.count(colour), 1u) << colour[0] << " " << colour[1] << " " << colour[2];
+        }
     }
 }
 

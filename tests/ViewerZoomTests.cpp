@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +86,65 @@ TEST_F(ViewerEndToEnd, ZoomRedrawsTheTrimOutlineWhereThePageNowLiesUnderEachRota
                                      "--open " + ShellQuoted(path));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(TrimOutlinesPerRepaint(run.output), c.outlines) << run.output;
+    }
+}
+
+// The TrimBox of each `print boxes` of a one-page file, as left, bottom, right, top.
+std::vector<std::array<double, 4>> PrintedTrimBoxes(const std::string& output) {
+    std::vector<std::array<double, 4>> boxes;
+    for (size_t at = output.find("TrimBox ["); at != std::string::npos;
+         at = output.find("TrimBox [", at + 1)) {
+        std::array<double, 4> box{};
+        std::istringstream numbers(output.substr(at + 9));
+        numbers >> box[0] >> box[1] >> box[2] >> box[3];
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// A move of the whole box by (10, -7) device units shifts it by that distance divided by the zoom,
+// along the page axes that the rotation turns the device's right and down into.
+TEST_F(ViewerEndToEnd, AMoveAtEachZoomShiftsTheBoxByThePageDistanceOfTheMouse) {
+    const double kWidth = 595.275591;
+    const double kHeight = 841.889764;
+    for (int rotation = 0; rotation < 360; rotation += 90) {
+        SCOPED_TRACE("rotation " + std::to_string(rotation));
+        const bool turned = rotation % 180 == 90;
+        // The window leaves 760 x 960 for the page at fit.
+        const double fit =
+            std::min(760 / (turned ? kHeight : kWidth), 960 / (turned ? kWidth : kHeight));
+        const struct {
+            const char* word;
+            double zoom;
+        } kZooms[] = {{"0.5", 0.5}, {"2", 2}, {"fit", fit}};
+        const std::string path = m_folder.File("a4.pdf");
+        standin::SamplePdf pdf;
+        pdf.pageTreeEntries = "/MediaBox [0 0 595.275591 841.889764]";
+        pdf.pageEntries = {"/TrimBox [100 150 400 600] /Rotate " + std::to_string(rotation)};
+        pdf.Write(path);
+        std::string script = "button TALV:QUIV_TrimToolButton\nprint boxes\n";
+        for (const auto& zoom : kZooms) {
+            script += "zoom " + std::string(zoom.word) + "\ndrag trim inside 10 -7\nprint boxes\n";
+        }
+        const ViewerRun run = Viewer(script, "--open " + ShellQuoted(path));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<std::array<double, 4>> boxes = PrintedTrimBoxes(run.output);
+        ASSERT_EQ(boxes.size(), std::size(kZooms) + 1) << run.output;
+        for (size_t i = 0; i < std::size(kZooms); ++i) {
+            SCOPED_TRACE(std::string("zoom ") + kZooms[i].word);
+            // Device right and down as page x and y: 0 (+x, -y), 90 (+y, +x), 180 (-x, +y),
+            // 270 (-y, -x).
+            const double right = 10 / kZooms[i].zoom;
+            const double down = -7 / kZooms[i].zoom;
+            const double shift[4][2] = {
+                {right, -down}, {down, right}, {-right, down}, {-down, -right}};
+            const double* expected = shift[rotation / 90];
+            const std::array<double, 4>& before = boxes[i];
+            const std::array<double, 4>& after = boxes[i + 1];
+            for (int side = 0; side < 4; ++side) {
+                EXPECT_NEAR(after[side] - before[side], expected[side % 2], 0.001) << side;
+            }
+        }
     }
 }
 

@@ -28,18 +28,21 @@ public:
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
+    DeviceRect Window() const {
+        return DeviceRect{m_left, m_top, m_left + m_width, m_top + m_height};
+    }
     const uint8_t* Data() const { return m_pixels.data(); }
     size_t Size() const { return m_pixels.size(); }
-    uint8_t* At(int32_t x, int32_t y) {
+    uint8_t* At(int64_t x, int64_t y) {
         const size_t at = Offset(x, y);
         return at == kOutside ? nullptr : &m_pixels[at];
     }
-    const uint8_t* At(int32_t x, int32_t y) const {
+    const uint8_t* At(int64_t x, int64_t y) const {
         const size_t at = Offset(x, y);
         return at == kOutside ? nullptr : &m_pixels[at];
     }
     // False when the point lies outside the picture.
-    bool Set(int32_t x, int32_t y, PictureRgb colour) {
+    bool Set(int64_t x, int64_t y, PictureRgb colour) {
         uint8_t* pixel = At(x, y);
         if (pixel) {
             pixel[0] = colour.r;
@@ -48,7 +51,7 @@ public:
         }
         return pixel != nullptr;
     }
-    void Invert(int32_t x, int32_t y) {
+    void Invert(int64_t x, int64_t y) {
         if (uint8_t* pixel = At(x, y)) {
             for (int i = 0; i < 3; ++i) {
                 pixel[i] = static_cast<uint8_t>(255 - pixel[i]);
@@ -69,8 +72,10 @@ public:
     }
     // Copies the area from the other canvas of the same aperture.
     void Restore(const Canvas& clean, const DeviceRect& area) {
-        for (int32_t y = area.top; y < area.bottom; ++y) {
-            for (int32_t x = area.left; x < area.right; ++x) {
+        const int32_t right = std::min(area.right, m_left + m_width);
+        const int32_t bottom = std::min(area.bottom, m_top + m_height);
+        for (int32_t y = std::max(area.top, m_top); y < bottom; ++y) {
+            for (int32_t x = std::max(area.left, m_left); x < right; ++x) {
                 uint8_t* pixel = At(x, y);
                 const uint8_t* from = clean.At(x, y);
                 if (pixel && from) {
@@ -83,7 +88,7 @@ public:
 private:
     static constexpr size_t kOutside = SIZE_MAX;
 
-    size_t Offset(int32_t x, int32_t y) const {
+    size_t Offset(int64_t x, int64_t y) const {
         if (x < m_left || y < m_top || x - m_left >= m_width || y - m_top >= m_height) {
             return kOutside;
         }
@@ -100,15 +105,15 @@ private:
 };
 
 // Whether the point `along` an edge falls on a dash (dashes alternate on and off).
-bool OnDash(const std::vector<int32_t>& dashes, int32_t along) {
-    int32_t period = 0;
+bool OnDash(const std::vector<int32_t>& dashes, int64_t along) {
+    int64_t period = 0;
     for (int32_t dash : dashes) {
         period += std::max(dash, 0);
     }
     if (period == 0) {
         return true;
     }
-    int32_t at = along % period;
+    int64_t at = along % period;
     for (size_t i = 0; i < dashes.size(); ++i) {
         at -= std::max(dashes[i], 0);
         if (at < 0) {
@@ -118,24 +123,29 @@ bool OnDash(const std::vector<int32_t>& dashes, int32_t along) {
     return true;
 }
 
-// Calls mark(x, y, along) for each pixel of the outline, `width` pixels inside the rectangle.
+// Calls mark(x, y, along) once for each pixel of the outline that lies in `window`, `width`
+// pixels inside the rectangle; `along` counts from the rectangle's corner along its edge. Only
+// the window's rows and columns are visited, so a rectangle far larger than it costs no more.
 template <typename Mark>
-void Outline(const DeviceRect& rect, int32_t width, Mark mark) {
-    width = std::max(width, 1);
-    for (int32_t x = rect.left; x < rect.right; ++x) {
-        for (int32_t w = 0; w < width; ++w) {
-            mark(x, rect.top + w, x - rect.left);
-            if (rect.bottom - 1 - w > rect.top + w) {
-                mark(x, rect.bottom - 1 - w, x - rect.left);
+void Outline(const DeviceRect& rect, int32_t width, const DeviceRect& window, Mark mark) {
+    const int64_t band = std::max(width, 1);
+    const int64_t left = std::max(rect.left, window.left);
+    const int64_t right = std::min(rect.right, window.right);
+    for (int64_t y = std::max(rect.top, window.top); y < std::min(rect.bottom, window.bottom);
+         ++y) {
+        const int64_t down = y - rect.top;
+        if (down < band || int64_t{rect.bottom} - 1 - y < band) {
+            for (int64_t x = left; x < right; ++x) {
+                mark(x, y, x - rect.left);
             }
+            continue;
         }
-    }
-    for (int32_t y = rect.top + width; y < rect.bottom - width; ++y) {
-        for (int32_t w = 0; w < width; ++w) {
-            mark(rect.left + w, y, y - rect.top);
-            if (rect.right - 1 - w > rect.left + w) {
-                mark(rect.right - 1 - w, y, y - rect.top);
-            }
+        const int64_t leftBandEnd = std::min(right, rect.left + band);
+        for (int64_t x = left; x < leftBandEnd; ++x) {
+            mark(x, y, down);
+        }
+        for (int64_t x = std::max(leftBandEnd, rect.right - band); x < right; ++x) {
+            mark(x, y, down);
         }
     }
 }
@@ -172,16 +182,18 @@ std::vector<PictureRgb> Replay(const AVPageViewObj& view, const std::vector<Draw
         } else if (op.kind == DrawOp::kDrawRectOutline) {
             const PictureRgb colour = PictureColourOf(op.color);
             bool shows = false;
-            Outline(op.rect, op.lineWidth, [&](int32_t x, int32_t y, int32_t along) {
-                if (OnDash(op.dashes, along) && canvas->Set(x, y, colour)) {
-                    shows = true;
-                }
-            });
+            Outline(op.rect, op.lineWidth, canvas->Window(),
+                    [&](int64_t x, int64_t y, int64_t along) {
+                        if (OnDash(op.dashes, along) && canvas->Set(x, y, colour)) {
+                            shows = true;
+                        }
+                    });
             if (shows) {
                 outlines.push_back({Clipped(op.rect, view.aperture), colour});
             }
         } else if (op.kind == DrawOp::kInvertRectOutline) {
-            Outline(op.rect, 1, [&](int32_t x, int32_t y, int32_t) { canvas->Invert(x, y); });
+            Outline(op.rect, 1, canvas->Window(),
+                    [&](int64_t x, int64_t y, int64_t) { canvas->Invert(x, y); });
         }
     }
     std::vector<PictureRgb> colours;

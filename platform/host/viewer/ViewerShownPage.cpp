@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -132,6 +134,54 @@ bool IsPageShown(const poppler::page& page, const ASFixedRect& box, int rotation
     return readRotation == rotation;
 }
 
+// What poppler writes to standard error while it is held. Poppler reports an allocation that it
+// refuses there only ("Bogus memory allocation size", "Out of memory") and draws on without what
+// needed it. The text is passed on to standard error when the capture ends.
+class PopplerReports {
+public:
+    PopplerReports() : m_saved(stderr), m_memory(open_memstream(&m_text, &m_size)) {
+        if (!m_memory) {
+            Refuse("poppler's reports cannot be read", kHostErrorOutOfRange);
+        }
+        stderr = m_memory;
+    }
+    PopplerReports(const PopplerReports&) = delete;
+    PopplerReports& operator=(const PopplerReports&) = delete;
+    ~PopplerReports() {
+        End();
+        std::free(m_text);
+    }
+
+    // Ends the capture; refuses the rendering when poppler reported a refused allocation.
+    void RequireAllocated() {
+        End();
+        const std::string text = m_text ? std::string(m_text, m_size) : std::string();
+        for (const char* report : {"Bogus memory allocation size", "Out of memory"}) {
+            if (text.find(report) != std::string::npos) {
+                Refuse(std::string("poppler could not allocate what it needs (") + report + ")",
+                       kHostErrorOutOfRange);
+            }
+        }
+    }
+
+private:
+    void End() {
+        if (m_memory) {
+            stderr = m_saved;
+            std::fclose(m_memory);
+            m_memory = nullptr;
+            if (m_text) {
+                std::fwrite(m_text, 1, m_size, stderr);
+            }
+        }
+    }
+
+    FILE* m_saved;
+    char* m_text = nullptr;
+    size_t m_size = 0;
+    FILE* m_memory;
+};
+
 DeviceRect Intersection(const DeviceRect& a, const DeviceRect& b) {
     DeviceRect both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                     std::min(a.bottom, b.bottom)};
@@ -165,6 +215,7 @@ RenderedArea RenderShownPage(const AVPageViewObj& view, const DeviceRect& window
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         Refuse("the page takes more bytes than poppler reads", kHostErrorOutOfRange);
     }
+    PopplerReports reports;
     std::unique_ptr<poppler::document> pdf(
         poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
     if (!pdf || pdf->pages() != 1) {
@@ -179,6 +230,7 @@ RenderedArea RenderShownPage(const AVPageViewObj& view, const DeviceRect& window
     const double dpi = 72.0 * view.zoom;
     const poppler::image image = renderer.render_page(
         page.get(), dpi, dpi, area.left - view.originX, area.top - view.originY, width, height);
+    reports.RequireAllocated();
     if (!image.is_valid() || image.width() != width || image.height() != height) {
         Refuse("poppler did not render the page at the size asked");
     }

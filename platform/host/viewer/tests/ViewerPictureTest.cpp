@@ -196,6 +196,49 @@ TEST_F(ViewerPicture, TheKeyNamesTheBoxesWhoseOutlinesShow) {
     EXPECT_EQ(key.count(Rgb{0, 255, 0}), 0u);
 }
 
+// At a high zoom the plug-in's outlines reach the ends of the device range; what of them lies in
+// the window is drawn, the dashes counted from the rectangle's far corner, and at once.
+TEST_F(ViewerPicture, OutlinesToTheEndsOfTheDeviceRangeShowTheirPartInTheWindow) {
+    AVPageViewObj& view = Show(BlackRectanglePage("[0 0 612 792]", 0));
+    const ASFixed one = 0x10000;
+    const PDColorValueRec red{1, {one, 0, 0, 0}};
+    const PDColorValueRec green{1, {0, one, 0, 0}};
+    const std::vector<DrawOp> ops = {
+        {DrawOp::kDrawRectOutline, &view, {100, 200, INT32_MAX, INT32_MAX}, red, 1, {}},
+        {DrawOp::kRedraw, &view, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {}, 0, {}},
+        {DrawOp::kDrawRectOutline, &view, {INT32_MIN + 5, 300, 600, INT32_MAX}, green, 1, {4, 4}},
+        {DrawOp::kInvertRectOutline, &view, {-1000000, 700, INT32_MAX, 800}, {}, 1, {}},
+    };
+    const std::string png = m_folder.File("view.png");
+    WritePageViewPicture(view, ops, png);
+    const Picture picture = ReadPng(png);
+    const Rgb kGreen{0, 255, 0};
+    // The repaint erased the red outline.
+    EXPECT_EQ(picture.At(100, 500), kWhite);
+    EXPECT_EQ(picture.At(400, 200), kWhite);
+    // The green top edge and right edge, on for 4 pixels and off for 4 from the corners.
+    for (int x = 20; x < 599; ++x) {
+        ASSERT_EQ(picture.At(x, 300), (x - 5) % 8 < 4 ? kGreen : kWhite) << "at x " << x;
+    }
+    for (int y = 301; y < 700; ++y) {
+        ASSERT_EQ(picture.At(599, y), (y - 300) % 8 < 4 ? kGreen : kWhite) << "at y " << y;
+    }
+    // The inverted top and bottom edges run across the window, the desk turned dark.
+    EXPECT_EQ(picture.At(10, 700), (Rgb{0x3F, 0x3F, 0x3F}));
+    EXPECT_EQ(picture.At(10, 799), (Rgb{0x3F, 0x3F, 0x3F}));
+    EXPECT_EQ(picture.At(10, 750), kDesk);
+    EXPECT_EQ(picture.At(700, 750), kDesk);
+    // The key names the green box only.
+    std::set<Rgb> key;
+    for (int y = 1000; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            key.insert(picture.At(x, y));
+        }
+    }
+    EXPECT_EQ(key.count(kGreen), 1u);
+    EXPECT_EQ(key.count(kRed), 0u);
+}
+
 TEST_F(ViewerPicture, ResourcesThePageInheritsAreRenderedWithIt) {
     const LiteralPdf pdf{{"<< /Type /Catalog /Pages 2 0 R >>",
                           "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792]"
@@ -230,22 +273,43 @@ TEST_F(ViewerPicture, ThePictureShowsThePageShownOrNothing) {
     EXPECT_FALSE(Exists(refused));
 }
 
+// A page of one point square with a black image 200 points wide over it.
+LiteralPdf ImageOverTinyPage() {
+    return LiteralPdf{
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] /Contents 4 0 R"
+         " /Resources << /XObject << /Im 5 0 R >> >> >>",
+         Stream("q 200 0 0 200 -20 -10 cm /Im Do Q"),
+         "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray"
+         " /BitsPerComponent 8 /Length 1 >>\nstream\n" +
+             std::string(1, '\0') + "\nendstream"}};
+}
+
 TEST_F(ViewerPicture, APageThatCannotBeRenderedRightIsRefusedAndWritesNothing) {
     const struct {
-        const char* mediaBox;
+        const char* what;
+        LiteralPdf pdf;
         double zoom;
     } kCases[] = {
-        {"[0 0 65535 65535]", 1},               // beyond the 16.16 range
-        {"[-32000 -32000 32000 32000]", 20000}, // beyond what poppler counts
+        {"beyond the 16.16 range", BlackRectanglePage("[0 0 65535 65535]", 0), 1},
+        {"beyond what poppler counts", BlackRectanglePage("[-32000 -32000 32000 32000]", 0), 20000},
+        // Fitted, the image would be 152,000 pixels wide: poppler cannot allocate it.
+        {"an image poppler cannot allocate", ImageOverTinyPage(), 760},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.mediaBox);
-        AVPageViewObj& view = Show(BlackRectanglePage(c.mediaBox, 0));
+        SCOPED_TRACE(c.what);
+        AVPageViewObj& view = Show(c.pdf);
         m_host.PageViews().SetZoom(&view, c.zoom);
         const std::string png = m_folder.File("view.png");
         EXPECT_THROW(WritePageViewPicture(view, {}, png), HostError);
         EXPECT_FALSE(Exists(png));
     }
+    // At a zoom that poppler can draw the image at, it covers the page.
+    AVPageViewObj& view = Show(ImageOverTinyPage());
+    m_host.PageViews().SetZoom(&view, 20);
+    const std::string png = m_folder.File("view.png");
+    WritePageViewPicture(view, {}, png);
+    EXPECT_EQ(ReadPng(png).At(30, 30), kBlack);
 }
 
 } // namespace
