@@ -413,6 +413,52 @@ TEST_F(XCHG_ADMHelpersTest, UpdatingIsSwitchedBackOnHoweverTheRelayoutEnds) {
     }
 }
 
+TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesNothingHeld) {
+    using Self = std::remove_reference_t<decltype(*this)>;
+    const struct {
+        const char* what;
+        void (*run)(ADMItem* item, ASText text);
+    } helpers[] = {
+        {"fit", [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndFit(item, text); }},
+        {"relayout",
+         [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndRelayout(item, text, nullptr); }},
+    };
+    // A dialog with a text item that the new text makes taller and an item below it.
+    auto setUp = [](Self& test) {
+        ADMDialog* relaid = test.DM().NewDialog({0, 0, 200, 300});
+        ADMItem* item = test.DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
+        item->text = u"old";
+        test.DM().AddItem(relaid, 2, kADMTextStaticType, {10, 40, 70, 52});
+        return item;
+    };
+    const std::u16string longer = u"twenty-five characters..";
+    for (const auto& helper : helpers) {
+        const auto functions = FunctionsCalledBy([&] { helper.run(setUp(*this), Text(longer)); });
+        for (const auto& function : functions) {
+            if (function == std::pair<std::string, int>{"AcroSupport", kSelASfree}) {
+                // A block whose free the host refuses stays the host's.
+                continue;
+            }
+            SCOPED_TRACE(std::string(helper.what) + ", " + function.first + ":" +
+                         std::to_string(function.second));
+            ADMItem* item = setUp(*this);
+            ASText text = Text(longer);
+            const int textsBefore = DM().LiveTexts();
+            const auto heldBefore = Held();
+            const int blocksBefore = host.Resources().LiveBlocks();
+            FailNext(function, standin::kHostErrorInternal);
+            host.CallPlugin([&] { helper.run(item, text); });
+            EXPECT_TRUE(item->text == u"old" || item->text == longer);
+            EXPECT_TRUE(item->dialog->updating);
+            EXPECT_EQ(DM().LiveTexts(), textsBefore);
+            EXPECT_EQ(Held(), heldBefore);
+            EXPECT_EQ(host.Resources().LiveBlocks(), blocksBefore);
+            EXPECT_EQ(host.Frames().Depth(), 0);
+        }
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
 TEST_F(XCHG_ADMHelpersTest, AHostErrorWhileFittingPutsTheOldTextBack) {
     ADMItem* item = DM().AddItem(dialog, 1, kADMTextStaticType, {10, 10, 70, 22});
     item->text = u"old";
