@@ -7,6 +7,8 @@
 
 #include "PDFL_ASCalls.h"
 #include "PDFL_HostCall.h"
+#include "PDFL_HostFrames.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include <cstdint>
 #include <cstring>
@@ -100,10 +102,40 @@ const WideReader<ADMListEntry> kListEntryReader{
     true};
 
 template <typename Object>
+struct FillContext {
+    const WideReader<Object>* reader;
+    Object* object;
+    ASText text;
+};
+
+template <typename Object>
+void FillInFrame(FillContext<Object>& fill) {
+    GetText(*fill.reader, fill.object, fill.text);
+}
+
+// A new text object filled from the object; destroyed again when a host error or an exception
+// ends the filling, which then goes on.
+template <typename Object>
 ASText NewText(const WideReader<Object>& reader, Object* object) {
-    const ASText text = iXCHG_ASExtraCall<kSelASTextNew>();
-    GetText(reader, object, text);
-    return text;
+    FillContext<Object> fill{&reader, object, iXCHG_ASExtraCall<kSelASTextNew>()};
+    auto destroy = [&fill] {
+        PDFL_NoThrowHostCall("ASTextDestroy",
+                             [&fill] { iXCHG_ASExtraCall<kSelASTextDestroy>(fill.text); });
+    };
+    int32_t error = 0;
+    bool filled = false;
+    try {
+        filled = iXCHG_RunInHostFrame(&FillInFrame<Object>, fill, &error);
+    } catch (...) {
+        destroy();
+        throw;
+    }
+    if (!filled) {
+        destroy();
+        iPDFL_RaiseHostError(error);
+        return nullptr;
+    }
+    return fill.text;
 }
 
 } // namespace

@@ -459,6 +459,59 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesNothingHeld
     EXPECT_TRUE(host.ProtocolFaults().empty());
 }
 
+TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfATextOrListHelperLeavesNothingHeld) {
+    using Self = std::remove_reference_t<decltype(*this)>;
+    const std::u16string longEntry(600, u'e');
+    const struct {
+        const char* what;
+        void (*run)(Self& test, ADMItem* popup, ASText text);
+    } helpers[] = {
+        {"a new item text", [](Self& test, ADMItem* popup,
+                               ASText) { test.DM().DestroyText(XCHG_ADMNewItemText(popup)); }},
+        {"a new entry text",
+         [](Self& test, ADMItem* popup, ASText) {
+             test.DM().DestroyText(XCHG_ADMNewEntryText(popup->list->entries[0]));
+         }},
+        {"a short entry found by its text",
+         [](Self&, ADMItem* popup, ASText) { XCHG_ADMSelectEntryByText(popup, "short"); }},
+        {"a long entry found by its text",
+         [](Self&, ADMItem* popup, ASText) {
+             XCHG_ADMSelectEntryByText(popup, std::string(600, 'e').c_str());
+         }},
+        {"an entry added",
+         [](Self&, ADMItem* popup, ASText text) { XCHG_ADMAddEntry(popup, text, ASBool{1}, 7); }},
+        {"the selection in a text",
+         [](Self&, ADMItem* popup, ASText) { XCHG_ADMSetItemSelection(popup, 1, 3); }},
+    };
+    for (const auto& helper : helpers) {
+        auto setUp = [&] {
+            ADMItem* popup = ListItem(kADMPopupListType, {u"short", longEntry});
+            popup->text = u"item text";
+            return popup;
+        };
+        const auto functions =
+            FunctionsCalledBy([&] { helper.run(*this, setUp(), Text(u"added")); });
+        for (const auto& function : functions) {
+            if (function == std::pair<std::string, int>{"AcroSupport", kSelASfree}) {
+                // A block whose free the host refuses stays the host's.
+                continue;
+            }
+            SCOPED_TRACE(std::string(helper.what) + ", " + function.first + ":" +
+                         std::to_string(function.second));
+            ADMItem* popup = setUp();
+            ASText text = Text(u"added");
+            const int textsBefore = DM().LiveTexts();
+            const int blocksBefore = host.Resources().LiveBlocks();
+            FailNext(function, standin::kHostErrorInternal);
+            host.CallPlugin([&] { helper.run(*this, popup, text); });
+            EXPECT_EQ(DM().LiveTexts(), textsBefore);
+            EXPECT_EQ(host.Resources().LiveBlocks(), blocksBefore);
+            EXPECT_EQ(host.Frames().Depth(), 0);
+        }
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
 TEST_F(XCHG_ADMHelpersTest, AHostErrorWhileFittingPutsTheOldTextBack) {
     ADMItem* item = DM().AddItem(dialog, 1, kADMTextStaticType, {10, 10, 70, 22});
     item->text = u"old";
