@@ -102,14 +102,15 @@ void iXCHG_ThrowDoesNotFit(const char* what) {
 
 namespace {
 
-// Gives the suite back when it is held; the global is null afterwards.
+// Gives the suite back when it is held; the global is null once the host has taken it back, so
+// that a release that failed is made again by the next.
 void ReleaseSuite(int suite) {
     ADMSuite& global = iXCHG_ADMSuiteGlobal(suite);
     if (global) {
-        global = nullptr;
         const auto release =
             reinterpret_cast<SPReleaseSuiteProc>(BasicSuiteOfHost()[kSPBasicReleaseSuite]);
         release(kADMSuiteNames[suite].name, kADMSuiteNames[suite].version);
+        global = nullptr;
     }
 }
 
