@@ -3,9 +3,11 @@
 #if GEOMETRY_FLAVOUR_WIN
 
 #include "XCHG_ADMCalls.h"
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_StADMResourceContext.h"
 
 #include "GLIB_DerivedException.h"
+#include "PDFL_HostFrames.h"
 
 #include <new>
 
@@ -102,6 +104,39 @@ void iXCHG_ThrowDoesNotFit(const char* what) {
 
 namespace {
 
+struct NewContext {
+    void* memory;
+    StADMResourceContext* made;
+};
+
+void ConstructInFrame(NewContext& context) {
+    context.made = new (context.memory) StADMResourceContext(nullptr, nullptr);
+}
+
+// A context with no document and no module, null when memory runs out. Its memory is taken
+// first and given back whatever ends the construction, a host error that jumps past the
+// constructor too.
+StADMResourceContext* NewResourceContext() {
+    NewContext context{::operator new(sizeof(StADMResourceContext), std::nothrow), nullptr};
+    if (!context.memory) {
+        return nullptr;
+    }
+    int32_t error = 0;
+    bool made = false;
+    try {
+        made = iXCHG_RunInHostFrame(&ConstructInFrame, context, &error);
+    } catch (...) {
+        ::operator delete(context.memory);
+        throw;
+    }
+    if (!made) {
+        ::operator delete(context.memory);
+        iPDFL_RaiseHostError(error);
+        return nullptr;
+    }
+    return context.made;
+}
+
 // Gives the suite back when it is held; the global is null once the host has taken it back, so
 // that a release that failed is made again by the next.
 void ReleaseSuite(int suite) {
@@ -128,7 +163,7 @@ StADMResourceContext* XCHG_ADMAcquireSuites() {
                 &iXCHG_ADMSuiteGlobal(suite));
     }
     DeleteResourceContext();
-    g_resourceContext = new (std::nothrow) StADMResourceContext(nullptr, nullptr);
+    g_resourceContext = NewResourceContext();
     return g_resourceContext;
 }
 

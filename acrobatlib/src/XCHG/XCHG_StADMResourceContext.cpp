@@ -3,11 +3,13 @@
 #if GEOMETRY_FLAVOUR_WIN
 
 #include "XCHG_ADMCalls.h"
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_ADMSuites.h"
 #include "XCHG_AVCalls.h"
 #include "XCHG_Globals.h"
 #include "XCHG_WinCalls5.h"
 
+#include "PDFL_HostFrames.h"
 #include "PDFL_NoThrowHostCall.h"
 
 namespace {
@@ -18,6 +20,10 @@ void* PluginRef() {
 
 void SetModalParent(void* window) {
     iXCHG_ADMCall<kADMWinHostSuite, 4>(window);
+}
+
+void SetResourceAccess(HMODULE& module) {
+    iXCHG_SweetPeaCall<kSelSweetPeaSetResourceAccess>(PluginRef(), static_cast<void*>(module));
 }
 
 } // namespace
@@ -35,15 +41,24 @@ StADMResourceContext::StADMResourceContext(AVDoc* document, HMODULE module)
             parentChanged = true;
         }
     }
-    try {
-        iXCHG_SweetPeaCall<kSelSweetPeaSetResourceAccess>(PluginRef(),
-                                                          static_cast<void*>(m_module));
-    } catch (...) {
+    // Under a frame of its own, so that the modal parent is put back whatever ends the call.
+    auto undo = [this, parentChanged] {
         if (parentChanged) {
             PDFL_NoThrowHostCall("StADMResourceContext: modal parent",
                                  [this] { SetModalParent(m_savedModalParent); });
         }
+    };
+    int32_t error = 0;
+    bool set = false;
+    try {
+        set = iXCHG_RunInHostFrame(&SetResourceAccess, m_module, &error);
+    } catch (...) {
+        undo();
         throw;
+    }
+    if (!set) {
+        undo();
+        iPDFL_RaiseHostError(error);
     }
 }
 

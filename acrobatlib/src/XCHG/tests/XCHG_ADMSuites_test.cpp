@@ -289,12 +289,12 @@ TEST_F(XCHG_ADMResourceContextTest, AHostErrorInAnyCallLeavesTheHostAsItWasOnceR
     for (const auto& work : works) {
         start(work.acquired);
         const auto functions = FunctionsCalledBy([&] { work.run(shown); });
-        for (const auto& function : functions) {
+        for (const auto& [function, framed] : Runs(functions)) {
             SCOPED_TRACE(std::string(work.what) + ", " + function.first + ":" +
-                         std::to_string(function.second));
+                         std::to_string(function.second) + (framed ? ", framed" : ""));
             start(work.acquired);
             FailNext(function, standin::kHostErrorInternal);
-            host.CallPlugin([&] { work.run(shown); });
+            RunAsPlugin(framed, [&] { work.run(shown); });
             host.CallPlugin([] { XCHG_ADMReleaseSuites(); });
             EXPECT_EQ(DM().Leaks(), std::vector<std::string>{});
             if (!(work.setsBackFirst && setsBack(function))) {

@@ -6,6 +6,7 @@
 
 #include "XCHG_EntryTestHost.h"
 
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_ADMSuites.h"
 
 #include "HostDialogManager.h"
@@ -75,6 +76,32 @@ protected:
             }
         }
         return functions;
+    }
+
+    // Each function run once directly and once inside a frame of the plug-in's own.
+    static std::vector<std::pair<std::pair<std::string, int>, bool>>
+    Runs(const std::vector<std::pair<std::string, int>>& functions) {
+        std::vector<std::pair<std::pair<std::string, int>, bool>> runs;
+        for (bool framed : {false, true}) {
+            for (const auto& function : functions) {
+                runs.emplace_back(function, framed);
+            }
+        }
+        return runs;
+    }
+
+    // Runs the work as the host's call into the plug-in, directly or, when framed, inside a
+    // host exception frame of the plug-in's own (where a host error jumps to that frame).
+    template <typename Work>
+    void RunAsPlugin(bool framed, Work&& work) {
+        host.CallPlugin([&] {
+            if (!framed) {
+                work();
+                return;
+            }
+            iXCHG_RunInHostFrame(
+                +[](Work& inside) { inside(); }, work);
+        });
     }
 
     // The next call of the function raises the host error.
