@@ -434,20 +434,20 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesNothingHeld
     const std::u16string longer = u"twenty-five characters..";
     for (const auto& helper : helpers) {
         const auto functions = FunctionsCalledBy([&] { helper.run(setUp(*this), Text(longer)); });
-        for (const auto& function : functions) {
+        for (const auto& [function, framed] : Runs(functions)) {
             if (function == std::pair<std::string, int>{"AcroSupport", kSelASfree}) {
                 // A block whose free the host refuses stays the host's.
                 continue;
             }
             SCOPED_TRACE(std::string(helper.what) + ", " + function.first + ":" +
-                         std::to_string(function.second));
+                         std::to_string(function.second) + (framed ? ", framed" : ""));
             ADMItem* item = setUp(*this);
             ASText text = Text(longer);
             const int textsBefore = DM().LiveTexts();
             const auto heldBefore = Held();
             const int blocksBefore = host.Resources().LiveBlocks();
             FailNext(function, standin::kHostErrorInternal);
-            host.CallPlugin([&] { helper.run(item, text); });
+            RunAsPlugin(framed, [&] { helper.run(item, text); });
             EXPECT_TRUE(item->text == u"old" || item->text == longer);
             EXPECT_TRUE(item->dialog->updating);
             EXPECT_EQ(DM().LiveTexts(), textsBefore);
@@ -476,7 +476,9 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfATextOrListHelperLeavesNothingH
          [](Self&, ADMItem* popup, ASText) { XCHG_ADMSelectEntryByText(popup, "short"); }},
         {"a long entry found by its text",
          [](Self&, ADMItem* popup, ASText) {
-             XCHG_ADMSelectEntryByText(popup, std::string(600, 'e').c_str());
+             // Made once: a host error may jump past this call.
+             static const std::string wanted(600, 'e');
+             XCHG_ADMSelectEntryByText(popup, wanted.c_str());
          }},
         {"an entry added",
          [](Self&, ADMItem* popup, ASText text) { XCHG_ADMAddEntry(popup, text, ASBool{1}, 7); }},
@@ -491,19 +493,19 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfATextOrListHelperLeavesNothingH
         };
         const auto functions =
             FunctionsCalledBy([&] { helper.run(*this, setUp(), Text(u"added")); });
-        for (const auto& function : functions) {
+        for (const auto& [function, framed] : Runs(functions)) {
             if (function == std::pair<std::string, int>{"AcroSupport", kSelASfree}) {
                 // A block whose free the host refuses stays the host's.
                 continue;
             }
             SCOPED_TRACE(std::string(helper.what) + ", " + function.first + ":" +
-                         std::to_string(function.second));
+                         std::to_string(function.second) + (framed ? ", framed" : ""));
             ADMItem* popup = setUp();
             ASText text = Text(u"added");
             const int textsBefore = DM().LiveTexts();
             const int blocksBefore = host.Resources().LiveBlocks();
             FailNext(function, standin::kHostErrorInternal);
-            host.CallPlugin([&] { helper.run(*this, popup, text); });
+            RunAsPlugin(framed, [&] { helper.run(*this, popup, text); });
             EXPECT_EQ(DM().LiveTexts(), textsBefore);
             EXPECT_EQ(host.Resources().LiveBlocks(), blocksBefore);
             EXPECT_EQ(host.Frames().Depth(), 0);
