@@ -7,7 +7,6 @@
 #include "XCHG_StADMResourceContext.h"
 
 #include "GLIB_DerivedException.h"
-#include "PDFL_HostFrames.h"
 
 #include <new>
 
@@ -121,20 +120,9 @@ StADMResourceContext* NewResourceContext() {
     if (!context.memory) {
         return nullptr;
     }
-    int32_t error = 0;
-    bool made = false;
-    try {
-        made = iXCHG_RunInHostFrame(&ConstructInFrame, context, &error);
-    } catch (...) {
-        ::operator delete(context.memory);
-        throw;
-    }
-    if (!made) {
-        ::operator delete(context.memory);
-        iPDFL_RaiseHostError(error);
-        return nullptr;
-    }
-    return context.made;
+    const bool made = iXCHG_RunOrUndo(&ConstructInFrame, context,
+                                      [&context] { ::operator delete(context.memory); });
+    return made ? context.made : nullptr;
 }
 
 // Gives the suite back when it is held; the global is null once the host has taken it back, so

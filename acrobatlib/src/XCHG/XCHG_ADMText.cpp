@@ -7,7 +7,6 @@
 
 #include "PDFL_ASCalls.h"
 #include "PDFL_HostCall.h"
-#include "PDFL_HostFrames.h"
 #include "PDFL_NoThrowHostCall.h"
 
 #include <cstdint>
@@ -122,20 +121,7 @@ ASText NewText(const WideReader<Object>& reader, Object* object) {
         PDFL_NoThrowHostCall("ASTextDestroy",
                              [&fill] { iXCHG_ASExtraCall<kSelASTextDestroy>(fill.text); });
     };
-    int32_t error = 0;
-    bool filled = false;
-    try {
-        filled = iXCHG_RunInHostFrame(&FillInFrame<Object>, fill, &error);
-    } catch (...) {
-        destroy();
-        throw;
-    }
-    if (!filled) {
-        destroy();
-        iPDFL_RaiseHostError(error);
-        return nullptr;
-    }
-    return fill.text;
+    return iXCHG_RunOrUndo(&FillInFrame<Object>, fill, destroy) ? fill.text : nullptr;
 }
 
 } // namespace

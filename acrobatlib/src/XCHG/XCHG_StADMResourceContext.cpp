@@ -9,7 +9,6 @@
 #include "XCHG_Globals.h"
 #include "XCHG_WinCalls5.h"
 
-#include "PDFL_HostFrames.h"
 #include "PDFL_NoThrowHostCall.h"
 
 namespace {
@@ -48,18 +47,7 @@ StADMResourceContext::StADMResourceContext(AVDoc* document, HMODULE module)
                                  [this] { SetModalParent(m_savedModalParent); });
         }
     };
-    int32_t error = 0;
-    bool set = false;
-    try {
-        set = iXCHG_RunInHostFrame(&SetResourceAccess, m_module, &error);
-    } catch (...) {
-        undo();
-        throw;
-    }
-    if (!set) {
-        undo();
-        iPDFL_RaiseHostError(error);
-    }
+    iXCHG_RunOrUndo(&SetResourceAccess, m_module, undo);
 }
 
 StADMResourceContext::~StADMResourceContext() {

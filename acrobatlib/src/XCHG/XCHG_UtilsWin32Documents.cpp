@@ -9,7 +9,6 @@
 #include "GLIB_TextUtils.h"
 #include "PDFL_ASCalls.h"
 #include "PDFL_HostCall.h"
-#include "PDFL_HostFrames.h"
 #include "PDFL_NoThrowHostCall.h"
 
 namespace {
@@ -47,17 +46,8 @@ GLIB_String XCHG_GetDocumentDIPath(AVDoc* document) {
                            PDFL_HostCall<kHostTableAcroSupport, kSelFileGetPathName>(file)),
                        nullptr};
     // Under a frame of its own, so that the path name is released whatever ends the conversion.
-    int32_t error = 0;
-    bool ran = false;
-    try {
-        ran = iXCHG_RunInHostFrame(&ConvertInFrame, converted, &error);
-    } catch (...) {
-        ReleaseWithoutThrowing(converted);
-        throw;
-    }
-    if (!ran) {
-        ReleaseWithoutThrowing(converted);
-        iPDFL_RaiseHostError(error);
+    if (!iXCHG_RunOrUndo(&ConvertInFrame, converted,
+                         [&converted] { ReleaseWithoutThrowing(converted); })) {
         return GLIB_String();
     }
     GLIB_String diPath;
