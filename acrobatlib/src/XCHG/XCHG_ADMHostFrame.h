@@ -6,6 +6,8 @@
 
 #if GEOMETRY_FLAVOUR_WIN
 
+#include "PDFL_HostFrames.h"
+
 #include <cstdint>
 
 // False, with the host error in *error when one is given, when a host error ended the part; a
@@ -24,6 +26,26 @@ bool iXCHG_RunInHostFrame(void (*part)(Context& context), Context& context,
         }
     } call{part, &context};
     return iXCHG_RunInHostFrame(&Call::Run, &call, error);
+}
+
+// Runs the part so; when a host error or a C++ exception ends it, undo (which must not throw)
+// puts back what the part's caller had done, and the error goes on: the host error is raised
+// again to the frame around the caller. False when the host returned from that raise.
+template <typename Context, typename Undo>
+bool iXCHG_RunOrUndo(void (*part)(Context& context), Context& context, Undo&& undo) {
+    int32_t error = 0;
+    bool ran = false;
+    try {
+        ran = iXCHG_RunInHostFrame(part, context, &error);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!ran) {
+        undo();
+        iPDFL_RaiseHostError(error);
+    }
+    return ran;
 }
 
 #endif

@@ -53,12 +53,12 @@ void FitInFrame(FitContext& context) {
         context.text ? iXCHG_ASExtraCall<kSelASTextGetUnicode>(context.text) : nullptr;
     const int32_t needed =
         iXCHG_ADMCall<kADMDrawerSuite, 70>(context.measure, Width(context.bounds), wide);
-    ADMTextMeasure* const measure = context.measure;
+    // Each object stays in the context until its release returns: a release that the host
+    // refused is tried again when the fit is undone.
+    iXCHG_ADMCall<kADMDrawerSuite, 60>(context.measure);
     context.measure = nullptr;
-    iXCHG_ADMCall<kADMDrawerSuite, 60>(measure);
-    ADMDrawer* const drawer = context.drawer;
+    iXCHG_ADMCall<kADMDrawerSuite, 64>(context.drawer);
     context.drawer = nullptr;
-    iXCHG_ADMCall<kADMDrawerSuite, 64>(drawer);
     // The height is a 16-bit value; a larger one is refused rather than cut.
     if (needed < INT16_MIN || needed > INT16_MAX) {
         iXCHG_ThrowDoesNotFit("the height the text needs");
@@ -69,9 +69,8 @@ void FitInFrame(FitContext& context) {
     }
     iXCHG_ADMCall<kADMItemSuite, 33>(context.item, ASBool{1});
     XCHG_ADMSetItemText(context.item, context.text);
-    const ASText oldText = context.oldText;
+    iXCHG_ASExtraCall<kSelASTextDestroy>(context.oldText);
     context.oldText = nullptr;
-    iXCHG_ASExtraCall<kSelASTextDestroy>(oldText);
 }
 
 // After a fit that did not end: the old text back, and every host object it made released.

@@ -9,7 +9,7 @@
 #include "GLIB_BadAllocException.h"
 #include "PDFL_ASCalls.h"
 #include "PDFL_HostCall.h"
-#include "PDFL_HostFrames.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include <cstring>
 
@@ -194,22 +194,16 @@ void XCHG_ADMSelectEntryByText(ADMItem* item, const char* text) {
             throw GLIB_BadAllocException(length + 2, "XCHG_ADMLists", __LINE__);
         }
     }
-    int32_t error = 0;
-    bool searched = false;
-    try {
-        searched = iXCHG_RunInHostFrame(&FindInFrame, find, &error);
-    } catch (...) {
+    auto freeBuffer = [&find, shortText] {
         if (!shortText) {
-            PDFL_ASfree(find.buffer);
+            PDFL_NoThrowHostCall("XCHG_ADMSelectEntryByText: free the buffer",
+                                 [&find] { PDFL_ASfree(find.buffer); });
         }
-        throw;
+    };
+    if (!iXCHG_RunOrUndo(&FindInFrame, find, freeBuffer)) {
+        return;
     }
-    if (!shortText) {
-        PDFL_ASfree(find.buffer);
-    }
-    if (!searched) {
-        iPDFL_RaiseHostError(error);
-    }
+    freeBuffer();
     if (find.index >= 0) {
         XCHG_ADMSelectEntryByIndex(item, find.index);
     }

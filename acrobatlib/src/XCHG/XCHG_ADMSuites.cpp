@@ -3,6 +3,7 @@
 #if GEOMETRY_FLAVOUR_WIN
 
 #include "XCHG_ADMCalls.h"
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_StADMResourceContext.h"
 
 #include "GLIB_DerivedException.h"
@@ -102,14 +103,37 @@ void iXCHG_ThrowDoesNotFit(const char* what) {
 
 namespace {
 
-// Gives the suite back when it is held; the global is null afterwards.
+struct NewContext {
+    void* memory;
+    StADMResourceContext* made;
+};
+
+void ConstructInFrame(NewContext& context) {
+    context.made = new (context.memory) StADMResourceContext(nullptr, nullptr);
+}
+
+// A context with no document and no module, null when memory runs out. Its memory is taken
+// first and given back whatever ends the construction, a host error that jumps past the
+// constructor too.
+StADMResourceContext* NewResourceContext() {
+    NewContext context{::operator new(sizeof(StADMResourceContext), std::nothrow), nullptr};
+    if (!context.memory) {
+        return nullptr;
+    }
+    const bool made = iXCHG_RunOrUndo(&ConstructInFrame, context,
+                                      [&context] { ::operator delete(context.memory); });
+    return made ? context.made : nullptr;
+}
+
+// Gives the suite back when it is held; the global is null once the host has taken it back, so
+// that a release that failed is made again by the next.
 void ReleaseSuite(int suite) {
     ADMSuite& global = iXCHG_ADMSuiteGlobal(suite);
     if (global) {
-        global = nullptr;
         const auto release =
             reinterpret_cast<SPReleaseSuiteProc>(BasicSuiteOfHost()[kSPBasicReleaseSuite]);
         release(kADMSuiteNames[suite].name, kADMSuiteNames[suite].version);
+        global = nullptr;
     }
 }
 
@@ -127,7 +151,7 @@ StADMResourceContext* XCHG_ADMAcquireSuites() {
                 &iXCHG_ADMSuiteGlobal(suite));
     }
     DeleteResourceContext();
-    g_resourceContext = new (std::nothrow) StADMResourceContext(nullptr, nullptr);
+    g_resourceContext = NewResourceContext();
     return g_resourceContext;
 }
 

@@ -7,6 +7,7 @@
 
 #include "PDFL_ASCalls.h"
 #include "PDFL_HostCall.h"
+#include "PDFL_NoThrowHostCall.h"
 
 #include <cstdint>
 #include <cstring>
@@ -100,10 +101,27 @@ const WideReader<ADMListEntry> kListEntryReader{
     true};
 
 template <typename Object>
+struct FillContext {
+    const WideReader<Object>* reader;
+    Object* object;
+    ASText text;
+};
+
+template <typename Object>
+void FillInFrame(FillContext<Object>& fill) {
+    GetText(*fill.reader, fill.object, fill.text);
+}
+
+// A new text object filled from the object; destroyed again when a host error or an exception
+// ends the filling, which then goes on.
+template <typename Object>
 ASText NewText(const WideReader<Object>& reader, Object* object) {
-    const ASText text = iXCHG_ASExtraCall<kSelASTextNew>();
-    GetText(reader, object, text);
-    return text;
+    FillContext<Object> fill{&reader, object, iXCHG_ASExtraCall<kSelASTextNew>()};
+    auto destroy = [&fill] {
+        PDFL_NoThrowHostCall("ASTextDestroy",
+                             [&fill] { iXCHG_ASExtraCall<kSelASTextDestroy>(fill.text); });
+    };
+    return iXCHG_RunOrUndo(&FillInFrame<Object>, fill, destroy) ? fill.text : nullptr;
 }
 
 } // namespace

@@ -20,7 +20,8 @@ void XCHG_ADMGetItemText(ADMItem* item, ASText text);
 void XCHG_ADMGetEntryText(ADMEntry* entry, ASText text);
 void XCHG_ADMGetListEntryText(ADMListEntry* entry, ASText text);
 
-// A new host text object with the text; the caller owns it.
+// A new host text object with the text; the caller owns it. When the text cannot be read (a host
+// error or an exception), the object is destroyed and the error goes on.
 ASText XCHG_ADMNewItemText(ADMItem* item);
 ASText XCHG_ADMNewEntryText(ADMEntry* entry);
 ASText XCHG_ADMNewListEntryText(ADMListEntry* entry);

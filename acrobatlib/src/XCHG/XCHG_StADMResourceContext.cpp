@@ -3,6 +3,7 @@
 #if GEOMETRY_FLAVOUR_WIN
 
 #include "XCHG_ADMCalls.h"
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_ADMSuites.h"
 #include "XCHG_AVCalls.h"
 #include "XCHG_Globals.h"
@@ -20,6 +21,10 @@ void SetModalParent(void* window) {
     iXCHG_ADMCall<kADMWinHostSuite, 4>(window);
 }
 
+void SetResourceAccess(HMODULE& module) {
+    iXCHG_SweetPeaCall<kSelSweetPeaSetResourceAccess>(PluginRef(), static_cast<void*>(module));
+}
+
 } // namespace
 
 StADMResourceContext::StADMResourceContext(AVDoc* document, HMODULE module)
@@ -35,16 +40,14 @@ StADMResourceContext::StADMResourceContext(AVDoc* document, HMODULE module)
             parentChanged = true;
         }
     }
-    try {
-        iXCHG_SweetPeaCall<kSelSweetPeaSetResourceAccess>(PluginRef(),
-                                                          static_cast<void*>(m_module));
-    } catch (...) {
+    // Under a frame of its own, so that the modal parent is put back whatever ends the call.
+    auto undo = [this, parentChanged] {
         if (parentChanged) {
             PDFL_NoThrowHostCall("StADMResourceContext: modal parent",
                                  [this] { SetModalParent(m_savedModalParent); });
         }
-        throw;
-    }
+    };
+    iXCHG_RunOrUndo(&SetResourceAccess, m_module, undo);
 }
 
 StADMResourceContext::~StADMResourceContext() {

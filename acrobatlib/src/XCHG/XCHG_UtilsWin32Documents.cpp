@@ -3,6 +3,7 @@
 
 #include "XCHG_Utils.h"
 
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_AVCalls.h"
 
 #include "GLIB_TextUtils.h"
@@ -16,31 +17,47 @@ constexpr HostSelector kSelDocGetFile = 79;
 constexpr HostSelector kSelFileGetPathName = 37;
 constexpr HostSelector kSelReleasePathName = 25;
 
+struct PathText {
+    ASPathNameRec* path;
+    char* text; // the device-independent form, host memory
+};
+
+void ConvertInFrame(PathText& converted) {
+    converted.text =
+        PDFL_ASFileSysDIPathFromPath(PDFL_ASGetDefaultFileSys(), converted.path, nullptr);
+}
+
+// Frees the text and releases the path name, each whatever the other does.
+void ReleaseWithoutThrowing(PathText& converted) {
+    PDFL_NoThrowHostCall("XCHG_GetDocumentDIPath: free the path text",
+                         [&converted] { PDFL_ASfree(converted.text); });
+    PDFL_NoThrowHostCall("XCHG_GetDocumentDIPath: release the path name", [&converted] {
+        PDFL_HostCall<kHostTableAcroSupport, kSelReleasePathName>(
+            static_cast<ASFileSysRec*>(nullptr), converted.path);
+    });
+}
+
 } // namespace
 
 GLIB_String XCHG_GetDocumentDIPath(AVDoc* document) {
     PDDoc* const pdDoc = XCHG_AVDocGetPDDoc(document);
     const uintptr_t file = PDFL_HostCall<kHostTablePDModel, kSelDocGetFile>(pdDoc);
-    auto* const path = reinterpret_cast<ASPathNameRec*>(
-        PDFL_HostCall<kHostTableAcroSupport, kSelFileGetPathName>(file));
-    auto release = [path] {
-        PDFL_HostCall<kHostTableAcroSupport, kSelReleasePathName>(
-            static_cast<ASFileSysRec*>(nullptr), path);
-    };
-    // The path name is released whatever ends the conversion.
+    PathText converted{reinterpret_cast<ASPathNameRec*>(
+                           PDFL_HostCall<kHostTableAcroSupport, kSelFileGetPathName>(file)),
+                       nullptr};
+    // Under a frame of its own, so that the path name is released whatever ends the conversion.
+    if (!iXCHG_RunOrUndo(&ConvertInFrame, converted,
+                         [&converted] { ReleaseWithoutThrowing(converted); })) {
+        return GLIB_String();
+    }
     GLIB_String diPath;
-    char* text = nullptr;
     try {
-        text = PDFL_ASFileSysDIPathFromPath(PDFL_ASGetDefaultFileSys(), path, nullptr);
-        diPath = text ? text : "";
+        diPath = converted.text ? converted.text : "";
     } catch (...) {
-        PDFL_NoThrowHostCall("XCHG_GetDocumentDIPath: free the path text",
-                             [text] { PDFL_ASfree(text); });
-        PDFL_NoThrowHostCall("XCHG_GetDocumentDIPath: release the path name", release);
+        ReleaseWithoutThrowing(converted);
         throw;
     }
-    PDFL_ASfree(text);
-    release();
+    ReleaseWithoutThrowing(converted);
     return diPath;
 }
 

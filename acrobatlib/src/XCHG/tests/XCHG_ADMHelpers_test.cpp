@@ -413,6 +413,107 @@ TEST_F(XCHG_ADMHelpersTest, UpdatingIsSwitchedBackOnHoweverTheRelayoutEnds) {
     }
 }
 
+TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesNothingHeld) {
+    using Self = std::remove_reference_t<decltype(*this)>;
+    const struct {
+        const char* what;
+        void (*run)(ADMItem* item, ASText text);
+    } helpers[] = {
+        {"fit", [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndFit(item, text); }},
+        {"relayout",
+         [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndRelayout(item, text, nullptr); }},
+    };
+    // A dialog with a text item that the new text makes taller and an item below it.
+    auto setUp = [](Self& test) {
+        ADMDialog* relaid = test.DM().NewDialog({0, 0, 200, 300});
+        ADMItem* item = test.DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
+        item->text = u"old";
+        test.DM().AddItem(relaid, 2, kADMTextStaticType, {10, 40, 70, 52});
+        return item;
+    };
+    const std::u16string longer = u"twenty-five characters..";
+    for (const auto& helper : helpers) {
+        const auto functions = FunctionsCalledBy([&] { helper.run(setUp(*this), Text(longer)); });
+        for (const auto& [function, framed] : Runs(functions)) {
+            if (function == std::pair<std::string, int>{"AcroSupport", kSelASfree}) {
+                // A block whose free the host refuses stays the host's.
+                continue;
+            }
+            SCOPED_TRACE(std::string(helper.what) + ", " + function.first + ":" +
+                         std::to_string(function.second) + (framed ? ", framed" : ""));
+            ADMItem* item = setUp(*this);
+            ASText text = Text(longer);
+            const int textsBefore = DM().LiveTexts();
+            const auto heldBefore = Held();
+            const int blocksBefore = host.Resources().LiveBlocks();
+            FailNext(function, standin::kHostErrorInternal);
+            RunAsPlugin(framed, [&] { helper.run(item, text); });
+            EXPECT_TRUE(item->text == u"old" || item->text == longer);
+            EXPECT_TRUE(item->dialog->updating);
+            EXPECT_EQ(DM().LiveTexts(), textsBefore);
+            EXPECT_EQ(Held(), heldBefore);
+            EXPECT_EQ(host.Resources().LiveBlocks(), blocksBefore);
+            EXPECT_EQ(host.Frames().Depth(), 0);
+        }
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfATextOrListHelperLeavesNothingHeld) {
+    using Self = std::remove_reference_t<decltype(*this)>;
+    const std::u16string longEntry(600, u'e');
+    const struct {
+        const char* what;
+        void (*run)(Self& test, ADMItem* popup, ASText text);
+    } helpers[] = {
+        {"a new item text", [](Self& test, ADMItem* popup,
+                               ASText) { test.DM().DestroyText(XCHG_ADMNewItemText(popup)); }},
+        {"a new entry text",
+         [](Self& test, ADMItem* popup, ASText) {
+             test.DM().DestroyText(XCHG_ADMNewEntryText(popup->list->entries[0]));
+         }},
+        {"a short entry found by its text",
+         [](Self&, ADMItem* popup, ASText) { XCHG_ADMSelectEntryByText(popup, "short"); }},
+        {"a long entry found by its text",
+         [](Self&, ADMItem* popup, ASText) {
+             // Made once: a host error may jump past this call.
+             static const std::string wanted(600, 'e');
+             XCHG_ADMSelectEntryByText(popup, wanted.c_str());
+         }},
+        {"an entry added",
+         [](Self&, ADMItem* popup, ASText text) { XCHG_ADMAddEntry(popup, text, ASBool{1}, 7); }},
+        {"the selection in a text",
+         [](Self&, ADMItem* popup, ASText) { XCHG_ADMSetItemSelection(popup, 1, 3); }},
+    };
+    for (const auto& helper : helpers) {
+        auto setUp = [&] {
+            ADMItem* popup = ListItem(kADMPopupListType, {u"short", longEntry});
+            popup->text = u"item text";
+            return popup;
+        };
+        const auto functions =
+            FunctionsCalledBy([&] { helper.run(*this, setUp(), Text(u"added")); });
+        for (const auto& [function, framed] : Runs(functions)) {
+            if (function == std::pair<std::string, int>{"AcroSupport", kSelASfree}) {
+                // A block whose free the host refuses stays the host's.
+                continue;
+            }
+            SCOPED_TRACE(std::string(helper.what) + ", " + function.first + ":" +
+                         std::to_string(function.second) + (framed ? ", framed" : ""));
+            ADMItem* popup = setUp();
+            ASText text = Text(u"added");
+            const int textsBefore = DM().LiveTexts();
+            const int blocksBefore = host.Resources().LiveBlocks();
+            FailNext(function, standin::kHostErrorInternal);
+            RunAsPlugin(framed, [&] { helper.run(*this, popup, text); });
+            EXPECT_EQ(DM().LiveTexts(), textsBefore);
+            EXPECT_EQ(host.Resources().LiveBlocks(), blocksBefore);
+            EXPECT_EQ(host.Frames().Depth(), 0);
+        }
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
 TEST_F(XCHG_ADMHelpersTest, AHostErrorWhileFittingPutsTheOldTextBack) {
     ADMItem* item = DM().AddItem(dialog, 1, kADMTextStaticType, {10, 10, 70, 22});
     item->text = u"old";

@@ -248,6 +248,65 @@ TEST_F(XCHG_ADMResourceContextTest, AFailedConstructionLeavesTheModalParentAsItW
     EXPECT_EQ(host.Frames().Depth(), 0);
 }
 
+TEST_F(XCHG_ADMResourceContextTest, AHostErrorInAnyCallLeavesTheHostAsItWasOnceReleased) {
+    const struct {
+        const char* what;
+        bool acquired; // the suites are acquired before the work
+        // The work's first setting of the resource access or modal parent puts back an earlier
+        // one: when the host refuses it, the host keeps what it has.
+        bool setsBackFirst;
+        void (*run)(AVDoc* shown);
+    } works[] = {
+        {"a context over the shown document", true, false,
+         [](AVDoc* shown) { StADMResourceContext context(shown, nullptr); }},
+        {"the suites acquired and released", false, false,
+         [](AVDoc*) {
+             XCHG_ADMAcquireSuites();
+             XCHG_ADMReleaseSuites();
+         }},
+        {"the suites acquired again and released", true, true,
+         [](AVDoc*) {
+             XCHG_ADMAcquireSuites();
+             XCHG_ADMReleaseSuites();
+         }},
+        {"the suites released", true, true, [](AVDoc*) { XCHG_ADMReleaseSuites(); }},
+    };
+    int owner = 0;
+    void* const accessBefore = DM().ResourceAccess();
+    auto start = [&](bool acquired) {
+        host.CallPlugin([] { XCHG_ADMReleaseSuites(); });
+        DM().SetModalParent(&owner);
+        DM().SetResourceAccess(accessBefore);
+        if (acquired) {
+            Acquire();
+        }
+    };
+    auto setsBack = [](const std::pair<std::string, int>& function) {
+        return function == std::pair<std::string, int>{HostTableName(kHostTableAcroViewSweetPea),
+                                                       kSelSweetPeaSetResourceAccess} ||
+               function == std::pair<std::string, int>{kADMSuiteNames[kADMWinHostSuite].name, 4};
+    };
+    for (const auto& work : works) {
+        start(work.acquired);
+        const auto functions = FunctionsCalledBy([&] { work.run(shown); });
+        for (const auto& [function, framed] : Runs(functions)) {
+            SCOPED_TRACE(std::string(work.what) + ", " + function.first + ":" +
+                         std::to_string(function.second) + (framed ? ", framed" : ""));
+            start(work.acquired);
+            FailNext(function, standin::kHostErrorInternal);
+            RunAsPlugin(framed, [&] { work.run(shown); });
+            host.CallPlugin([] { XCHG_ADMReleaseSuites(); });
+            EXPECT_EQ(DM().Leaks(), std::vector<std::string>{});
+            if (!(work.setsBackFirst && setsBack(function))) {
+                EXPECT_EQ(DM().ModalParent(), &owner);
+                EXPECT_EQ(DM().ResourceAccess(), accessBefore);
+            }
+            EXPECT_EQ(host.Frames().Depth(), 0);
+        }
+    }
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
 } // namespace
 
 #endif

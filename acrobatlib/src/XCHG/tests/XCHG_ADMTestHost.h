@@ -6,11 +6,14 @@
 
 #include "XCHG_EntryTestHost.h"
 
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_ADMSuites.h"
 
 #include "HostDialogManager.h"
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class XCHG_ADMTest : public XCHG_EntryTest {
@@ -56,6 +59,61 @@ protected:
             }
         }
         return sequence;
+    }
+
+    // Each host function (table or suite, and selector) that the work calls, once, in the order
+    // of their first calls; the frame functions of the Core table are left out.
+    template <typename Work>
+    std::vector<std::pair<std::string, int>> FunctionsCalledBy(Work&& work) {
+        host.ClearCalls();
+        work();
+        std::vector<std::pair<std::string, int>> functions;
+        std::set<std::pair<std::string, int>> seen;
+        for (const standin::HostCall& call : host.Calls()) {
+            const std::pair<std::string, int> function{call.table, static_cast<int>(call.selector)};
+            if (call.table != HostTableName(kHostTableCore) && seen.insert(function).second) {
+                functions.push_back(function);
+            }
+        }
+        return functions;
+    }
+
+    // Each function run once directly and once inside a frame of the plug-in's own.
+    static std::vector<std::pair<std::pair<std::string, int>, bool>>
+    Runs(const std::vector<std::pair<std::string, int>>& functions) {
+        std::vector<std::pair<std::pair<std::string, int>, bool>> runs;
+        for (bool framed : {false, true}) {
+            for (const auto& function : functions) {
+                runs.emplace_back(function, framed);
+            }
+        }
+        return runs;
+    }
+
+    // Runs the work as the host's call into the plug-in, directly or, when framed, inside a
+    // host exception frame of the plug-in's own (where a host error jumps to that frame).
+    template <typename Work>
+    void RunAsPlugin(bool framed, Work&& work) {
+        host.CallPlugin([&] {
+            if (!framed) {
+                work();
+                return;
+            }
+            iXCHG_RunInHostFrame(
+                +[](Work& inside) { inside(); }, work);
+        });
+    }
+
+    // The next call of the function raises the host error.
+    void FailNext(const std::pair<std::string, int>& function, int32_t error) {
+        for (int table = 0; table <= kHostTablePDMetadata; ++table) {
+            const char* name = HostTableName(table);
+            if (name && function.first == name) {
+                host.FailNextCall(table, static_cast<HostSelector>(function.second), error);
+                return;
+            }
+        }
+        DM().FailNextCall(function.first, function.second, error);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #if GEOMETRY_FLAVOUR_WIN
 
+#include "XCHG_ADMHostFrame.h"
 #include "XCHG_Alert.h"
 #include "XCHG_Debug.h"
 #include "XCHG_FlyoutToolBar.h"
@@ -141,6 +142,42 @@ TEST_F(XCHG_WinExtrasTest, TheDocumentsPathNameIsReleasedWhenItCannotBeConverted
     EXPECT_EQ(host.DocumentFiles().OutstandingPaths(), 0);
     EXPECT_EQ(host.Resources().LiveBlocks(), 0);
     EXPECT_EQ(host.Frames().Depth(), 0);
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_WinExtrasTest, TheDocumentsPathNameIsReleasedWhateverHostErrorEndsTheConversion) {
+    standin::TemporaryFolder folder;
+    const std::string path = folder.File("boxes.pdf");
+    standin::SamplePdf().Write(path);
+    AVDoc* shown = host.PageViews().OpenFile(path);
+    const struct {
+        const char* what;
+        int table;
+        HostSelector selector;
+    } failing[] = {
+        {"the document's file", kHostTablePDModel, 79},
+        {"the file's path name", kHostTableAcroSupport, 37},
+        {"the default file system", kHostTableAcroSupport, kSelASGetDefaultFileSys},
+        {"the conversion", kHostTableAcroSupport, kSelASFileSysDIPathFromPath},
+    };
+    for (bool framed : {false, true}) {
+        for (const auto& c : failing) {
+            SCOPED_TRACE(std::string(c.what) + (framed ? ", inside a plug-in frame" : ""));
+            host.FailNextCall(c.table, c.selector, standin::kHostErrorInternal);
+            host.CallPlugin([&] {
+                auto get = [&shown] { XCHG_GetDocumentDIPath(shown); };
+                if (framed) {
+                    iXCHG_RunInHostFrame(
+                        +[](decltype(get)& inside) { inside(); }, get);
+                } else {
+                    get();
+                }
+            });
+            EXPECT_EQ(host.DocumentFiles().OutstandingPaths(), 0);
+            EXPECT_EQ(host.Resources().LiveBlocks(), 0);
+            EXPECT_EQ(host.Frames().Depth(), 0);
+        }
+    }
     EXPECT_TRUE(host.ProtocolFaults().empty());
 }
 

@@ -3,13 +3,13 @@
 #include "GLIB_Exception.h"
 #include "GLIB_LogMessage.h"
 #include "MacResources.h"
+#include "MacScratchFolder.h"
 #include "UMAC_DialogWindow.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,12 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dialog[kItemListIdAt] = 0;
         dialog[kItemListIdAt + 1] = kItemListId;
     }
-    // In memory (tmpfs): the companion file is flushed to disk on every write, which on a disk
-    // would bound the run to a few hundred inputs a second.
-    static const std::string path = "/dev/shm/UMAC_DialogWindow_fuzz." + std::to_string(getpid());
-    if (!standin::MacWriteResourceFile(
-            path, {{kDialog, kDialogId, dialog}, {kItemList, kItemListId, items}})) {
-        return 0;
+    // In memory where the machine allows: the companion file is flushed on every write, which on
+    // a disk bounds the run to a few hundred inputs a second.
+    static const std::string path = standin::MacScratchPath("UMAC_DialogWindow_fuzz");
+    // A file that cannot be written tests nothing: the run stops rather than pass.
+    if (path.empty() || !standin::MacWriteResourceFile(path, {{kDialog, kDialogId, dialog},
+                                                              {kItemList, kItemListId, items}})) {
+        std::fprintf(stderr, "UMAC_DialogWindow_fuzz: no scratch file could be written (%s)\n",
+                     path.c_str());
+        std::abort();
     }
     GLIB_LogMessage::SetHandler(Quiet);
     const ResFileRefNum refNum = standin::MacOpenResFileAtPath(path, fsRdPerm);
