@@ -161,4 +161,29 @@ TEST_F(ViewerEndToEnd, AMediaBoxMovedThereAndBackComesBackExactly) {
     }
 }
 
+TEST_F(ViewerEndToEnd, ABoxReachingBeyondTheFixedRangeIsGrabbedWhereThePluginReadsIt) {
+    // The plug-in reads such an edge at the end of the range; the viewer presses where that box
+    // lies, so the drag moves it rather than missing it.
+    const struct {
+        const char* trimBox;
+        Box moved;
+    } kCases[] = {
+        {"[36 36 100000 756]", {{ToFixed(36), ToFixed(41), INT32_MAX, ToFixed(761)}}},
+        {"[-100000 36 576 756]", {{INT32_MIN, ToFixed(41), ToFixed(576), ToFixed(761)}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.trimBox);
+        const std::string path = m_folder.File("wide.pdf");
+        standin::SamplePdf pdf;
+        pdf.pageEntries = {std::string("/TrimBox ") + c.trimBox};
+        pdf.Write(path);
+        const std::string saved = m_folder.File("moved.pdf");
+        const ViewerRun run =
+            Viewer("button TALV:QUIV_TrimToolButton\ndrag trim inside 0 -5\n",
+                   "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(SavedBox(Contents(saved), "/TrimBox") == c.moved);
+    }
+}
+
 } // namespace

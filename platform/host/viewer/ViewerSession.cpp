@@ -95,8 +95,10 @@ std::string Number(double value) {
     return number == "-0" ? "0" : number;
 }
 
+// The nearest fixed value, saturated at the ends of the range as the plug-in reads numbers.
 ASFixed ToFixed(double value) {
-    return static_cast<ASFixed>(std::lround(value * 65536.0));
+    const double scaled = std::round(value * 65536.0);
+    return static_cast<ASFixed>(std::clamp(scaled, double{INT32_MIN}, double{INT32_MAX}));
 }
 
 // Where the grip lies on the device rectangle of the box.
