@@ -186,4 +186,22 @@ TEST_F(ViewerEndToEnd, ABoxReachingBeyondTheFixedRangeIsGrabbedWhereThePluginRea
     }
 }
 
+TEST_F(ViewerEndToEnd, AMoveEndingBeyondTheDeviceRangeFailsItsLine) {
+    // At the largest zoom the right edge of a page of the whole fixed range lies near the end of
+    // the device range; a million units further is past it, not wrapped round to the far left.
+    const std::string path = m_folder.File("wide.pdf");
+    standin::SamplePdf pdf;
+    pdf.pageEntries = {"/MediaBox [-32768 0 32767 10]"};
+    pdf.Write(path);
+    const std::string saved = m_folder.File("moved.pdf");
+    const ViewerRun run =
+        Viewer("button TALV:QUIV_TrimToolButton\nzoom 32767\ndrag trim right 1000000 0\n",
+               "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(
+        run.output,
+        ::testing::HasSubstr("job.script:3: the move ends beyond the range of device coordinates"));
+    EXPECT_FALSE(std::ifstream(saved).good());
+}
+
 } // namespace

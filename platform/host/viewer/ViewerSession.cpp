@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iterator>
@@ -368,7 +369,12 @@ void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
     const ASFixedRect rect{ToFixed(shown[0]), ToFixed(shown[3]), ToFixed(shown[2]),
                            ToFixed(shown[1])};
     const MousePoint from = GripPoint(PageRectToDevice(view, rect), handle);
-    const MousePoint to{from.x + dx, from.y + dy};
+    const int64_t toX = int64_t{from.x} + dx;
+    const int64_t toY = int64_t{from.y} + dy;
+    if (toX != static_cast<int32_t>(toX) || toY != static_cast<int32_t>(toY)) {
+        throw ViewerActionFailure("the move ends beyond the range of device coordinates");
+    }
+    const MousePoint to{static_cast<int32_t>(toX), static_cast<int32_t>(toY)};
 
     HostMouse& mouse = m_host.PageViews().Mouse();
     mouse.Press(from);
