@@ -16,14 +16,19 @@ QPDFObjectHandle PageObject(const AVPageViewObj& view) {
     return view.page->document->PageObject(view.page->number);
 }
 
-// The media box as left, bottom, right, top, normalised.
-void MediaBox(const AVPageViewObj& view, double box[4]) {
-    const PageRectangle read = PageMediaBoxOf(PageObject(view));
-    std::copy(read.begin(), read.end(), box);
-}
-
 double FixedToDouble(ASFixed value) {
     return value / 65536.0;
+}
+
+// The media box as left, bottom, right, top, normalised, in the 16.16 values that
+// PDPageGetMediaBox gives: a page length then depends only on the device distance and the zoom,
+// not on where the media box lies, so that a box moved there and back comes back exactly.
+void MediaBox(const AVPageViewObj& view, double box[4]) {
+    const ASFixedRect read = PageMediaBoxFixed(PageObject(view));
+    box[0] = FixedToDouble(read.left);
+    box[1] = FixedToDouble(read.bottom);
+    box[2] = FixedToDouble(read.right);
+    box[3] = FixedToDouble(read.top);
 }
 
 ASFixed DoubleToFixed(double value) {
@@ -89,10 +94,7 @@ int PageRotation(const AVPageViewObj& view) {
 }
 
 ASFixedRect PageMediaBox(const AVPageViewObj& view) {
-    double box[4];
-    MediaBox(view, box);
-    return ASFixedRect{DoubleToFixed(box[0]), DoubleToFixed(box[3]), DoubleToFixed(box[2]),
-                       DoubleToFixed(box[1])};
+    return PageMediaBoxFixed(PageObject(view));
 }
 
 double FitZoom(const AVPageViewObj& view) {

@@ -94,6 +94,47 @@ TEST_F(HostPageViewsTest, PageAndDeviceRectanglesConvertUnderEachRotationAndZoom
     }
 }
 
+TEST_F(HostPageViewsTest, APageLengthDoesNotDependOnWhereTheMediaBoxLies) {
+    // Media boxes written as PDF writers write them, whose decimals are no 16.16 values: the view
+    // works in the values that PDPageGetMediaBox gives, so a device span measures the same page
+    // length on each of them.
+    const char* const kMediaBoxes[] = {"[7.64706 -4.11766 207.64706 95.88234]",
+                                       "[0.3 0.7 200.3 100.7]", "[-13.00001 5.5 187 105.5]"};
+    const double kZooms[] = {0.3, 1.7, 2.9};
+    for (int rotation : {0, 90}) {
+        for (double zoom : kZooms) {
+            // The page lengths of spans of 1 to 40 device units across and down from the page's
+            // displayed corner.
+            auto lengths = [&](const std::string& mediaBox) {
+                SamplePdf pdf;
+                pdf.pageTreeEntries = "/MediaBox " + mediaBox;
+                pdf.pageEntries = {"/Rotate " + std::to_string(rotation)};
+                const std::string path = folder.File("box" + std::to_string(files++) + ".pdf");
+                pdf.Write(path);
+                AVPageViewObj* view = AV<kSelAVDocGetPageView>(host.PageViews().OpenFile(path));
+                host.PageViews().SetZoom(view, zoom);
+                std::vector<int64_t> measured;
+                for (int32_t span = 1; span <= 40; ++span) {
+                    for (const AVRect32& device :
+                         {AVRect32{20, 20, 20 + span, 20}, AVRect32{20, 20, 20, 20 + span}}) {
+                        ASFixedRect page{};
+                        AV<kSelNewerAVPageViewDeviceRectToPage>(view, &device, &page);
+                        measured.push_back(int64_t{page.right} - page.left +
+                                           (int64_t{page.top} - page.bottom));
+                    }
+                }
+                return measured;
+            };
+            const std::vector<int64_t> expected = lengths("[0 0 200 100]");
+            for (const char* mediaBox : kMediaBoxes) {
+                SCOPED_TRACE(std::string(mediaBox) + " rotation " + std::to_string(rotation) +
+                             " zoom " + std::to_string(zoom));
+                EXPECT_EQ(lengths(mediaBox), expected);
+            }
+        }
+    }
+}
+
 TEST_F(HostPageViewsTest, OlderSelectorsClampDeviceValuesToSixteenBits) {
     AVPageViewObj* view = AV<kSelAVDocGetPageView>(OpenPages({0}));
     host.PageViews().SetZoom(view, 400);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iterator>
@@ -95,8 +96,10 @@ std::string Number(double value) {
     return number == "-0" ? "0" : number;
 }
 
+// The nearest fixed value, saturated at the ends of the range as the plug-in reads numbers.
 ASFixed ToFixed(double value) {
-    return static_cast<ASFixed>(std::lround(value * 65536.0));
+    const double scaled = std::round(value * 65536.0);
+    return static_cast<ASFixed>(std::clamp(scaled, double{INT32_MIN}, double{INT32_MAX}));
 }
 
 // Where the grip lies on the device rectangle of the box.
@@ -366,7 +369,12 @@ void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
     const ASFixedRect rect{ToFixed(shown[0]), ToFixed(shown[3]), ToFixed(shown[2]),
                            ToFixed(shown[1])};
     const MousePoint from = GripPoint(PageRectToDevice(view, rect), handle);
-    const MousePoint to{from.x + dx, from.y + dy};
+    const int64_t toX = int64_t{from.x} + dx;
+    const int64_t toY = int64_t{from.y} + dy;
+    if (toX != static_cast<int32_t>(toX) || toY != static_cast<int32_t>(toY)) {
+        throw ViewerActionFailure("the move ends beyond the range of device coordinates");
+    }
+    const MousePoint to{static_cast<int32_t>(toX), static_cast<int32_t>(toY)};
 
     HostMouse& mouse = m_host.PageViews().Mouse();
     mouse.Press(from);
