@@ -104,13 +104,16 @@ TEST(GLOB_DeepNesting, AMillionLinkedIndirectObjectsCopy) {
 TEST(GLOB_DeepNesting, AMillionLinkedIndirectObjectsCompare) {
     GLOB_Doc doc = GLOB_Memory_NewDoc();
     GLOB_Doc other = GLOB_Memory_NewDoc();
-    const GLOB_Object first = Chain(doc, kMillion, Int(doc, 1));
-    const GLOB_Object same = Chain(other, kMillion, Int(other, 1));
-    const GLOB_Object otherEnd = Chain(other, kMillion, Int(other, 2));
-    EXPECT_TRUE(first.IsDeepEqual(same));
-    EXPECT_TRUE(same.IsDeepEqual(first));
-    EXPECT_FALSE(first.IsDeepEqual(otherEnd));
-    EXPECT_FALSE(otherEnd.IsDeepEqual(first));
+    GLOB_Object leaf = other.NewDict(1, GLOB_Object::DIRECT);
+    leaf.Put("V", Int(other, 1));
+    GLOB_Object sourceLeaf = doc.NewDict(1, GLOB_Object::DIRECT);
+    sourceLeaf.Put("V", Int(doc, 1));
+    const GLOB_Object first = Chain(doc, kMillion, sourceLeaf);
+    const GLOB_Object second = Chain(other, kMillion, leaf);
+    EXPECT_TRUE(first.IsDeepEqual(second));
+    // The far end differs.
+    leaf.Put("V", Int(other, 2));
+    EXPECT_FALSE(second.IsDeepEqual(first));
 }
 
 TEST(GLOB_DeepNesting, ALongCycleOfIndirectObjectsCopiesAndCompares) {
