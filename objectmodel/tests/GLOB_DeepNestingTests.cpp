@@ -3,7 +3,9 @@
 // do not nest: chains of them of any length copy and compare.
 #include "GLOB_Doc.h"
 #include "GLOB_Impl.h"
+#include "GLOB_Keys.h"
 #include "GLOB_Memory_Impl.h"
+#include "GLOB_StreamData.h"
 #include "GLOB_TestSupport.h"
 #include "iGLOB_Nesting.h"
 
@@ -148,6 +150,35 @@ TEST(GLOB_DeepNesting, DirectLevelsAtTheEndOfALongChainCount) {
               ExceptionOf([&] { other.Copy(deep, GLOB_Doc::COPY_ALL); }).code);
     const GLOB_Object alsoDeep = Chain(other, length, Nest(other, iGLOB_Nesting::kLimit, 2));
     EXPECT_EQ(GLOB_ErrNestedTooDeep, ExceptionOf([&] { deep.IsDeepEqual(alsoDeep); }).code);
+}
+
+// Streams linked through an entry of their dictionaries. The comparison of raw bytes weighs the
+// filter entries on their own, one level per stream; other entries wait in the queue.
+TEST(GLOB_DeepNesting, StreamsLinkedThroughFilterParametersCountAsNesting) {
+    const int length = 5 * iGLOB_Nesting::kLimit;
+    const auto chain = [length](GLOB_Doc& doc, const GLOB_Name& key) {
+        GLOB_Object first;
+        GLOB_Object previous;
+        for (int index = 0; index < length; ++index) {
+            GLOB_StreamData data(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs);
+            data.FinishWriting();
+            GLOB_Object stream = doc.Impl()->NewStream(data, doc.NewDict(1, GLOB_Object::DIRECT));
+            if (index == 0) {
+                first = stream;
+            } else {
+                previous.StreamDict().Put(key, stream);
+            }
+            previous = stream;
+        }
+        return first;
+    };
+    GLOB_Doc doc = GLOB_Memory_NewDoc();
+    GLOB_Doc other = GLOB_Memory_NewDoc();
+    const GLOB_Object linked = chain(doc, GLOB_Name("Next"));
+    EXPECT_TRUE(linked.IsDeepEqual(other.Copy(linked, GLOB_Doc::COPY_ALL)));
+    const GLOB_Object parameters = chain(doc, GLOB_KeyStreamDecodeParms);
+    const GLOB_Object copy = other.Copy(parameters, GLOB_Doc::COPY_ALL);
+    EXPECT_EQ(GLOB_ErrNestedTooDeep, ExceptionOf([&] { parameters.IsDeepEqual(copy); }).code);
 }
 
 } // namespace
