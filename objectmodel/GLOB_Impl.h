@@ -54,11 +54,12 @@ public:
         std::deque<std::pair<GLOB_Object, GLOB_Object>> m_pending;
     };
     using IdPair = std::pair<ObjectKey, ObjectKey>;
-    // One comparison whose pairs are all needed for its answer: the answers by pair, and the
-    // pairs with an indirect member taken as equal whose contents wait to be compared. The first
-    // pair found unequal ends the comparison. A part of a stream comparison that may fail without
-    // deciding it runs as a comparison of its own, inside its outer one, whose pairs it takes as
-    // decided.
+    // One comparison whose answer needs every pair it meets: a pair under way or with an indirect
+    // member is taken as equal (the latter wait in m_pending to be compared), and the first pair
+    // found unequal makes the whole answer unequal, so no equal answer outlives a refuted pair.
+    // The stream comparison's shortcut may fail without deciding the stream: it runs as a
+    // comparison of its own inside the outer one, takes the outer one's pairs as decided, and its
+    // answers join the outer ones only when it ends equal.
     struct DeepEqualRun {
         explicit DeepEqualRun(DeepEqualRun* outer) : m_outer(outer) {}
         // The answer recorded here or in an outer comparison; else the pair is recorded as equal.

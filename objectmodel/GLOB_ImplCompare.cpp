@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -119,7 +120,7 @@ bool GLOB_Impl::IsDeepEqual(const GLOB_Object& first, const GLOB_Object& second)
 
 bool GLOB_Impl::IsDeepEqualPending(DeepEqualRun& run) const {
     while (!run.m_pending.empty()) {
-        const std::pair<GLOB_Object, GLOB_Object> pair = run.m_pending.front();
+        const std::pair<GLOB_Object, GLOB_Object> pair = std::move(run.m_pending.front());
         run.m_pending.pop_front();
         if (!IsDeepEqualContents(pair.first, pair.second, run)) {
             return false;
@@ -148,7 +149,7 @@ bool GLOB_Impl::IsDeepEqualCore(const GLOB_Object& first, const GLOB_Object& sec
     case GLOB_Object::Dict:
     case GLOB_Object::Stream: {
         // Containers and streams, direct or not, are compared once per pair: a pair met again is
-        // taken as equal, which ends cycles.
+        // taken as equal, which ends cycles, and the run's answer checks it.
         const IdPair key{ObjectKey(first), ObjectKey(second)};
         bool answer = false;
         if (run.FindOrTakeAsEqual(key, &answer)) {

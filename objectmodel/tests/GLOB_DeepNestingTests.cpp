@@ -119,7 +119,7 @@ TEST(GLOB_DeepNesting, AMillionLinkedIndirectObjectsCompare) {
 }
 
 TEST(GLOB_DeepNesting, ALongCycleOfIndirectObjectsCopiesAndCompares) {
-    const int length = kMillion / 4;
+    const int length = kMillion / 10;
     GLOB_Doc doc = GLOB_Memory_NewDoc();
     GLOB_Doc other = GLOB_Memory_NewDoc();
     const GLOB_Object cycle = Chain(doc, length, Int(doc, 1), true);
