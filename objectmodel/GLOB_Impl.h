@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -26,23 +28,48 @@ public:
     // containers end too.
     struct ObjectKey {
         explicit ObjectKey(const GLOB_Object& object);
-        bool operator<(const ObjectKey& other) const;
+        bool operator<(const ObjectKey& other) const {
+            if (m_impl != other.m_impl) {
+                return std::less<const GLOB_Impl*>()(m_impl, other.m_impl);
+            }
+            if (m_id != other.m_id) {
+                return m_id < other.m_id;
+            }
+            return m_handle < other.m_handle;
+        }
         GLOB_Object::ObjectID m_id;
         const GLOB_Impl* m_impl;
         GLOB_Object::Handle m_handle;
     };
     using DirectCopyMap = std::map<ObjectKey, GLOB_Object>;
-    using IdPair = std::pair<ObjectKey, ObjectKey>;
-    // The answers of a deep comparison by pair, and the pairs in the order their comparisons
-    // began. A pair under way is taken as equal; when it turns out unequal, the equal answers
-    // recorded since it began are dropped, as they may rest on it.
-    struct VisitedMap {
-        // The pair's place in the order; its answer must be recorded already.
-        std::size_t BeginPair(const IdPair& key);
-        void EndPair(std::size_t begun, bool answer);
+    // One top-level copy: the correspondences of indirect objects, the direct containers being
+    // copied (so that a cycle through them ends), and the indirect containers and streams whose
+    // copies are made but not filled yet, with their sources.
+    struct CopyRun {
+        explicit CopyRun(GLOB_Doc::CopyMode mode) : m_mode(mode) {}
 
+        TMPL_AutoPtr<CopyMap> m_map;
+        GLOB_Doc::CopyMode m_mode;
+        DirectCopyMap m_direct;
+        std::deque<std::pair<GLOB_Object, GLOB_Object>> m_pending;
+    };
+    using IdPair = std::pair<ObjectKey, ObjectKey>;
+    // One comparison whose answer needs every pair it meets: a pair under way or with an indirect
+    // member is taken as equal (the latter wait in m_pending to be compared), and the first pair
+    // found unequal makes the whole answer unequal, so no equal answer outlives a refuted pair.
+    // The stream comparison's shortcut may fail without deciding the stream: it runs as a
+    // comparison of its own inside the outer one, takes the outer one's pairs as decided, and its
+    // answers join the outer ones only when it ends equal.
+    struct DeepEqualRun {
+        explicit DeepEqualRun(DeepEqualRun* outer) : m_outer(outer) {}
+        // The answer recorded here or in an outer comparison; else the pair is recorded as equal.
+        bool FindOrTakeAsEqual(const IdPair& key, bool* answer);
+        // Unequal holds whatever was taken as equal: the outermost comparison keeps it for all.
+        void Refute(const IdPair& key);
+
+        DeepEqualRun* m_outer;
         std::map<IdPair, bool> m_answers;
-        std::vector<std::map<IdPair, bool>::iterator> m_begun;
+        std::deque<std::pair<GLOB_Object, GLOB_Object>> m_pending;
     };
 
     GLOB_Impl();
@@ -129,30 +156,38 @@ public:
     bool RemoveDocReference() { return --m_refCount == 0; }
     int32_t DocReferenceCount() const { return m_refCount; }
 
-    // direct: the direct containers being copied, so that a cycle through them ends.
-    void CopyCore(GLOB_Object* result, const GLOB_Object& source, TMPL_AutoPtr<CopyMap>& map,
-                  GLOB_Doc::CopyMode mode, DirectCopyMap& direct);
-    void CopyDictCore(GLOB_Object* result, const GLOB_Object& source, TMPL_AutoPtr<CopyMap>& map,
-                      GLOB_Doc::CopyMode mode, DirectCopyMap& direct);
+    // Copies the object, then fills the copies queued meanwhile.
+    GLOB_Object CopyAndFill(const GLOB_Object& object, CopyRun& run);
+    // Copies the object; indirect containers and streams met on the way are queued in run.
+    void CopyCore(GLOB_Object* result, const GLOB_Object& source, CopyRun& run);
+    void CopyDictCore(GLOB_Object* result, const GLOB_Object& source, CopyRun& run);
+    // Fills the copy of an indirect container or stream from its source.
+    void CopyContents(GLOB_Object* result, const GLOB_Object& source, CopyRun& run);
     bool CopyFindIndirect(const GLOB_Object& source, const TMPL_AutoPtr<CopyMap>& map,
                           GLOB_Object* result) const;
     void CopyAddIndirect(const GLOB_Object& source, const GLOB_Object& copy,
                          TMPL_AutoPtr<CopyMap>& map) const;
 
+    // The deep comparison of two objects of any documents.
+    bool IsDeepEqual(const GLOB_Object& first, const GLOB_Object& second) const;
+    // Compares the contents of the pairs queued in run, and of those queued meanwhile.
+    bool IsDeepEqualPending(DeepEqualRun& run) const;
+    // Equal, or taken as equal with a queued pair of indirect objects.
     bool IsDeepEqualCore(const GLOB_Object& first, const GLOB_Object& second,
-                         TMPL_AutoPtr<VisitedMap>& visited) const;
+                         DeepEqualRun& run) const;
+    // Two arrays, two dictionaries or two streams.
+    bool IsDeepEqualContents(const GLOB_Object& first, const GLOB_Object& second,
+                             DeepEqualRun& run) const;
     bool IsDeepEqualArray(const GLOB_Object& first, const GLOB_Object& second,
-                          TMPL_AutoPtr<VisitedMap>& visited) const;
+                          DeepEqualRun& run) const;
     bool IsDeepEqualDict(const GLOB_Object& first, const GLOB_Object& second,
-                         TMPL_AutoPtr<VisitedMap>& visited) const;
+                         DeepEqualRun& run) const;
     bool IsDeepEqualStream(const GLOB_Object& first, const GLOB_Object& second,
-                           TMPL_AutoPtr<VisitedMap>& visited) const;
-    bool IsDeepEqualAdditionalAttributes(const GLOB_Object& first, const GLOB_Object& second,
-                                         TMPL_AutoPtr<VisitedMap>& visited) const;
-    bool DeepEqualFindIndirect(const IdPair& key, const TMPL_AutoPtr<VisitedMap>& visited,
-                               bool* answer) const;
-    void DeepEqualAddIndirect(const IdPair& key, TMPL_AutoPtr<VisitedMap>& visited,
-                              bool answer) const;
+                           DeepEqualRun& run) const;
+    // The entries of two stream dictionaries that name (streamKeys) or do not name how the bytes
+    // are stored.
+    bool IsDeepEqualStreamEntries(const GLOB_Object& first, const GLOB_Object& second,
+                                  bool streamKeys, DeepEqualRun& run) const;
 
 protected:
     int32_t m_refCount;

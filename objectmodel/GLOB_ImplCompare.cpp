@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -112,8 +113,24 @@ bool GLOB_Impl::IsObjEqual(const GLOB_Object& first, const GLOB_Object& second) 
     }
 }
 
+bool GLOB_Impl::IsDeepEqual(const GLOB_Object& first, const GLOB_Object& second) const {
+    DeepEqualRun run(nullptr);
+    return IsDeepEqualCore(first, second, run) && IsDeepEqualPending(run);
+}
+
+bool GLOB_Impl::IsDeepEqualPending(DeepEqualRun& run) const {
+    while (!run.m_pending.empty()) {
+        const std::pair<GLOB_Object, GLOB_Object> pair = std::move(run.m_pending.front());
+        run.m_pending.pop_front();
+        if (!IsDeepEqualContents(pair.first, pair.second, run)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool GLOB_Impl::IsDeepEqualCore(const GLOB_Object& first, const GLOB_Object& second,
-                                TMPL_AutoPtr<VisitedMap>& visited) const {
+                                DeepEqualRun& run) const {
     if (first.Impl() == second.Impl() &&
         (first.Impl() == nullptr || first.Impl()->IsObjEqual(first, second))) {
         return true;
@@ -131,26 +148,20 @@ bool GLOB_Impl::IsDeepEqualCore(const GLOB_Object& first, const GLOB_Object& sec
     case GLOB_Object::Array:
     case GLOB_Object::Dict:
     case GLOB_Object::Stream: {
-        // Containers and streams, direct or not, are visited once per pair: a cycle ends at a
-        // pair whose comparison is under way, taken as equal until it is decided.
+        // Containers and streams, direct or not, are compared once per pair: a pair met again is
+        // taken as equal, which ends cycles, and the run's answer checks it.
         const IdPair key{ObjectKey(first), ObjectKey(second)};
         bool answer = false;
-        if (DeepEqualFindIndirect(key, visited, &answer)) {
+        if (run.FindOrTakeAsEqual(key, &answer)) {
             return answer;
         }
-        const iGLOB_Nesting level("GLOB_Impl", __LINE__);
-        DeepEqualAddIndirect(key, visited, true);
-        const std::size_t begun = visited->BeginPair(key);
-        if (type == GLOB_Object::Array) {
-            answer = IsDeepEqualArray(first, second, visited);
-        } else if (type == GLOB_Object::Dict) {
-            answer = IsDeepEqualDict(first, second, visited);
-        } else {
-            answer = IsDeepEqualStream(first, second, visited);
+        if (first.IsObjIndirect() || second.IsObjIndirect()) {
+            // Compared once the pairs under way are done, so that a chain of indirect objects
+            // takes no stack.
+            run.m_pending.emplace_back(first, second);
+            return true;
         }
-        DeepEqualAddIndirect(key, visited, answer);
-        visited->EndPair(begun, answer);
-        return answer;
+        return IsDeepEqualContents(first, second, run);
     }
     case GLOB_Object::Reference:
         return first.ObjectIdentifier() == second.ObjectIdentifier();
@@ -159,14 +170,32 @@ bool GLOB_Impl::IsDeepEqualCore(const GLOB_Object& first, const GLOB_Object& sec
     }
 }
 
+bool GLOB_Impl::IsDeepEqualContents(const GLOB_Object& first, const GLOB_Object& second,
+                                    DeepEqualRun& run) const {
+    const iGLOB_Nesting level("GLOB_Impl", __LINE__);
+    const GLOB_Object::ObjectType type = first.GetObjType();
+    bool answer = false;
+    if (type == GLOB_Object::Array) {
+        answer = IsDeepEqualArray(first, second, run);
+    } else if (type == GLOB_Object::Dict) {
+        answer = IsDeepEqualDict(first, second, run);
+    } else {
+        answer = IsDeepEqualStream(first, second, run);
+    }
+    if (!answer) {
+        run.Refute(IdPair{ObjectKey(first), ObjectKey(second)});
+    }
+    return answer;
+}
+
 bool GLOB_Impl::IsDeepEqualArray(const GLOB_Object& first, const GLOB_Object& second,
-                                 TMPL_AutoPtr<VisitedMap>& visited) const {
+                                 DeepEqualRun& run) const {
     const unsigned int length = first.Length();
     if (length != second.Length()) {
         return false;
     }
     for (unsigned int index = 0; index < length; ++index) {
-        if (!IsDeepEqualCore(first.Get(index), second.Get(index), visited)) {
+        if (!IsDeepEqualCore(first.Get(index), second.Get(index), run)) {
             return false;
         }
     }
@@ -174,7 +203,7 @@ bool GLOB_Impl::IsDeepEqualArray(const GLOB_Object& first, const GLOB_Object& se
 }
 
 bool GLOB_Impl::IsDeepEqualDict(const GLOB_Object& first, const GLOB_Object& second,
-                                TMPL_AutoPtr<VisitedMap>& visited) const {
+                                DeepEqualRun& run) const {
     GLOB_KeyValueVector firstEntries;
     GLOB_KeyValueVector secondEntries;
     first.GetKeyValues(&firstEntries, GLOB_Object::SORTED);
@@ -184,31 +213,32 @@ bool GLOB_Impl::IsDeepEqualDict(const GLOB_Object& first, const GLOB_Object& sec
     }
     for (std::size_t index = 0; index < firstEntries.size(); ++index) {
         if (firstEntries[index].first != secondEntries[index].first ||
-            !IsDeepEqualCore(firstEntries[index].second, secondEntries[index].second, visited)) {
+            !IsDeepEqualCore(firstEntries[index].second, secondEntries[index].second, run)) {
             return false;
         }
     }
     return true;
 }
 
-bool GLOB_Impl::IsDeepEqualAdditionalAttributes(const GLOB_Object& first, const GLOB_Object& second,
-                                                TMPL_AutoPtr<VisitedMap>& visited) const {
+bool GLOB_Impl::IsDeepEqualStreamEntries(const GLOB_Object& first, const GLOB_Object& second,
+                                         bool streamKeys, DeepEqualRun& run) const {
     GLOB_KeyValueVector firstEntries;
     GLOB_KeyValueVector secondEntries;
     first.GetKeyValues(&firstEntries, GLOB_Object::UNSORTED);
     second.GetKeyValues(&secondEntries, GLOB_Object::UNSORTED);
-    const auto streamKey = [](const auto& entry) { return IsStreamKey(entry.first); };
-    firstEntries.erase(std::remove_if(firstEntries.begin(), firstEntries.end(), streamKey),
+    const auto others = [streamKeys](const auto& entry) {
+        return IsStreamKey(entry.first) != streamKeys;
+    };
+    firstEntries.erase(std::remove_if(firstEntries.begin(), firstEntries.end(), others),
                        firstEntries.end());
-    secondEntries.erase(std::remove_if(secondEntries.begin(), secondEntries.end(), streamKey),
+    secondEntries.erase(std::remove_if(secondEntries.begin(), secondEntries.end(), others),
                         secondEntries.end());
     if (firstEntries.size() != secondEntries.size()) {
         return false;
     }
     for (const auto& entry : firstEntries) {
         GLOB_Object other;
-        if (!second.GetKnown(entry.first, &other) ||
-            !IsDeepEqualCore(entry.second, other, visited)) {
+        if (!second.GetKnown(entry.first, &other) || !IsDeepEqualCore(entry.second, other, run)) {
             return false;
         }
     }
@@ -216,65 +246,53 @@ bool GLOB_Impl::IsDeepEqualAdditionalAttributes(const GLOB_Object& first, const 
 }
 
 bool GLOB_Impl::IsDeepEqualStream(const GLOB_Object& first, const GLOB_Object& second,
-                                  TMPL_AutoPtr<VisitedMap>& visited) const {
+                                  DeepEqualRun& run) const {
     GLOB_StreamData firstData = first.StreamData();
     GLOB_StreamData secondData = second.StreamData();
     const GLOB_Object firstDict = first.StreamDict();
     const GLOB_Object secondDict = second.StreamDict();
-    // Equal dictionaries and equal raw bytes are equal without decoding; otherwise the decoded
-    // bytes decide, so the answer does not depend on how the bytes were encoded.
-    if (IsDeepEqualDict(firstDict, secondDict, visited) &&
-        firstData.Length() == secondData.Length() &&
-        SameContents(firstData, secondData, GLOB_StreamReadRaw)) {
-        return true;
+    if (!IsDeepEqualStreamEntries(firstDict, secondDict, false, run)) {
+        return false;
+    }
+    // Equal entries of how the bytes are stored and equal raw bytes are equal without decoding;
+    // otherwise the decoded bytes decide, so the answer does not depend on how the bytes were
+    // encoded. Those entries need not be equal, so their comparison runs on its own: what it takes
+    // as equal is checked before it counts, and only then are its answers kept.
+    if (firstData.Length() == secondData.Length()) {
+        DeepEqualRun storage(&run);
+        if (IsDeepEqualStreamEntries(firstDict, secondDict, true, storage) &&
+            IsDeepEqualPending(storage)) {
+            run.m_answers.insert(storage.m_answers.begin(), storage.m_answers.end());
+            if (SameContents(firstData, secondData, GLOB_StreamReadRaw)) {
+                return true;
+            }
+        }
     }
     if (firstData.IsDecodedLengthKnown() && secondData.IsDecodedLengthKnown() &&
         firstData.DecodedLength() != secondData.DecodedLength()) {
         return false;
     }
-    if (!IsDeepEqualAdditionalAttributes(firstDict, secondDict, visited)) {
-        return false;
-    }
     return SameContents(firstData, secondData, GLOB_StreamReadDecoded);
 }
 
-bool GLOB_Impl::DeepEqualFindIndirect(const IdPair& key, const TMPL_AutoPtr<VisitedMap>& visited,
-                                      bool* answer) const {
-    if (visited.IsNull()) {
-        return false;
-    }
-    const auto found = visited->m_answers.find(key);
-    if (found == visited->m_answers.end()) {
-        return false;
-    }
-    *answer = found->second;
-    return true;
-}
-
-void GLOB_Impl::DeepEqualAddIndirect(const IdPair& key, TMPL_AutoPtr<VisitedMap>& visited,
-                                     bool answer) const {
-    if (visited.IsNull()) {
-        visited.Reset(new (__LINE__, "GLOB_Impl") VisitedMap());
-    }
-    visited->m_answers[key] = answer;
-}
-
-std::size_t GLOB_Impl::VisitedMap::BeginPair(const IdPair& key) {
-    m_begun.push_back(m_answers.find(key));
-    return m_begun.size() - 1;
-}
-
-void GLOB_Impl::VisitedMap::EndPair(std::size_t begun, bool answer) {
-    if (answer) {
-        return;
-    }
-    // Answers found while this pair was taken as equal may rest on that: the equal ones go.
-    // An unequal answer holds all the more with fewer pairs taken as equal, so those and this
-    // pair's own answer are final and need no further tracking.
-    for (std::size_t later = begun + 1; later < m_begun.size(); ++later) {
-        if (m_begun[later]->second) {
-            m_answers.erase(m_begun[later]);
+bool GLOB_Impl::DeepEqualRun::FindOrTakeAsEqual(const IdPair& key, bool* answer) {
+    for (const DeepEqualRun* run = m_outer; run != nullptr; run = run->m_outer) {
+        const auto found = run->m_answers.find(key);
+        if (found != run->m_answers.end()) {
+            *answer = found->second;
+            return true;
         }
     }
-    m_begun.resize(begun);
+    const auto entry = m_answers.emplace(key, true);
+    *answer = entry.first->second;
+    return !entry.second;
+}
+
+void GLOB_Impl::DeepEqualRun::Refute(const IdPair& key) {
+    DeepEqualRun* outermost = this;
+    while (outermost->m_outer != nullptr) {
+        outermost = outermost->m_outer;
+    }
+    m_answers[key] = false;
+    outermost->m_answers[key] = false;
 }

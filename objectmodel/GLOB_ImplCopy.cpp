@@ -14,44 +14,38 @@ GLOB_Impl::ObjectKey::ObjectKey(const GLOB_Object& object)
     }
 }
 
-bool GLOB_Impl::ObjectKey::operator<(const ObjectKey& other) const {
-    if (m_impl != other.m_impl) {
-        return std::less<const GLOB_Impl*>()(m_impl, other.m_impl);
-    }
-    if (m_id != other.m_id) {
-        return m_id < other.m_id;
-    }
-    return m_handle < other.m_handle;
-}
-
 GLOB_Object GLOB_Impl::Copy(const GLOB_Object& object, GLOB_Doc::CopyMode mode) {
-    TMPL_AutoPtr<CopyMap> map;
-    DirectCopyMap direct;
-    const GLOB_Doc::CopyMode used = object.Doc().Impl() == this ? mode : GLOB_Doc::COPY_ALL;
-    GLOB_Object result;
-    CopyCore(&result, object, map, used, direct);
-    return result;
+    CopyRun run(object.Doc().Impl() == this ? mode : GLOB_Doc::COPY_ALL);
+    return CopyAndFill(object, run);
 }
 
 GLOB_Object GLOB_Impl::Copy(const GLOB_Object& object, const CopyMap& known,
                             GLOB_Doc::CopyMode mode) {
-    TMPL_AutoPtr<CopyMap> map(new (__LINE__, "GLOB_Impl") CopyMap(known));
-    DirectCopyMap direct;
-    const GLOB_Doc::CopyMode used = object.Doc().Impl() == this ? mode : GLOB_Doc::COPY_ALL;
+    CopyRun run(object.Doc().Impl() == this ? mode : GLOB_Doc::COPY_ALL);
+    run.m_map.Reset(new (__LINE__, "GLOB_Impl") CopyMap(known));
+    return CopyAndFill(object, run);
+}
+
+GLOB_Object GLOB_Impl::CopyAndFill(const GLOB_Object& object, CopyRun& run) {
     GLOB_Object result;
-    CopyCore(&result, object, map, used, direct);
+    CopyCore(&result, object, run);
+    while (!run.m_pending.empty()) {
+        const GLOB_Object source = run.m_pending.front().first;
+        GLOB_Object copy = run.m_pending.front().second;
+        run.m_pending.pop_front();
+        CopyContents(&copy, source, run);
+    }
     return result;
 }
 
-void GLOB_Impl::CopyCore(GLOB_Object* result, const GLOB_Object& source, TMPL_AutoPtr<CopyMap>& map,
-                         GLOB_Doc::CopyMode mode, DirectCopyMap& direct) {
+void GLOB_Impl::CopyCore(GLOB_Object* result, const GLOB_Object& source, CopyRun& run) {
     const bool recording = source.IsObjIndirect();
     if (recording) {
-        if (mode == GLOB_Doc::COPY_KEEP_INDIRECT) {
+        if (run.m_mode == GLOB_Doc::COPY_KEEP_INDIRECT) {
             *result = source;
             return;
         }
-        if (CopyFindIndirect(source, map, result)) {
+        if (CopyFindIndirect(source, run.m_map, result)) {
             return;
         }
     }
@@ -81,55 +75,35 @@ void GLOB_Impl::CopyCore(GLOB_Object* result, const GLOB_Object& source, TMPL_Au
         *result = NewString(source.AsString(), directMode);
         break;
     case GLOB_Object::Array:
-    case GLOB_Object::Dict: {
-        const iGLOB_Nesting level("GLOB_Impl", __LINE__);
+    case GLOB_Object::Dict:
+    case GLOB_Object::Stream: {
         // A direct container already being copied is part of a cycle: its copy closes it.
         const ObjectKey key(source);
         if (!recording) {
-            const auto found = direct.find(key);
-            if (found != direct.end()) {
+            const auto found = run.m_direct.find(key);
+            if (found != run.m_direct.end()) {
                 *result = found->second;
                 return;
             }
         }
         if (type == GLOB_Object::Array) {
             *result = NewArray(source.Length(), directMode);
-        } else {
+        } else if (type == GLOB_Object::Dict) {
             *result = NewDict(0, directMode);
+        } else {
+            // The stream is recorded before its dictionary is filled, so a dictionary that
+            // refers back to its stream ends at the copy.
+            *result = NewStream(source.StreamData(), NewDict(0, GLOB_Object::DIRECT));
         }
         if (recording) {
-            CopyAddIndirect(source, *result, map);
-        } else {
-            direct.emplace(key, *result);
+            // Filled later, so that a chain of indirect objects takes no stack.
+            CopyAddIndirect(source, *result, run.m_map);
+            run.m_pending.emplace_back(source, *result);
+            return;
         }
-        if (type == GLOB_Object::Array) {
-            const unsigned int length = source.Length();
-            for (unsigned int index = 0; index < length; ++index) {
-                GLOB_Object element;
-                CopyCore(&element, source.Get(index), map, mode, direct);
-                if (element.Impl() != this) {
-                    element = Copy(element, GLOB_Doc::COPY_ALL);
-                }
-                result->Put(index, element);
-            }
-        } else {
-            CopyDictCore(result, source, map, mode, direct);
-        }
-        if (!recording) {
-            direct.erase(key);
-        }
-        return;
-    }
-    case GLOB_Object::Stream: {
-        const iGLOB_Nesting level("GLOB_Impl", __LINE__);
-        // The stream is recorded before its dictionary is filled, so a dictionary that refers back
-        // to its stream ends at the copy.
-        GLOB_Object dict = NewDict(0, GLOB_Object::DIRECT);
-        *result = NewStream(source.StreamData(), dict);
-        if (recording) {
-            CopyAddIndirect(source, *result, map);
-        }
-        CopyDictCore(&dict, source.StreamDict(), map, mode, direct);
+        run.m_direct.emplace(key, *result);
+        CopyContents(result, source, run);
+        run.m_direct.erase(key);
         return;
     }
     default:
@@ -139,13 +113,32 @@ void GLOB_Impl::CopyCore(GLOB_Object* result, const GLOB_Object& source, TMPL_Au
         break;
     }
     if (recording) {
-        CopyAddIndirect(source, *result, map);
+        CopyAddIndirect(source, *result, run.m_map);
     }
 }
 
-void GLOB_Impl::CopyDictCore(GLOB_Object* result, const GLOB_Object& source,
-                             TMPL_AutoPtr<CopyMap>& map, GLOB_Doc::CopyMode mode,
-                             DirectCopyMap& direct) {
+void GLOB_Impl::CopyContents(GLOB_Object* result, const GLOB_Object& source, CopyRun& run) {
+    const iGLOB_Nesting level("GLOB_Impl", __LINE__);
+    const GLOB_Object::ObjectType type = source.GetObjType();
+    if (type == GLOB_Object::Array) {
+        const unsigned int length = source.Length();
+        for (unsigned int index = 0; index < length; ++index) {
+            GLOB_Object element;
+            CopyCore(&element, source.Get(index), run);
+            if (element.Impl() != this) {
+                element = Copy(element, GLOB_Doc::COPY_ALL);
+            }
+            result->Put(index, element);
+        }
+    } else if (type == GLOB_Object::Dict) {
+        CopyDictCore(result, source, run);
+    } else {
+        GLOB_Object dict = result->StreamDict();
+        CopyDictCore(&dict, source.StreamDict(), run);
+    }
+}
+
+void GLOB_Impl::CopyDictCore(GLOB_Object* result, const GLOB_Object& source, CopyRun& run) {
     if (source.GetObjType() == GLOB_Object::Null) {
         return;
     }
@@ -153,7 +146,7 @@ void GLOB_Impl::CopyDictCore(GLOB_Object* result, const GLOB_Object& source,
     source.GetKeyValues(&entries, GLOB_Object::UNSORTED);
     for (const auto& entry : entries) {
         GLOB_Object copy;
-        CopyCore(&copy, entry.second, map, mode, direct);
+        CopyCore(&copy, entry.second, run);
         if (copy.Impl() != this) {
             copy = Copy(copy, GLOB_Doc::COPY_ALL);
         }

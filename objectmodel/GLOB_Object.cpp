@@ -217,8 +217,7 @@ bool GLOB_Object::IsDeepEqual(const GLOB_Object& other) const {
     if (m_impl == nullptr) {
         return other.GetObjType() == Null;
     }
-    TMPL_AutoPtr<GLOB_Impl::VisitedMap> visited;
-    return m_impl->IsDeepEqualCore(*this, other, visited);
+    return m_impl->IsDeepEqual(*this, other);
 }
 
 const char* GLOB_Object::GetTypeAsString(ObjectType type) {

@@ -1,6 +1,6 @@
-// Copy and deep comparison descend one level of the C++ stack per nested array, dictionary or
-// stream. A guard counts the levels under way; past the limit it refuses with a coded exception
-// rather than run out of stack.
+// Copy and deep comparison descend one level of the C++ stack per directly nested array, dictionary
+// or stream; indirect ones wait in a queue and start again at the top. A guard counts the levels
+// under way; past the limit it refuses with a coded exception rather than run out of stack.
 #pragma once
 
 #include <cstdint>

@@ -48,9 +48,10 @@ protected:
         return impl->NewInteger(value, mode);
     }
     // A stream of the document with the bytes written as given or encoded, under the filter
-    // (none when empty); its dictionary names the filter and holds the extra entries.
+    // (none when empty) and its parameters; its dictionary names both and holds the extra entries.
     GLOB_Object Stream(GLOB_Impl* impl, const std::string& bytes, const char* filter,
-                       GLOB_StreamWriteMode mode, int extra = 0) {
+                       GLOB_StreamWriteMode mode, int extra = 0,
+                       const GLOB_Object& parms = GLOB_Object()) {
         GLOB_Object filterEntry;
         GLOB_Object dict = impl->NewDict(0, GLOB_Object::DIRECT);
         if (*filter != '\0') {
@@ -62,7 +63,10 @@ protected:
         if (extra != 0) {
             dict.Put("Extra", impl->NewInteger(extra, GLOB_Object::DIRECT));
         }
-        GLOB_StreamData data(filterEntry, GLOB_Object(), mode);
+        if (parms.GetObjType() != GLOB_Object::Null) {
+            dict.Put(GLOB_KeyStreamDecodeParms, parms);
+        }
+        GLOB_StreamData data(filterEntry, parms, mode);
         std::string copy = bytes;
         FILT_FilterBuffer buffer(reinterpret_cast<unsigned char*>(&copy[0]),
                                  static_cast<unsigned int>(copy.size()),
@@ -120,11 +124,15 @@ TEST_F(GLOB_CopyCompare, CopiesCyclesOnce) {
 }
 
 TEST_F(GLOB_CopyCompare, CopiesAStreamWhoseDictionaryRefersToIt) {
-    GLOB_Object stream = Stream(m_src, "abc", "", GLOB_StreamWriteAsIs);
-    stream.StreamDict().Put("Self", stream);
-    const GLOB_Object copy = m_target.Copy(stream, GLOB_Doc::COPY_ALL);
-    EXPECT_TRUE(copy.StreamDict().Get(GLOB_Name("Self")).GetHandle() == copy.GetHandle());
-    EXPECT_TRUE(copy.IsDeepEqual(stream));
+    // Under its filter parameters too, which the comparison of raw bytes looks at.
+    for (const GLOB_Name& key : {GLOB_Name("Self"), GLOB_KeyStreamDecodeParms}) {
+        GLOB_Object stream = Stream(m_src, "abc", "", GLOB_StreamWriteAsIs);
+        stream.StreamDict().Put(key, stream);
+        const GLOB_Object copy = m_target.Copy(stream, GLOB_Doc::COPY_ALL);
+        EXPECT_TRUE(copy.StreamDict().Get(key).GetHandle() == copy.GetHandle()) << key;
+        EXPECT_TRUE(copy.IsDeepEqual(stream)) << key;
+        EXPECT_TRUE(stream.IsDeepEqual(copy)) << key;
+    }
 }
 
 TEST_F(GLOB_CopyCompare, UnknownTypeBecomesNullWithAWarning) {
@@ -238,6 +246,39 @@ TEST_F(GLOB_CopyCompare, StreamComparisonDependsOnlyOnTheDecodedBytes) {
     EXPECT_FALSE(prefix.IsDeepEqual(plain));
     EXPECT_FALSE(plain.IsDeepEqual(changed));
     EXPECT_FALSE(plain.IsDeepEqual(extra));
+}
+
+// Streams of the same raw bytes under Flate and PNG prediction, whose indirect parameter
+// dictionaries differ: they are equal when the decoded bytes are, whatever the comparison of their
+// parameters took as equal on the way.
+TEST_F(GLOB_CopyCompare, StreamParametersCountOnlyWhereTheyDecideTheBytes) {
+    // Rows of 4 bytes or of 2 bytes: every tag is a valid PNG predictor either way.
+    const std::string raw = Deflate(std::string("\0\1\2\3\4\0\1\2\3\4\0\1\2\3\4", 15), 9);
+    const auto predicted = [&](GLOB_Impl* impl, int columns, int extra) {
+        GLOB_Object parms = impl->NewDict(0, GLOB_Object::INDIRECT);
+        parms.Put("Predictor", Int(impl, 12));
+        parms.Put("Columns", Int(impl, columns));
+        if (extra != 0) {
+            parms.Put("Extra", Int(impl, extra));
+        }
+        return Stream(impl, raw, "FlateDecode", GLOB_StreamWriteAsIs, 0, parms);
+    };
+    const struct {
+        const char* name;
+        int columns;
+        int extra;
+        bool equal;
+    } rows[] = {
+        {"the same parameters", 4, 0, true},
+        {"an entry the predictor ignores", 4, 1, true},
+        {"other rows", 2, 0, false},
+    };
+    for (const auto& row : rows) {
+        const GLOB_Object first = predicted(m_src, 4, 0);
+        const GLOB_Object second = predicted(m_dst, row.columns, row.extra);
+        EXPECT_EQ(row.equal, first.IsDeepEqual(second)) << row.name;
+        EXPECT_EQ(row.equal, second.IsDeepEqual(first)) << row.name;
+    }
 }
 
 // S1 and S2 differ only in their bytes; each refers back to itself through an indirect array
