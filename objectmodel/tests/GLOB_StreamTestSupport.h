@@ -3,6 +3,7 @@
 
 #include "../../filters/tests/FILT_TestHarness.h"
 #include "GLIB_CallbackBase.h"
+#include "GLIB_Exception.h"
 #include "GLIB_MessageDispatcher.h"
 #include "GLIB_MessageTarget.h"
 #include "GLOB_Object.h"

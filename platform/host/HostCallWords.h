@@ -17,9 +17,9 @@ namespace standin {
 // The text argument that a host function takes with its length (in the argument right after it)
 // instead of a terminating NUL: its index among the arguments, -1 when it has none.
 template <int TableIndex, HostSelector Selector>
-constexpr int kCountedTextArgument = -1;
+inline constexpr int kCountedTextArgument = -1;
 template <>
-constexpr int kCountedTextArgument<kHostTableCos, kSelCosNewString> = 2;
+inline constexpr int kCountedTextArgument<kHostTableCos, kSelCosNewString> = 2;
 
 // A text that ends at its NUL.
 inline void AppendArgument(HostCall& call, const char* text) {
