@@ -17,6 +17,7 @@
 
 #include "PDFL_HostFrames.h"
 
+#include "BenchChildRun.h"
 #include "HostTableGlobals.h"
 #include "SamplePdf.h"
 #include "StandinHost.h"
@@ -35,23 +36,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 // The restore routine of the guarded wrappers' frames, which the plug-in's entry provides.
 extern "C" void RestorePlugInFrame(void* frame) {
@@ -64,23 +56,11 @@ const char kCaseOption[] = "--case";
 const char kOurs[] = "ours";
 const char kPeer[] = "qpdf";
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The peak resident memory of this process (VmHWM), which starts afresh at exec.
-long PeakResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, 6, "VmHWM:") == 0) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return -1;
-}
+using bench::Clock;
+using bench::Median;
+using bench::PeakResidentKilobytes;
+using bench::SecondsSince;
+using bench::Spawn;
 
 struct RunResult {
     double applySeconds = 0;
@@ -243,40 +223,11 @@ const std::string& SampleFile(int pages) {
 
 // Runs one case in a fresh process of this program.
 bool RunChild(const char* kind, int pages, const std::string& path, RunResult* result) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string count = std::to_string(pages);
-    char* const argv[] = {const_cast<char*>("/proc/self/exe"),
-                          const_cast<char*>(kCaseOption),
-                          const_cast<char*>(kind),
-                          const_cast<char*>(count.c_str()),
-                          const_cast<char*>(path.c_str()),
-                          nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
     std::string output;
-    char buffer[256];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno != EINTR) {
-            break;
-        }
-        output.append(buffer, static_cast<size_t>(std::max<ssize_t>(got, 0)));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return false;
-    }
-    return std::sscanf(output.c_str(), "%lf %lf %ld", &result->applySeconds, &result->jobSeconds,
+    long peak = 0;
+    return Spawn({"/proc/self/exe", kCaseOption, kind, std::to_string(pages), path}, &output,
+                 &peak) &&
+           std::sscanf(output.c_str(), "%lf %lf %ld", &result->applySeconds, &result->jobSeconds,
                        &result->peakKilobytes) == 3;
 }
 
@@ -286,11 +237,6 @@ struct Summary {
     long peakKilobytes;
 };
 std::map<std::string, std::map<int, Summary>> g_summaries;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void ApplyToAllPages(benchmark::State& state, const char* kind) {
     const int pages = static_cast<int>(state.range(0));
