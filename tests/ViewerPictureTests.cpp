@@ -2,10 +2,9 @@
 // the box's device rectangle under rotations 0 and 90; a fitted landscape page shows all its boxes
 // and the key names them; the example script's pictures show the same boxes before and after its
 // edits; a page that cannot be rendered fails the line and writes nothing.
+#include "PngPicture.h"
 #include "SamplePdf.h"
 #include "ViewerEndToEnd.h"
-
-#include <png.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,40 +22,14 @@
 namespace {
 
 using standin::ShellQuoted;
+using standin_test::Picture;
+using standin_test::ReadPng;
+using standin_test::Rgb;
 using standin_test::ViewerEndToEnd;
 using standin_test::ViewerRun;
 
-using Rgb = std::array<int, 3>;
-
 // The band of the colour key under the view's window.
 constexpr int kKeyHeight = 24;
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    Rgb At(int x, int y) const {
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
-};
-
-Picture ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "cannot read " << path;
-        return picture;
-    }
-    image.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.pixels.resize(PNG_IMAGE_SIZE(image));
-    EXPECT_TRUE(png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr));
-    return picture;
-}
 
 // The colour of the outline drawn on exactly that device rectangle, from `print drawing`.
 bool OutlineColour(const std::string& drawing, const std::array<int, 4>& rect, Rgb* colour) {

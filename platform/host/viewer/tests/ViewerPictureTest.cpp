@@ -4,11 +4,10 @@
 #include "ViewerPicture.h"
 
 #include "HostErrors.h"
+#include "PngPicture.h"
 #include "SamplePdf.h"
 #include "StandinHost.h"
 #include "TemporaryFolder.h"
-
-#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -22,38 +21,14 @@
 namespace standin {
 namespace {
 
-using Rgb = std::array<int, 3>;
+using standin_test::Picture;
+using standin_test::ReadPng;
+using standin_test::Rgb;
+
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kDesk{0xC0, 0xC0, 0xC0};
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    Rgb At(int x, int y) const {
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
-};
-
-Picture ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "cannot read " << path;
-        return picture;
-    }
-    image.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.pixels.resize(PNG_IMAGE_SIZE(image));
-    EXPECT_TRUE(png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr));
-    return picture;
-}
 
 bool Exists(const std::string& path) {
     struct stat status {};
