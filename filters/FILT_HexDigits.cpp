@@ -86,6 +86,22 @@ bool HasSsse3() {
     return has;
 }
 
+// The bytes of a line from in[i] on: 16 a step, then one at a time.
+__attribute__((target("ssse3"), always_inline)) inline void
+EncodeRestSsse3(const unsigned char* in, size_t i, size_t count, __m128i digits, __m128i nibble,
+                unsigned char* out) {
+    for (; i + 16 <= count; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i high =
+            _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
+        const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
+                         _mm_unpackhi_epi8(high, low));
+    }
+    EncodeScalar(in + i, count - i, out + 2 * i);
+}
+
 // Each nibble looked up in the digits with a byte shuffle, high and low digits interleaved:
 // 32 bytes a step, then 16, then one at a time; the end-of-line text before every line.
 __attribute__((target("avx2"))) void EncodeLinesAvx2(const unsigned char* in, size_t lines,
@@ -112,16 +128,7 @@ __attribute__((target("avx2"))) void EncodeLinesAvx2(const unsigned char* in, si
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 32),
                                 _mm256_permute2x128_si256(first, second, 0x31));
         }
-        for (; i + 16 <= count; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            const __m128i high =
-                _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
-            const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
-                             _mm_unpackhi_epi8(high, low));
-        }
-        EncodeScalar(in + i, count - i, out + 2 * i);
+        EncodeRestSsse3(in, i, count, digits, nibble, out);
         in += count;
         out += 2 * count;
     }
@@ -136,17 +143,7 @@ __attribute__((target("ssse3"))) void EncodeLinesSsse3(const unsigned char* in, 
         for (size_t k = 0; k < eolLength; ++k) {
             *out++ = static_cast<unsigned char>(eol[k]);
         }
-        size_t i = 0;
-        for (; i + 16 <= count; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            const __m128i high =
-                _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
-            const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
-                             _mm_unpackhi_epi8(high, low));
-        }
-        EncodeScalar(in + i, count - i, out + 2 * i);
+        EncodeRestSsse3(in, 0, count, digits, nibble, out);
         in += count;
         out += 2 * count;
     }
