@@ -13,11 +13,13 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -309,6 +311,107 @@ TEST_F(GLOB_CopyCompare, AnswersThatRestOnARefutedPairAreDropped) {
     EXPECT_FALSE(referring(m_src, s1).IsDeepEqual(referring(m_dst, s2)));
     EXPECT_FALSE(referring(m_dst, s2).IsDeepEqual(referring(m_src, s1)));
     EXPECT_TRUE(referring(m_src, s1).IsDeepEqual(referring(m_dst, s3)));
+}
+
+// Streams whose parameters are also reached from elsewhere, or refer back to their stream. The
+// parameters of a stream without filter do not decide its bytes, yet unequal parameters reached
+// through another entry make the whole unequal, whichever comes first.
+TEST_F(GLOB_CopyCompare, StreamParametersReachedFromElsewhere) {
+    // A stream of bytes "ab" + digit under the indirect parameter dictionary parms.
+    const auto stream = [&](GLOB_Impl* impl, int digit, const GLOB_Object& parms) {
+        return Stream(impl, std::string("ab") + static_cast<char>('0' + digit), "",
+                      GLOB_StreamWriteAsIs, 0, parms);
+    };
+    const auto parms = [&](GLOB_Impl* impl, int value) {
+        GLOB_Object dict = impl->NewDict(1, GLOB_Object::INDIRECT);
+        dict.Put("V", Int(impl, value));
+        return dict;
+    };
+    const auto array = [](GLOB_Impl* impl, std::vector<GLOB_Object> items) {
+        GLOB_Object result = impl->NewArray(0, GLOB_Object::DIRECT);
+        for (const GLOB_Object& item : items) {
+            result.Insert(result.Length(), item);
+        }
+        return result;
+    };
+    // A stream whose parameters also hold the stream itself.
+    const auto looped = [&](GLOB_Impl* impl, int digit, int value) {
+        GLOB_Object dict = parms(impl, value);
+        GLOB_Object result = stream(impl, digit, dict);
+        dict.Put("S", result);
+        return std::make_pair(result, dict);
+    };
+    using Build = std::function<GLOB_Object(GLOB_Impl*, int)>;
+    const struct {
+        const char* name;
+        Build build;
+        int first;
+        int second;
+        bool equal;
+    } rows[] = {
+        {"parameters differ, reached after the stream",
+         [&](GLOB_Impl* d, int v) {
+             const GLOB_Object p = parms(d, v);
+             return array(d, {stream(d, 1, p), p});
+         },
+         1, 2, false},
+        {"parameters differ, reached before the stream",
+         [&](GLOB_Impl* d, int v) {
+             const GLOB_Object p = parms(d, v);
+             return array(d, {p, stream(d, 1, p)});
+         },
+         1, 2, false},
+        {"parameters differ, reached only through the stream",
+         [&](GLOB_Impl* d, int v) { return array(d, {stream(d, 1, parms(d, v))}); }, 1, 2, true},
+        {"parameters hold the stream, bytes differ",
+         [&](GLOB_Impl* d, int v) { return looped(d, v, 1).first; }, 1, 2, false},
+        {"parameters hold the stream, bytes equal",
+         [&](GLOB_Impl* d, int) { return looped(d, 1, 1).first; }, 1, 2, true},
+        {"parameters hold the stream and differ, reached after it",
+         [&](GLOB_Impl* d, int v) {
+             const auto loop = looped(d, 1, v);
+             return array(d, {loop.first, loop.second});
+         },
+         1, 2, false},
+        {"parameters hold the stream, bytes differ, reached before it",
+         [&](GLOB_Impl* d, int v) {
+             const auto loop = looped(d, v, 1);
+             return array(d, {loop.second, loop.first});
+         },
+         1, 2, false},
+        {"parameters hold an equal stream stored another way",
+         [&](GLOB_Impl* d, int v) {
+             GLOB_Object p = parms(d, 1);
+             p.Put("Y", Stream(d, Pattern(300), v == 1 ? "" : "FlateDecode",
+                               v == 1 ? GLOB_StreamWriteAsIs : GLOB_StreamWriteEncoded));
+             return array(d, {stream(d, 1, p), p});
+         },
+         1, 2, true},
+        {"parameters differ twice, the second reached again later",
+         [&](GLOB_Impl* d, int v) {
+             GLOB_Object p = d->NewDict(2, GLOB_Object::DIRECT);
+             const GLOB_Object b = parms(d, v);
+             p.Put("A", parms(d, v));
+             p.Put("B", b);
+             GLOB_Object later = d->NewArray(1, GLOB_Object::INDIRECT);
+             later.Put(0u, b);
+             return array(d, {stream(d, 1, p), later});
+         },
+         1, 2, false},
+        {"two streams share parameters that differ",
+         [&](GLOB_Impl* d, int v) {
+             const GLOB_Object p = parms(d, v);
+             return array(d, {stream(d, 1, p), stream(d, 2, p), p});
+         },
+         1, 2, false},
+    };
+    for (const auto& row : rows) {
+        for (const bool swapped : {false, true}) {
+            const GLOB_Object first = row.build(m_src, swapped ? row.second : row.first);
+            const GLOB_Object second = row.build(m_dst, swapped ? row.first : row.second);
+            EXPECT_EQ(row.equal, first.IsDeepEqual(second)) << row.name;
+        }
+    }
 }
 
 // Random graphs of indirect and direct containers with shared and cyclic references.
