@@ -150,6 +150,11 @@ TEST(GLOB_DeepNesting, DirectLevelsAtTheEndOfALongChainCount) {
               ExceptionOf([&] { other.Copy(deep, GLOB_Doc::COPY_ALL); }).code);
     const GLOB_Object alsoDeep = Chain(other, length, Nest(other, iGLOB_Nesting::kLimit, 2));
     EXPECT_EQ(GLOB_ErrNestedTooDeep, ExceptionOf([&] { deep.IsDeepEqual(alsoDeep); }).code);
+
+    // Refused at the far end of the queue, they leave nothing that later calls pick up.
+    const GLOB_Object again = other.Copy(fits, GLOB_Doc::COPY_ALL);
+    EXPECT_TRUE(again.IsDeepEqual(fits));
+    EXPECT_TRUE(again.IsDeepEqual(copy));
 }
 
 // Streams linked through an entry of their dictionaries. The comparison of raw bytes weighs the
