@@ -122,11 +122,15 @@ TEST(DCTDecode, TruncatedEntropyDataGivesAllLinesAndOneWarning) {
     for (const char* options : {"", "-arithmetic", "-arithmetic -progressive"}) {
         const Bytes jpeg = Cjpeg(MakeSampleImage(96, 96, 3), options);
         const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3));
-        LogCapture log;
-        LogCapture::Entries().clear();
-        const Bytes lines = Decode(cut);
-        EXPECT_EQ(lines, Djpeg(cut)) << options;
-        EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1) << options;
+        const Bytes expected = Djpeg(cut);
+        // Read in place from the caller's buffer, or from a copy of what an earlier call left.
+        for (size_t inSize : {size_t(1), size_t(7), size_t(1000), cut.size()}) {
+            LogCapture log;
+            LogCapture::Entries().clear();
+            const Bytes lines = Decode(cut, -1, inSize);
+            EXPECT_EQ(lines, expected) << options << " pieces of " << inSize;
+            EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1) << options << " pieces of " << inSize;
+        }
     }
 }
 
