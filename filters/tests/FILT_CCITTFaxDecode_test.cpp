@@ -194,7 +194,9 @@ Outcome DecodeOutcome(const DecodeParams& p, const Bytes& data, size_t inSize) {
             if (in.DataAvailable() == 0 && !in.IsEOD()) {
                 in.Empty();
                 const size_t n = std::min(inSize, data.size() - fed);
-                std::memcpy(in.PutPtr(), data.data() + fed, n);
+                if (n > 0) {
+                    std::memcpy(in.PutPtr(), data.data() + fed, n);
+                }
                 in.Produce(static_cast<unsigned int>(n));
                 fed += n;
                 in.SetEOD(fed == data.size());
