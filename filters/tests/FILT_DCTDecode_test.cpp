@@ -134,6 +134,36 @@ TEST(DCTDecode, TruncatedEntropyDataGivesAllLinesAndOneWarning) {
     }
 }
 
+// Between calls the caller moves the unread input to the front of its buffer and writes over the
+// rest: libjpeg, reading in place, holds nothing of the buffer from one call to the next.
+TEST(DCTDecode, CallerMayMoveAndReuseItsInputBetweenCalls) {
+    const SampleImage image = MakeSampleImage(120, 80, 3);
+    for (const char* options : {"", "-progressive", "-arithmetic", "-restart 1"}) {
+        const Bytes jpeg = Cjpeg(image, options);
+        FILT_DCTDecode decoder;
+        FILT_FilterBuffer in(3000);
+        FILT_FilterBuffer out(120 * 3 * 2 + 7); // two lines a call, with room left over
+        Bytes lines;
+        size_t fed = 0;
+        for (int call = 0; call < 10000 && !out.IsEOD(); ++call) {
+            in.ShiftData(-static_cast<int>(in.GetPtr() - in.m_start));
+            std::memset(in.PutPtr(), 0xA5, in.SpaceRemaining());
+            const size_t n = std::min<size_t>(in.SpaceRemaining() / 2, jpeg.size() - fed);
+            std::memcpy(in.PutPtr(), jpeg.data() + fed, n);
+            in.Produce(static_cast<unsigned int>(n));
+            fed += n;
+            in.SetEOD(fed == jpeg.size());
+            decoder.ProcessBytes(in, out);
+            lines.insert(lines.end(), out.GetPtr(), out.PutPtr());
+            const bool ended = out.IsEOD();
+            out.Empty();
+            out.SetEOD(ended);
+        }
+        EXPECT_TRUE(out.IsEOD()) << options;
+        EXPECT_EQ(lines, Djpeg(jpeg)) << options;
+    }
+}
+
 TEST(DCTDecode, DamagedDataThrows) {
     const Bytes jpeg = Cjpeg(MakeSampleImage(32, 32, 3), "");
     struct Damage {
