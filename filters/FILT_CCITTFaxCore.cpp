@@ -551,9 +551,14 @@ int FILT_CCITTFaxDecode::QuickTwoD(QuickLine& line, const unsigned char* end) {
             result = LINE_END;
             break;
         }
-        while (refColor == color || *b <= accum) {
+        // b1 as the step-by-step path finds it, which reports a reference line without b1's
+        // successor as exhausted.
+        for (;;) {
             if (b + 1 >= bSentinel) {
                 goto stop;
+            }
+            if (refColor != color && *b > accum) {
+                break;
             }
             ++b;
             refColor ^= 1;

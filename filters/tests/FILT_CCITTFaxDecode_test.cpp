@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -193,7 +194,9 @@ Outcome DecodeOutcome(const DecodeParams& p, const Bytes& data, size_t inSize) {
             if (in.DataAvailable() == 0 && !in.IsEOD()) {
                 in.Empty();
                 const size_t n = std::min(inSize, data.size() - fed);
-                std::memcpy(in.PutPtr(), data.data() + fed, n);
+                if (n > 0) {
+                    std::memcpy(in.PutPtr(), data.data() + fed, n);
+                }
                 in.Produce(static_cast<unsigned int>(n));
                 fed += n;
                 in.SetEOD(fed == data.size());
@@ -236,6 +239,63 @@ TEST(CCITTFaxDecode, WholeAndByteWiseReadingsAgreeOnDamagedData) {
                 const Outcome whole = DecodeOutcome(params, data, data.size());
                 EXPECT_TRUE(whole == DecodeOutcome(params, data, 1))
                     << "K " << coding.k << " damage at " << at << ": " << whole.error;
+            }
+        }
+    }
+}
+
+// Widths around byte and word edges, where lines end exactly at the end of a 64-bit word or one
+// column short of or past it, read in pieces of any size: the same rows as libtiff on sound data,
+// and on damaged data (flipped bits, runs of zeros or ones, input ending mid-code) the same rows
+// and error whether the window has eight bytes ahead or the input comes a byte at a time.
+TEST(CCITTFaxDecode, PieceSizesAgreeAtWordEdgesAndOnDamage) {
+    struct Coding {
+        TiffFax fax;
+        int k;
+    };
+    const Coding codings[] = {{{COMPRESSION_CCITTFAX4, 0, 0, 98}, -1},
+                              {{COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0, 196}, 4}};
+    for (int width : {1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 191, 1729}) {
+        const BilevelImage image = MakeTestImage(width, 24, static_cast<unsigned int>(width));
+        for (const Coding& coding : codings) {
+            const Bytes strip = TiffEncode(image, coding.fax);
+            const DecodeParams params{coding.k, coding.k > 0, false, true, true, 0, width};
+            ASSERT_EQ(image.Masked(Decode(params, strip)),
+                      image.Masked(TiffDecode(strip, width, image.height, coding.fax)))
+                << "width " << width << " K " << coding.k;
+            std::vector<Bytes> inputs{strip};
+            unsigned int seed = static_cast<unsigned int>(width) * 7919u + 1;
+            auto next = [&seed](size_t below) {
+                seed = seed * 1103515245u + 12345u;
+                return static_cast<size_t>(seed >> 8) % below;
+            };
+            for (int damage = 0; damage < 64; ++damage) {
+                Bytes data = strip;
+                const size_t at = next(data.size());
+                const size_t span = std::min(data.size() - at, 1 + next(3));
+                switch (damage % 4) {
+                case 0:
+                    data[at] ^= static_cast<unsigned char>(1u << next(8));
+                    break;
+                case 1:
+                    std::fill_n(data.begin() + static_cast<long>(at), span, 0x00);
+                    break;
+                case 2:
+                    std::fill_n(data.begin() + static_cast<long>(at), span, 0xFF);
+                    break;
+                default:
+                    data.resize(at);
+                    break;
+                }
+                inputs.push_back(data);
+            }
+            for (const Bytes& data : inputs) {
+                const Outcome bytewise = DecodeOutcome(params, data, 1);
+                for (size_t inSize : {9, 10, 11, 13, 17, 64, 4096}) {
+                    EXPECT_TRUE(DecodeOutcome(params, data, inSize) == bytewise)
+                        << "width " << width << " K " << coding.k << " pieces of " << inSize << ": "
+                        << bytewise.error;
+                }
             }
         }
     }

@@ -122,11 +122,45 @@ TEST(DCTDecode, TruncatedEntropyDataGivesAllLinesAndOneWarning) {
     for (const char* options : {"", "-arithmetic", "-arithmetic -progressive"}) {
         const Bytes jpeg = Cjpeg(MakeSampleImage(96, 96, 3), options);
         const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3));
-        LogCapture log;
-        LogCapture::Entries().clear();
-        const Bytes lines = Decode(cut);
-        EXPECT_EQ(lines, Djpeg(cut)) << options;
-        EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1) << options;
+        const Bytes expected = Djpeg(cut);
+        // Read in place from the caller's buffer, or from a copy of what an earlier call left.
+        for (size_t inSize : {size_t(1), size_t(7), size_t(1000), cut.size()}) {
+            LogCapture log;
+            LogCapture::Entries().clear();
+            const Bytes lines = Decode(cut, -1, inSize);
+            EXPECT_EQ(lines, expected) << options << " pieces of " << inSize;
+            EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1) << options << " pieces of " << inSize;
+        }
+    }
+}
+
+// Between calls the caller moves the unread input to the front of its buffer and writes over the
+// rest: libjpeg, reading in place, holds nothing of the buffer from one call to the next.
+TEST(DCTDecode, CallerMayMoveAndReuseItsInputBetweenCalls) {
+    const SampleImage image = MakeSampleImage(120, 80, 3);
+    for (const char* options : {"", "-progressive", "-arithmetic", "-restart 1"}) {
+        const Bytes jpeg = Cjpeg(image, options);
+        FILT_DCTDecode decoder;
+        FILT_FilterBuffer in(3000);
+        FILT_FilterBuffer out(120 * 3 * 2 + 7); // two lines a call, with room left over
+        Bytes lines;
+        size_t fed = 0;
+        for (int call = 0; call < 10000 && !out.IsEOD(); ++call) {
+            in.ShiftData(-static_cast<int>(in.GetPtr() - in.m_start));
+            std::memset(in.PutPtr(), 0xA5, in.SpaceRemaining());
+            const size_t n = std::min<size_t>(in.SpaceRemaining() / 2, jpeg.size() - fed);
+            std::memcpy(in.PutPtr(), jpeg.data() + fed, n);
+            in.Produce(static_cast<unsigned int>(n));
+            fed += n;
+            in.SetEOD(fed == jpeg.size());
+            decoder.ProcessBytes(in, out);
+            lines.insert(lines.end(), out.GetPtr(), out.PutPtr());
+            const bool ended = out.IsEOD();
+            out.Empty();
+            out.SetEOD(ended);
+        }
+        EXPECT_TRUE(out.IsEOD()) << options;
+        EXPECT_EQ(lines, Djpeg(jpeg)) << options;
     }
 }
 
