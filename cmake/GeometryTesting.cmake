@@ -9,11 +9,15 @@ if(GEOMETRY_FUZZ)
 endif()
 
 # geometry_add_gtest(NAME name SOURCES ... [LIBS ...])
-# One GoogleTest program; each of its tests becomes a ctest test.
+# One GoogleTest program; each of its tests becomes a ctest test. Its sources are compiled in
+# batches, several files to one translation unit (most of a test file's compile time is the same
+# GoogleTest and library templates), so the file-local names of one program's test files must
+# differ: shared helpers go into a header, the rest into a namespace named after the file.
 function(geometry_add_gtest)
     cmake_parse_arguments(arg "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${arg_NAME} ${arg_SOURCES})
     target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} GTest::gmock GTest::gtest_main)
+    set_target_properties(${arg_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     gtest_discover_tests(${arg_NAME} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "GEOMETRY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -58,12 +58,6 @@ bool PageSideMoved(int grip, int r, int boxIndex) {
     return (sides & kPageBit[boxIndex]) != 0;
 }
 
-// The file's bytes.
-std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 TEST_F(ViewerEndToEnd, ABoxDraggedThereAndBackUnderEachRotationAndZoom) {
     // 190 x 277 mm at 10 mm from the corner of an A4 page.
     const Box kStart{

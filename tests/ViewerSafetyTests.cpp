@@ -29,11 +29,6 @@ using ::testing::Not;
 const char kApplyTrimToAll[] = "button TALV:QUIV_TrimToolButton\ntrim type width 300\n"
                                "trim apply all\n";
 
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::set<std::string> FolderEntries(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

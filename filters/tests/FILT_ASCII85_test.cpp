@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ascii85_tests {
 
 std::string Decode(const std::string& text, BufferSizePair sizes = {16384, 16384}) {
     FILT_ASCII85Decode decoder;
@@ -196,4 +196,4 @@ TEST(FILT_ASCII85, OutputDoesNotDependOnBufferSizes) {
     }
 }
 
-} // namespace
+} // namespace ascii85_tests

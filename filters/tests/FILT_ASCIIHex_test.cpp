@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace {
+namespace ascii_hex_tests {
 
 std::string Decode(const std::string& text, size_t inSize = 16384, size_t outSize = 16384) {
     FILT_ASCIIHexDecode decoder;
@@ -224,4 +224,4 @@ TEST(FILT_ASCIIHex, OutputDoesNotDependOnBufferSizes) {
     }
 }
 
-} // namespace
+} // namespace ascii_hex_tests

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ccitt_fax_decode_tests {
 
 struct DecodeParams {
     int k = -1;
@@ -582,4 +582,4 @@ TEST(CCITTFaxDecode, SurvivesGarbage) {
     }
 }
 
-} // namespace
+} // namespace ccitt_fax_decode_tests

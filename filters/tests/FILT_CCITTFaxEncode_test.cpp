@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ccitt_fax_encode_tests {
 
 struct EncodeParams {
     int k = -1;
@@ -430,4 +430,4 @@ TEST(CCITTFaxEncode, LoadTimeSwapPutsCodeWordsInOutputOrder) {
     EXPECT_EQ(Bytes(v0.word, v0.word + 4), (Bytes{0x80, 0x00, 0x00, 0x00}));
 }
 
-} // namespace
+} // namespace ccitt_fax_encode_tests

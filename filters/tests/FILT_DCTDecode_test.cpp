@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace dct_decode_tests {
 
 Bytes Decode(const Bytes& jpeg, int colorTransform = -1, size_t inSize = 16384,
              size_t outSize = 16384) {
@@ -347,4 +347,4 @@ TEST(DCTDecode, FullOutputHandsUnusedInputBack) {
     EXPECT_EQ(lines, Djpeg(jpeg));
 }
 
-} // namespace
+} // namespace dct_decode_tests

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-namespace {
+namespace dct_encode_tests {
 
 struct EncodeSettings {
     int colorTransform = -1;
@@ -221,4 +221,4 @@ TEST(DCTEncode, LibjpegErrorsBecomeExceptions) {
     EXPECT_THROW(encoder.ProcessBytes(in, out), GLIB_Exception);
 }
 
-} // namespace
+} // namespace dct_encode_tests

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-namespace {
+namespace flate_tests {
 
 Bytes Decode(const Bytes& input, size_t inSize = 16384, size_t outSize = 16384) {
     FILT_FlateDecode decoder;
@@ -234,4 +234,4 @@ TEST(FILT_Flate, QpdfDecodesWhatWeEncode) {
     }
 }
 
-} // namespace
+} // namespace flate_tests

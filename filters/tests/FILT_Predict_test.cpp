@@ -10,7 +10,7 @@
 
 #include <regex>
 
-namespace {
+namespace predict_tests {
 
 struct Parameters {
     int predictor;
@@ -228,4 +228,4 @@ TEST(FILT_Predict, DecodesTheCrossReferenceStreamThatQpdfWrites) {
     EXPECT_EQ(RunFilter(pipe, raw, 5, 3), decoded);
 }
 
-} // namespace
+} // namespace predict_tests

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace {
+namespace run_length_tests {
 
 Bytes Decode(const Bytes& input, BufferSizePair sizes = {16384, 16384}) {
     FILT_RunLengthDecode decoder;
@@ -143,4 +143,4 @@ TEST(FILT_RunLength, QpdfDecodesWhatWeEncode) {
     }
 }
 
-} // namespace
+} // namespace run_length_tests

@@ -20,11 +20,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-template <HostSelector Selector, typename... Args>
-auto AV(Args... args) {
-    return CallHost<kHostTableAcroView, Selector>(args...);
-}
-
 AVMenubar* Bar() {
     return AV<kSelAVAppGetMenubar>();
 }

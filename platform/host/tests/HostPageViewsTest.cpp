@@ -18,11 +18,6 @@ using namespace standin_test;
 
 namespace {
 
-template <HostSelector Selector, typename... Args>
-auto AV(Args... args) {
-    return CallHost<kHostTableAcroView, Selector>(args...);
-}
-
 constexpr ASFixed Pt(int32_t points) {
     return static_cast<ASFixed>(static_cast<uint32_t>(points) << 16);
 }

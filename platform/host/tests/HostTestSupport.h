@@ -31,6 +31,11 @@ auto AS(Args... args) {
 }
 
 template <HostSelector Selector, typename... Args>
+auto AV(Args... args) {
+    return CallHost<kHostTableAcroView, Selector>(args...);
+}
+
+template <HostSelector Selector, typename... Args>
 auto Cos(Args... args) {
     return CallHost<kHostTableCos, Selector>(args...);
 }

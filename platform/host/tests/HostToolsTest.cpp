@@ -29,11 +29,6 @@ constexpr HostSelector kRegisterTool = kSelNewerAVAppRegisterTool;
 constexpr HostSelector kRegisterPosition = kSelNewerAVAppRegisterToolBarPosition;
 #endif
 
-template <HostSelector Selector, typename... Args>
-auto AV(Args... args) {
-    return CallHost<kHostTableAcroView, Selector>(args...);
-}
-
 std::vector<std::string> g_log;
 
 void LogActivate(AVTool* tool, ASBool persistent) {

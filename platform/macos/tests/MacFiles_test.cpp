@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<unsigned char> Pascal(const std::string& text) {
+std::vector<unsigned char> Str255Of(const std::string& text) {
     std::vector<unsigned char> pascal(256, 0);
     pascal[0] = static_cast<unsigned char>(text.size());
     std::copy(text.begin(), text.end(), pascal.begin() + 1);
@@ -56,7 +56,7 @@ protected:
 TEST_F(MacFilesTest, MakeFSSpecWalksFullAndPartialPaths) {
     Make("Docs/Sub/file");
     FSSpec docs;
-    ASSERT_EQ(noErr, FSMakeFSSpec(0, 0, Pascal("Disk:Docs").data(), &docs));
+    ASSERT_EQ(noErr, FSMakeFSSpec(0, 0, Str255Of("Disk:Docs").data(), &docs));
     const struct {
         SInt16 volume;
         SInt32 folder;
@@ -80,7 +80,7 @@ TEST_F(MacFilesTest, MakeFSSpecWalksFullAndPartialPaths) {
     };
     for (const auto& c : cases) {
         FSSpec spec = {};
-        EXPECT_EQ(c.result, FSMakeFSSpec(c.volume, c.folder, Pascal(c.path).data(), &spec))
+        EXPECT_EQ(c.result, FSMakeFSSpec(c.volume, c.folder, Str255Of(c.path).data(), &spec))
             << c.path;
         if (c.result == noErr || c.result == fnfErr) {
             EXPECT_EQ(c.name, NameOf(spec)) << c.path;
@@ -106,7 +106,7 @@ TEST_F(MacFilesTest, NamesAreMacRomanOnTheMacAndUtf8OnTheHost) {
             macName += static_cast<char>(byte);
         }
         FSSpec spec;
-        ASSERT_EQ(fnfErr, FSMakeFSSpec(-1, 2, Pascal(macName).data(), &spec));
+        ASSERT_EQ(fnfErr, FSMakeFSSpec(-1, 2, Str255Of(macName).data(), &spec));
         ASSERT_EQ(noErr, FSpCreate(&spec, 0, 0, smSystemScript));
         std::string host = standin::MacHostPathOf(spec);
         std::string leaf = host.substr(host.rfind('/') + 1);
@@ -123,7 +123,7 @@ TEST_F(MacFilesTest, NamesAreMacRomanOnTheMacAndUtf8OnTheHost) {
         EXPECT_EQ("n" + utf8.substr(begin, end - begin), leaf) << high;
     }
     FSSpec slash;
-    FSMakeFSSpec(-1, 2, Pascal("a/b").data(), &slash);
+    FSMakeFSSpec(-1, 2, Str255Of("a/b").data(), &slash);
     EXPECT_EQ((root / "a:b").string(), standin::MacHostPathOf(slash));
 }
 
@@ -131,10 +131,10 @@ TEST_F(MacFilesTest, CatalogLookUpsByNameByIndexAndOfTheFolderItself) {
     Make("Docs/a");
     Make("Docs/b");
     FSSpec docs;
-    ASSERT_EQ(noErr, FSMakeFSSpec(-1, 2, Pascal("Docs").data(), &docs));
+    ASSERT_EQ(noErr, FSMakeFSSpec(-1, 2, Str255Of("Docs").data(), &docs));
     Str255 name;
     CInfoPBRec info = {};
-    std::vector<unsigned char> docsName = Pascal("Docs");
+    std::vector<unsigned char> docsName = Str255Of("Docs");
     info.hFileInfo.ioNamePtr = docsName.data();
     info.hFileInfo.ioVRefNum = -1;
     info.hFileInfo.ioDirID = 2;
@@ -171,7 +171,7 @@ TEST_F(MacFilesTest, CatalogLookUpsByNameByIndexAndOfTheFolderItself) {
 TEST_F(MacFilesTest, ForksHonourPermissionsAndSixtyFourBitPositions) {
     Make("f", "0123456789");
     FSSpec spec;
-    FSMakeFSSpec(-1, 2, Pascal("f").data(), &spec);
+    FSMakeFSSpec(-1, 2, Str255Of("f").data(), &spec);
     SInt16 reader = 0;
     SInt16 writer = 0;
     SInt16 secondWriter = 0;
@@ -218,7 +218,7 @@ TEST_F(MacFilesTest, ForksHonourPermissionsAndSixtyFourBitPositions) {
 TEST_F(MacFilesTest, ForkCallsRefuseUnknownReferencesAndTheWrongAccess) {
     Make("f", "0123");
     FSSpec spec;
-    FSMakeFSSpec(-1, 2, Pascal("f").data(), &spec);
+    FSMakeFSSpec(-1, 2, Str255Of("f").data(), &spec);
     SInt16 writeOnly = 0;
     ASSERT_EQ(noErr, FSpOpenDF(&spec, fsWrPerm, &writeOnly));
     const SInt16 unknown = static_cast<SInt16>(writeOnly + 100);
@@ -248,15 +248,15 @@ TEST_F(MacFilesTest, ForkCallsRefuseUnknownReferencesAndTheWrongAccess) {
 
 TEST_F(MacFilesTest, CreateIsExclusiveAndEachFolderCreationReturnsANewID) {
     FSSpec spec;
-    FSMakeFSSpec(-1, 2, Pascal("new").data(), &spec);
+    FSMakeFSSpec(-1, 2, Str255Of("new").data(), &spec);
     EXPECT_EQ(noErr, FSpCreate(&spec, 0, 0, smSystemScript));
     EXPECT_EQ(dupFNErr, FSpCreate(&spec, 0, 0, smSystemScript));
     FSSpec folder;
-    FSMakeFSSpec(-1, 2, Pascal("Folder").data(), &folder);
+    FSMakeFSSpec(-1, 2, Str255Of("Folder").data(), &folder);
     SInt32 id = 0;
     EXPECT_EQ(noErr, FSpDirCreate(&folder, smSystemScript, &id));
     FSSpec inside;
-    EXPECT_EQ(fnfErr, FSMakeFSSpec(-1, id, Pascal("x").data(), &inside));
+    EXPECT_EQ(fnfErr, FSMakeFSSpec(-1, id, Str255Of("x").data(), &inside));
     EXPECT_EQ(id, inside.parID);
     // Made again, the folder is another one: specs of the old one fail.
     ASSERT_EQ(noErr, FSpDelete(&folder));
@@ -276,7 +276,7 @@ TEST_F(MacFilesTest, BulkReadsComeInBatchesUntilNoMoreItems) {
         Make(std::string("Folder/") + name);
     }
     FSSpec folder;
-    FSMakeFSSpec(-1, 2, Pascal("Folder").data(), &folder);
+    FSMakeFSSpec(-1, 2, Str255Of("Folder").data(), &folder);
     FSRef ref;
     ASSERT_EQ(noErr, FSpMakeFSRef(&folder, &ref));
     FSCatalogInfo info;
@@ -350,7 +350,7 @@ TEST_F(MacFilesTest, AliasesAndTheApplicationsOwnFile) {
     const std::string full = "Disk:Apps:Later";
     AliasHandle alias = nullptr;
     ASSERT_EQ(noErr, NewAliasMinimalFromFullPath(static_cast<SInt16>(full.size()), full.data(),
-                                                 Pascal("").data(), Pascal("").data(), &alias));
+                                                 Str255Of("").data(), Str255Of("").data(), &alias));
     FSSpec target;
     Boolean changed = true;
     EXPECT_EQ(fnfErr, ResolveAlias(nullptr, alias, &target, &changed));
@@ -377,7 +377,7 @@ TEST_F(MacFilesTest, TheManualTickClockMovesOnlyWithDelay) {
 
 TEST_F(MacFilesTest, ATestCanMakeAChosenCallFail) {
     FSSpec spec;
-    FSMakeFSSpec(-1, 2, Pascal("f").data(), &spec);
+    FSMakeFSSpec(-1, 2, Str255Of("f").data(), &spec);
     standin::FailNextCall("FSpCreate", dskFulErr);
     EXPECT_EQ(dskFulErr, FSpCreate(&spec, 0, 0, smSystemScript));
     EXPECT_EQ(noErr, FSpCreate(&spec, 0, 0, smSystemScript));
@@ -416,7 +416,7 @@ TEST_F(MacFilesTest, FinderInfoComesFromTheAppleDoubleCompanion) {
     };
     for (const auto& c : cases) {
         FSSpec spec;
-        FSMakeFSSpec(0, 0, Pascal(c.path).data(), &spec);
+        FSMakeFSSpec(0, 0, Str255Of(c.path).data(), &spec);
         FInfo info{1, 1, 1, {1, 1}, 1};
         ASSERT_EQ(FSpGetFInfo(&spec, &info), c.error) << c.path;
         if (c.error == noErr) {
@@ -430,7 +430,7 @@ TEST_F(MacFilesTest, FinderInfoComesFromTheAppleDoubleCompanion) {
 TEST_F(MacFilesTest, CreateKeepsTypeAndCreatorAndCompanionsStayOutOfListings) {
     Make("Folder/Plain");
     FSSpec spec;
-    FSMakeFSSpec(0, 0, Pascal("Disk:Folder:Typed").data(), &spec);
+    FSMakeFSSpec(0, 0, Str255Of("Disk:Folder:Typed").data(), &spec);
     ASSERT_EQ(noErr, FSpCreate(&spec, 0x4341524F, 0x4C414E47, smSystemScript));
     FInfo info{};
     ASSERT_EQ(noErr, FSpGetFInfo(&spec, &info));
@@ -439,7 +439,7 @@ TEST_F(MacFilesTest, CreateKeepsTypeAndCreatorAndCompanionsStayOutOfListings) {
     EXPECT_TRUE(std::filesystem::exists(root / "Folder" / "._Typed"));
 
     FSSpec folder;
-    FSMakeFSSpec(0, 0, Pascal("Disk:Folder").data(), &folder);
+    FSMakeFSSpec(0, 0, Str255Of("Disk:Folder").data(), &folder);
     FSRef folderRef;
     ASSERT_EQ(noErr, FSpMakeFSRef(&folder, &folderRef));
     FSCatalogInfo catalog{};
@@ -476,7 +476,7 @@ TEST_F(MacFilesTest, NamesMatchWithCaseFoldedBeyondAscii) {
     Make("\xC3\x84rger/\xC3\x89mile");
     FSSpec spec;
     // Mac Roman 0x8A is a small a with diaeresis, 0x8E a small e with acute, 0x83 its capital.
-    EXPECT_EQ(noErr, FSMakeFSSpec(0, 0, Pascal("Disk:\x8Arger:\x8EMILE").data(), &spec));
+    EXPECT_EQ(noErr, FSMakeFSSpec(0, 0, Str255Of("Disk:\x8Arger:\x8EMILE").data(), &spec));
     EXPECT_EQ("\x83mile", NameOf(spec));
 }
 

@@ -2,6 +2,7 @@
 // rectangles and coordinates at the flavour's width, a null title passed on, and the guarded
 // call's frames and handler report.
 #include "XCHG_AVTestHost.h"
+#include "XCHG_TestFlavour.h"
 
 #include "XCHG_AVCalls.h"
 #include "XCHG_HostCall.h"
@@ -18,15 +19,6 @@
 #include <type_traits>
 
 namespace {
-
-constexpr HostSelector At([[maybe_unused]] HostSelector older,
-                          [[maybe_unused]] HostSelector newer) {
-#if GEOMETRY_FLAVOUR_WIN
-    return older;
-#else
-    return newer;
-#endif
-}
 
 template <typename Pointer>
 Pointer Fake(uintptr_t address) {
@@ -70,14 +62,10 @@ TEST_F(XCHG_AVTest, ResultsComeBackUnchangedAtTheirOwnWidth) {
               Fake<AVToolBarObj*>(0x7F0000000008));
 }
 
-// The extremes of the flavour's device coordinates.
+// The size of the flavour's device coordinates.
 #if GEOMETRY_FLAVOUR_WIN
-constexpr AVDevCoord kLow = -32768;
-constexpr AVDevCoord kHigh = 32767;
 constexpr size_t kWidth = 2;
 #else
-constexpr AVDevCoord kLow = -100000;
-constexpr AVDevCoord kHigh = 100000;
 constexpr size_t kWidth = 4;
 #endif
 constexpr AVRect kFilled{kLow, kHigh, -1, 1};

@@ -2,6 +2,7 @@
 // caller's argument words: the named wrappers through the stand-in's recording table, and on
 // Windows every member known only by its selector through a recording entry of its own.
 #include "XCHG_AVTestHost.h"
+#include "XCHG_TestFlavour.h"
 
 #include "XCHG_AVCalls.h"
 #include "XCHG_HostCall.h"
@@ -17,17 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The selector that the flavour binds an operation to: the older one on Windows, the newer one
-// on the Mac.
-constexpr HostSelector At([[maybe_unused]] HostSelector older,
-                          [[maybe_unused]] HostSelector newer) {
-#if GEOMETRY_FLAVOUR_WIN
-    return older;
-#else
-    return newer;
-#endif
-}
 
 const char* const kTexts[] = {"zero", "one", "two", "three", "four", "five", "six", "seven"};
 

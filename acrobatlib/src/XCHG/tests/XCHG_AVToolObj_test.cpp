@@ -1,6 +1,7 @@
 // Tools registered with the stand-in viewer: the record the host gets, the host's events reaching
 // the tool's steps through the trampolines, failures leaving through the barrier, and what
 // Unregister leaves in the host.
+#include "XCHG_TestFlavour.h"
 #include "XCHG_ToolsTestHost.h"
 
 #include "GLIB_Exception.h"
@@ -10,18 +11,12 @@
 namespace {
 
 #if GEOMETRY_FLAVOUR_WIN
-constexpr uint32_t kRecordSize = 56;
+constexpr uint32_t kToolRecordSize = 56;
 constexpr HostSelector kRegisterSelector = kSelOlderAVAppRegisterTool;
-constexpr AVDevCoord kLow = -32768;
-constexpr AVDevCoord kHigh = 32767;
 #else
-constexpr uint32_t kRecordSize = 88;
+constexpr uint32_t kToolRecordSize = 88;
 constexpr HostSelector kRegisterSelector = kSelNewerAVAppRegisterTool;
-constexpr AVDevCoord kLow = -100000;
-constexpr AVDevCoord kHigh = 100000;
 #endif
-
-AVPageViewObj* const kPageView = reinterpret_cast<AVPageViewObj*>(uintptr_t{0x5000});
 
 class XCHG_AVToolObjTest : public XCHG_ToolsTest {
 protected:
@@ -33,7 +28,7 @@ TEST_F(XCHG_AVToolObjTest, RegisterHandsTheHostAFilledRecordThenInitialises) {
     tool.Register();
 
     const AVTool& record = *tool.GetAVTool();
-    EXPECT_EQ(record.size, kRecordSize);
+    EXPECT_EQ(record.size, kToolRecordSize);
     EXPECT_NE(record.activate, nullptr);
     EXPECT_NE(record.deactivate, nullptr);
     EXPECT_NE(record.doClick, nullptr);

@@ -20,14 +20,12 @@
 namespace {
 
 #if GEOMETRY_FLAVOUR_WIN
-constexpr uint32_t kRecordSize = 64;
+constexpr uint32_t kWindowRecordSize = 64;
 constexpr HostSelector kNewFromPlatformThing = kSelOlderAVWindowNewFromPlatformThing;
 #else
-constexpr uint32_t kRecordSize = 76;
+constexpr uint32_t kWindowRecordSize = 76;
 constexpr HostSelector kNewFromPlatformThing = kSelNewerAVWindowNewFromPlatformThing;
 #endif
-
-const AVRect kFrame{100, 50, 400, 250};
 
 AVRect Shifted(const AVRect& r, int dx, int dy) {
     return AVRect{static_cast<AVDevCoord>(r.left + dx), static_cast<AVDevCoord>(r.top + dy),
@@ -56,7 +54,7 @@ TEST_F(XCHG_AVWindowObjTest, CreateHandsTheHostARecordOfFifteenCallbacksAndIniti
     EXPECT_EQ(hostWindow.platformThing, platformWindow);
     EXPECT_EQ(hostWindow.ownerData, &window);
     EXPECT_EQ(XCHG_AVWindowObj::GetAVWindowObjFromAVWindow(window.GetAVWindow()), &window);
-    EXPECT_EQ(hostWindow.handler->size, kRecordSize);
+    EXPECT_EQ(hostWindow.handler->size, kWindowRecordSize);
     EXPECT_EQ(host.Resources().LiveCallbacks(), callbacksBefore + 15);
     // Create starts by destroying what the object held.
     EXPECT_EQ(window.log, (std::vector<std::string>{"Finalize", "Initialize"}));
@@ -87,10 +85,6 @@ TEST_F(XCHG_AVWindowObjTest, CreateHandsTheHostARecordOfFifteenCallbacksAndIniti
     window.Destroy();
     EXPECT_EQ(window.log.back(), "Finalize") << "a second Destroy only finalises";
     EXPECT_TRUE(host.ProtocolFaults().empty());
-}
-
-AVWindow* NoWindow(int32_t, uint32_t, AVWindowHandler*, ASExtension*, void*) {
-    return nullptr;
 }
 
 // The host gives no window: the object does not stand on one and gives its callbacks back.

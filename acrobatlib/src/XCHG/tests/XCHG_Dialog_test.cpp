@@ -138,10 +138,6 @@ TEST_F(XCHG_DialogTest, ADialogMissingEverywhereLeavesNothingAlive) {
 #endif
 }
 
-AVWindow* NoWindow(int32_t, uint32_t, AVWindowHandler*, ASExtension*, void*) {
-    return nullptr;
-}
-
 // A build whose window exists when it fails gives that window up before it tries again.
 TEST_F(XCHG_DialogTest, AFailedBuildReleasesItsWindow) {
     const int windowsBefore = LivePlatformWindows();

@@ -202,22 +202,16 @@ TEST_F(XCHG_Loaders, TheCallersResourceFileIsCurrentAfterAFallBack) {
 }
 #endif
 
-void CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    ASSERT_TRUE(in) << from;
-    std::ofstream(to, std::ios::binary) << in.rdbuf();
-}
-
 class XCHG_ShippedLocale : public XCHG_LocaleTest {};
 
 TEST_F(XCHG_ShippedLocale, TheGermanTestFileWinsWhereItHasAString) {
     const std::string shipped = GEOMETRY_TEST_LOCALE_FILE;
     mkdir((PluginFolder() + "Help").c_str(), 0700);
-    CopyFile(shipped, PluginFolder() + "Help/Geometry.DEU");
+    XCHG_CopyFile(shipped, PluginFolder() + "Help/Geometry.DEU");
 #if GEOMETRY_FLAVOUR_MAC
     const size_t slash = shipped.rfind('/');
-    CopyFile(shipped.substr(0, slash + 1) + "._" + shipped.substr(slash + 1),
-             PluginFolder() + "Help/._Geometry.DEU");
+    XCHG_CopyFile(shipped.substr(0, slash + 1) + "._" + shipped.substr(slash + 1),
+                  PluginFolder() + "Help/._Geometry.DEU");
 #endif
     InitializeLocale();
     const struct {

@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -36,12 +38,6 @@ using Bytes = std::vector<uint8_t>;
 
 void MakeFolder(const std::string& path) {
     mkdir(path.c_str(), 0700);
-}
-
-void CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
 }
 
 #if GEOMETRY_FLAVOUR_WIN
@@ -202,13 +198,13 @@ XCHG_LocaleTest::XCHG_LocaleTest() {
     host.Viewer().SetLanguage("DEU");
     MakeFolder(PluginFolder());
     const std::string pluginFile = PluginFolder() + kPluginFileName;
-    CopyFile(GEOMETRY_RESOURCE_FILE, pluginFile);
+    XCHG_CopyFile(GEOMETRY_RESOURCE_FILE, pluginFile);
 #if GEOMETRY_FLAVOUR_WIN
     gPluginModule = standin::WinLoadResourceModule(pluginFile);
     standin::WinSetModuleFileName(gPluginModule, WindowsPathOf(pluginFile));
 #else
-    CopyFile(AppleDouble::CompanionPath(GEOMETRY_RESOURCE_FILE),
-             AppleDouble::CompanionPath(pluginFile));
+    XCHG_CopyFile(AppleDouble::CompanionPath(GEOMETRY_RESOURCE_FILE),
+                  AppleDouble::CompanionPath(pluginFile));
     gResFile = standin::MacOpenResFileAtPath(pluginFile, fsRdPerm);
 #endif
     g_handshakePlugin = &plugin;
@@ -249,4 +245,10 @@ void XCHG_LocaleTest::WriteLocaleFile(const std::string& subfolder,
 #else
     (void)asLocaleFile;
 #endif
+}
+
+void XCHG_CopyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    ASSERT_TRUE(in) << from;
+    std::ofstream(to, std::ios::binary) << in.rdbuf();
 }

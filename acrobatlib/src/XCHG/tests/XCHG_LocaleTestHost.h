@@ -56,3 +56,6 @@ protected:
 
 // Writes the resources as the flavour's resource file (Mac resource fork, Windows .res).
 void XCHG_WriteResourceFile(const std::string& hostPath, const XCHG_FixtureResources& resources);
+
+// Copies a file byte for byte.
+void XCHG_CopyFile(const std::string& from, const std::string& to);

@@ -9,8 +9,6 @@
 
 namespace {
 
-AVPageViewObj* const kPageView = reinterpret_cast<AVPageViewObj*>(uintptr_t{0x5000});
-
 class ThreeTools : public XCHG_MultiTool {
 public:
     explicit ThreeTools(std::vector<std::string>* log, int count = 3) {

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// A page view for tools that only pass it on.
+inline AVPageViewObj* const kPageView = reinterpret_cast<AVPageViewObj*>(uintptr_t{0x5000});
+
 class XCHG_ToolsTest : public XCHG_LocaleTest {
 protected:
     XCHG_ToolsTest() { InitializeLocale(); }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace utils_win32_tests {
 
 struct HitCase {
     AVDevCoord x;
@@ -178,6 +178,6 @@ TEST_F(XCHG_VersionText, ProductVersionOfTheFirstTranslationElseUnknown) {
     }
 }
 
-} // namespace
+} // namespace utils_win32_tests
 
 #endif

@@ -22,8 +22,6 @@
 
 namespace {
 
-const AVRect kFrame{100, 50, 400, 250};
-
 // The messages that reached the window's own procedure, the one in place before the subclass.
 std::vector<UINT> g_ownMessages;
 

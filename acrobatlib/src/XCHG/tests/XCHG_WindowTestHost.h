@@ -64,6 +64,14 @@ public:
     }
 };
 
+// Where the tests' platform windows stand.
+inline const AVRect kFrame{100, 50, 400, 250};
+
+// A host window maker that gives no window.
+inline AVWindow* NoWindow(int32_t, uint32_t, AVWindowHandler*, ASExtension*, void*) {
+    return nullptr;
+}
+
 class XCHG_WindowTest : public XCHG_LocaleTest {
 protected:
     XCHG_WindowTest();

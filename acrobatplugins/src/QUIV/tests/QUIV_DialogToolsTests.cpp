@@ -11,8 +11,6 @@
 
 namespace {
 
-const char kLetterTree[] = "/MediaBox [0 0 612 792]";
-
 standin::SamplePdf OnePage(const std::string& entries = "") {
     return standin::SamplePdf{kLetterTree, {entries}, ""};
 }

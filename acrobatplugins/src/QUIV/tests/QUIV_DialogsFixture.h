@@ -16,6 +16,16 @@
 
 #include <string>
 
+// A page tree of Letter pages.
+inline const char kLetterTree[] = "/MediaBox [0 0 612 792]";
+
+// The line break between the lines of an alert.
+#if GEOMETRY_FLAVOUR_WIN
+inline const char kSeparator[] = "\n";
+#else
+inline const char kSeparator[] = "\r";
+#endif
+
 class QUIV_DialogsTest : public QUIV_ToolsTest {
 protected:
     QUIV_DialogsTest() {

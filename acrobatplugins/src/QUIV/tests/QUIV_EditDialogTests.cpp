@@ -14,14 +14,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const char kLetterTree[] = "/MediaBox [0 0 612 792]";
-
-#if GEOMETRY_FLAVOUR_WIN
-const char kSeparator[] = "\n";
-#else
-const char kSeparator[] = "\r";
-#endif
-
 double Points(ASFixed value) {
     return value / 65536.0;
 }

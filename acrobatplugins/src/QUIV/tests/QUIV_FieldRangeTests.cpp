@@ -14,13 +14,7 @@
 
 namespace {
 
-#if GEOMETRY_FLAVOUR_WIN
-const char kSeparator[] = "\n";
-#else
-const char kSeparator[] = "\r";
-#endif
-
-standin::SamplePdf OnePage() {
+standin::SamplePdf OneTrimmedPage() {
     return standin::SamplePdf{"/MediaBox [0 0 612 792]", {"/TrimBox [36 36 576 756]"}, ""};
 }
 
@@ -52,7 +46,7 @@ TEST_F(QUIV_DialogsTest, TheEndsThatTheRangeAlertGivesAreTakenInEachUnitAndLayou
     for (const auto& layout : kLayouts) {
         for (int unit = 0; unit < 4; ++unit) {
             SCOPED_TRACE(std::string(layout.label) + " unit " + std::to_string(unit));
-            PDDoc* document = Open(OnePage());
+            PDDoc* document = Open(OneTrimmedPage());
             Show(document);
             Activate(QUIV_Plugin::sm_geomTool);
             Pick(Geometry(), QUIV_ItemLayoutList, layout.layout);
@@ -86,7 +80,7 @@ TEST_F(QUIV_DialogsTest, TheEndsThatTheRangeAlertGivesAreTakenInEachUnitAndLayou
                 if (end.text.back() > '9') {
                     continue;
                 }
-                PDDoc* fresh = Open(OnePage());
+                PDDoc* fresh = Open(OneTrimmedPage());
                 Show(fresh);
                 Type(Geometry(), 1, end.text.c_str());
                 m_host.Viewer().ClearAlerts();
@@ -101,7 +95,7 @@ TEST_F(QUIV_DialogsTest, TheEndsThatTheRangeAlertGivesAreTakenInEachUnitAndLayou
 }
 
 TEST_F(QUIV_DialogsTest, TextThatIsNoNumberIsNamedBeforeNumbersOutOfRange) {
-    PDDoc* document = Open(OnePage());
+    PDDoc* document = Open(OneTrimmedPage());
     Show(document);
     Activate(QUIV_Plugin::sm_trimTool);
     Pick(Trim(), QUIV_ItemUnitList, 1);

@@ -13,19 +13,19 @@ namespace {
 const char kBoxEntry[] = "/TrimBox [28.346457 28.346457 566.929134 813.543307]";
 
 // Where the drag grabs the box, as device sides: 1 top, 2 left, 4 bottom, 8 right; 15 inside.
-enum Grip { kTop = 1, kLeft = 2, kBottom = 4, kRight = 8, kInside = 15 };
+enum Grip { kGripTop = 1, kGripLeft = 2, kGripBottom = 4, kGripRight = 8, kGripInside = 15 };
 
 standin::MousePoint GripPoint(const standin::DeviceRect& d, int grip) {
     const int32_t midX = (d.left + d.right) / 2;
     const int32_t midY = (d.top + d.bottom) / 2;
-    return {grip == kInside   ? midX
-            : (grip & kLeft)  ? d.left
-            : (grip & kRight) ? d.right
-                              : midX,
-            grip == kInside    ? midY
-            : (grip & kTop)    ? d.top
-            : (grip & kBottom) ? d.bottom
-                               : midY};
+    return {grip == kGripInside   ? midX
+            : (grip & kGripLeft)  ? d.left
+            : (grip & kGripRight) ? d.right
+                                  : midX,
+            grip == kGripInside    ? midY
+            : (grip & kGripTop)    ? d.top
+            : (grip & kGripBottom) ? d.bottom
+                                   : midY};
 }
 
 // The page sides that the grabbed device sides show, as a mask of page sides in the same
@@ -49,7 +49,8 @@ protected:
 
 TEST_F(QUIV_ToolsMoveTest, ThereAndBackUnderEachRotationZoomAndGrip) {
     const double kZooms[] = {0.5, 1.5, 2, 0.95};
-    const int kGrips[] = {kInside, kLeft, kTop, kRight | kBottom, kTop | kLeft};
+    const int kGrips[] = {kGripInside, kGripLeft, kGripTop, kGripRight | kGripBottom,
+                          kGripTop | kGripLeft};
     for (int r = 0; r < 4; ++r) {
         for (double zoom : kZooms) {
             for (int grip : kGrips) {
@@ -76,7 +77,7 @@ TEST_F(QUIV_ToolsMoveTest, ThereAndBackUnderEachRotationZoomAndGrip) {
                 ASSERT_TRUE(Drag(tool, view, grab, {{grab.x - dx, grab.y - dy}}));
                 const ASFixedRect back = Read(document, 0, "TrimBox");
 
-                if (grip == kInside) {
+                if (grip == kGripInside) {
                     EXPECT_EQ(there.right - there.left, start.right - start.left);
                     EXPECT_EQ(there.top - there.bottom, start.top - start.bottom);
                     // Moved by the page length of the device movement, in the page's directions.
@@ -89,16 +90,16 @@ TEST_F(QUIV_ToolsMoveTest, ThereAndBackUnderEachRotationZoomAndGrip) {
                 } else {
                     const int moved = PageSidesShown(grip, r);
                     for (const ASFixedRect* after : {&there, &back}) {
-                        if (!(moved & kTop)) {
+                        if (!(moved & kGripTop)) {
                             EXPECT_EQ(after->top, start.top);
                         }
-                        if (!(moved & kLeft)) {
+                        if (!(moved & kGripLeft)) {
                             EXPECT_EQ(after->left, start.left);
                         }
-                        if (!(moved & kBottom)) {
+                        if (!(moved & kGripBottom)) {
                             EXPECT_EQ(after->bottom, start.bottom);
                         }
-                        if (!(moved & kRight)) {
+                        if (!(moved & kGripRight)) {
                             EXPECT_EQ(after->right, start.right);
                         }
                     }
@@ -129,7 +130,7 @@ TEST_F(QUIV_ToolsMoveTest, AMovedBoxStopsAtTheEndsOfTheFixedRangeKeepingItsSize)
         m_host.PageViews().SetZoom(view, 0.01);
         tool.PrivateActivate(1);
         const ASFixedRect start = Read(document, 0, "TrimBox");
-        const standin::MousePoint grab = GripPoint(DeviceOf(view, start), kInside);
+        const standin::MousePoint grab = GripPoint(DeviceOf(view, start), kGripInside);
         ASSERT_TRUE(Drag(tool, view, grab, {{grab.x + c.dx, grab.y}}));
         const ASFixedRect moved = Read(document, 0, "TrimBox");
         EXPECT_EQ(moved.left, c.left);

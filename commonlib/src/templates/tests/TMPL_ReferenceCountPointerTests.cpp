@@ -10,15 +10,15 @@
 
 namespace {
 
-struct Tracked {
+struct Counted {
     static int alive;
-    explicit Tracked(int v = 0) : value(v) { ++alive; }
-    ~Tracked() { --alive; }
+    explicit Counted(int v = 0) : value(v) { ++alive; }
+    ~Counted() { --alive; }
     int value;
 };
-int Tracked::alive = 0;
+int Counted::alive = 0;
 
-using Shared = TMPL_ReferenceCountPointer<Tracked, TMPL_NoLock>;
+using Shared = TMPL_ReferenceCountPointer<Counted, TMPL_NoLock>;
 
 // A node that holds the next one, so that releasing a node can destroy a pointer elsewhere.
 struct Node {
@@ -31,14 +31,14 @@ int Node::alive = 0;
 
 class SharedPointerTest : public ::testing::Test {
 protected:
-    SharedPointerTest() { Tracked::alive = Node::alive = 0; }
+    SharedPointerTest() { Counted::alive = Node::alive = 0; }
     ~SharedPointerTest() override {
-        EXPECT_EQ(Tracked::alive, 0);
+        EXPECT_EQ(Counted::alive, 0);
         EXPECT_EQ(Node::alive, 0);
     }
 };
 
-static_assert(!std::is_convertible<Tracked*, Shared>::value,
+static_assert(!std::is_convertible<Counted*, Shared>::value,
               "a raw pointer never becomes shared unnoticed");
 
 TEST_F(SharedPointerTest, NullObjectMakesAnEmptyPointer) {
@@ -50,33 +50,33 @@ TEST_F(SharedPointerTest, NullObjectMakesAnEmptyPointer) {
 }
 
 TEST_F(SharedPointerTest, LastOfTheSharingPointersDeletesTheObject) {
-    auto first = std::make_unique<Shared>(new Tracked(7));
+    auto first = std::make_unique<Shared>(new Counted(7));
     {
         Shared second(*first);
         EXPECT_EQ(second->value, 7);
         first.reset();
-        EXPECT_EQ(Tracked::alive, 1);
+        EXPECT_EQ(Counted::alive, 1);
         EXPECT_EQ((*second).value, 7);
     }
-    EXPECT_EQ(Tracked::alive, 0);
+    EXPECT_EQ(Counted::alive, 0);
 }
 
 TEST_F(SharedPointerTest, AssigningAnEmptyPointerReleasesTheHeldObject) {
-    Shared last(new Tracked(1));
+    Shared last(new Counted(1));
     last = Shared();
     EXPECT_TRUE(last.IsNull());
-    EXPECT_EQ(Tracked::alive, 0);
+    EXPECT_EQ(Counted::alive, 0);
 
-    Shared shared(new Tracked(2));
+    Shared shared(new Counted(2));
     Shared other(shared);
     other = Shared();
     EXPECT_TRUE(other.IsNull());
-    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(Counted::alive, 1);
     EXPECT_EQ(shared->value, 2);
 }
 
 TEST_F(SharedPointerTest, SelfAssignmentKeepsTheObjectAndItsCount) {
-    Shared pointer(new Tracked);
+    Shared pointer(new Counted);
     Shared& alias = pointer;
     pointer = alias;
     EXPECT_FALSE(pointer.IsNull());
@@ -84,10 +84,10 @@ TEST_F(SharedPointerTest, SelfAssignmentKeepsTheObjectAndItsCount) {
         Shared other(pointer);
         other = pointer;
     }
-    EXPECT_EQ(Tracked::alive, 1);
-    pointer = static_cast<Tracked*>(nullptr);
+    EXPECT_EQ(Counted::alive, 1);
+    pointer = static_cast<Counted*>(nullptr);
     EXPECT_TRUE(pointer.IsNull());
-    EXPECT_EQ(Tracked::alive, 0);
+    EXPECT_EQ(Counted::alive, 0);
 }
 
 TEST_F(SharedPointerTest, AssignmentTakesTheNewReferenceBeforeReleasingTheOld) {
@@ -104,22 +104,22 @@ TEST_F(SharedPointerTest, AssignmentTakesTheNewReferenceBeforeReleasingTheOld) {
 }
 
 TEST_F(SharedPointerTest, AssigningAnObjectReplacesTheSharedOneOrKeepsTheSameOne) {
-    Shared first(new Tracked(1));
+    Shared first(new Counted(1));
     Shared second(first);
-    first = new Tracked(2);
+    first = new Counted(2);
     EXPECT_EQ(first->value, 2);
     EXPECT_EQ(second->value, 1);
-    EXPECT_EQ(Tracked::alive, 2);
+    EXPECT_EQ(Counted::alive, 2);
 
     first = first.operator->();
     EXPECT_EQ(first->value, 2);
-    EXPECT_EQ(Tracked::alive, 2);
+    EXPECT_EQ(Counted::alive, 2);
 }
 
 TEST_F(SharedPointerTest, ObjectIsDeletedWhenItsRecordCannotBeAllocated) {
     GLIB_GlobalsInst globals;
-    Shared kept(new Tracked(1));
-    Tracked* lost = new Tracked(2);
+    Shared kept(new Counted(1));
+    Counted* lost = new Counted(2);
     try {
         allocation_faults::FailAllocations fail(0);
         kept = lost;
@@ -129,7 +129,7 @@ TEST_F(SharedPointerTest, ObjectIsDeletedWhenItsRecordCannotBeAllocated) {
         EXPECT_GT(exception.Line(), 0);
     }
     EXPECT_EQ(kept->value, 1);
-    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(Counted::alive, 1);
 }
 
 } // namespace

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int32_t kPassingHostError = 0x4711;
 
-void RaiseInHost(int32_t code) {
-    reinterpret_cast<HostFunction<kHostTableCore, kCoreRaiseSelector>::Proc>(
-        gCoreHFT[kCoreRaiseSelector])(code);
-}
-
 enum class Expect { kRaisesCode, kRethrows };
 
 struct Row {

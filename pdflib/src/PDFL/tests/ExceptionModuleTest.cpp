@@ -10,7 +10,7 @@
 namespace {
 
 void SomeHandler(int32_t, const char*, int) {}
-void OtherHandler(int32_t, const char*, int) {}
+void AnotherHandler(int32_t, const char*, int) {}
 
 TEST_F(PdflTest, InitializeRegistersTwoCodesAndInstallsTheDefaults) {
     PDFL_InstallExceptionHandler(&SomeHandler);
@@ -44,8 +44,8 @@ TEST_F(PdflTest, InitializeRegistersTwoCodesAndInstallsTheDefaults) {
 
 TEST_F(PdflTest, HandlerInstallationAndReportLevel) {
     EXPECT_EQ(PDFL_InstallExceptionHandler(&SomeHandler), nullptr);
-    EXPECT_EQ(PDFL_InstallExceptionHandler(&OtherHandler), &SomeHandler);
-    EXPECT_EQ(PDFL_GetExceptionHandler(), &OtherHandler);
+    EXPECT_EQ(PDFL_InstallExceptionHandler(&AnotherHandler), &SomeHandler);
+    EXPECT_EQ(PDFL_GetExceptionHandler(), &AnotherHandler);
 
     EXPECT_EQ(PDFL_ExceptionIncReportLevel(), 1);
     EXPECT_EQ(PDFL_ExceptionIncReportLevel(), 2);

@@ -53,10 +53,6 @@ TEST_F(PdflTest, FloatToFixed) {
     }
 }
 
-void NeverCalledHandler(int32_t, const char*, int) {
-    ADD_FAILURE() << "handler called";
-}
-
 TEST_F(PdflTest, ConversionsRunInAFrameWithoutAHostCallWhenAHandlerIsInstalled) {
     PDFL_InstallExceptionHandler(&NeverCalledHandler);
     EXPECT_EQ(PDFL_ASFixedToFloat(-98304), -1.5f);

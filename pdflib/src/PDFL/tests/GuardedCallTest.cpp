@@ -45,11 +45,6 @@ void OtherHandler(int32_t, const char*, int) {
     ADD_FAILURE() << "the handler installed during the call was called";
 }
 
-void RaiseInHost(int32_t code) {
-    reinterpret_cast<HostFunction<kHostTableCore, kCoreRaiseSelector>::Proc>(
-        gCoreHFT[kCoreRaiseSelector])(code);
-}
-
 // Cos selector 2 as a test script: returns, raises a host error or throws.
 int32_t ScriptedGetType(OPAQUE_64_BITS object) {
     Host::Current().RecordCall(

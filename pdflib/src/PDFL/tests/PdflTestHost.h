@@ -4,6 +4,7 @@
 
 #include "PDFL_Exception.h"
 
+#include "HostFunctions.h"
 #include "HostTableGlobals.h"
 #include "StandinHost.h"
 
@@ -52,3 +53,14 @@ protected:
 
     standin::Host host;
 };
+
+// Raises the host error through the Core table, as a host function does.
+inline void RaiseInHost(int32_t code) {
+    reinterpret_cast<HostFunction<kHostTableCore, kCoreRaiseSelector>::Proc>(
+        gCoreHFT[kCoreRaiseSelector])(code);
+}
+
+// A report handler that a test installs where it must not be called.
+inline void NeverCalledHandler(int32_t, const char*, int) {
+    ADD_FAILURE() << "handler called";
+}

@@ -67,10 +67,6 @@ void ExpectForwarding(standin::Host& host, Wrapper wrapper, Result result, Args.
     EXPECT_TRUE(Entry::seen == std::make_tuple(args...)) << HostTableName(Table) << " " << Selector;
 }
 
-void NeverCalledHandler(int32_t, const char*, int) {
-    ADD_FAILURE() << "handler called";
-}
-
 uint16_t Authorize(PDDoc*) {
     return 1;
 }
