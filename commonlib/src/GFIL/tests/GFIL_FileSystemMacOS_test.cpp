@@ -3,6 +3,7 @@
 #include "GFIL_FileHandle.h"
 #include "GFIL_FileSpecMacOS.h"
 #include "GFIL_FileSystemMacOS.h"
+#include "GFIL_HostCallCounter.h"
 #include "GFIL_TestSupport.h"
 #include "GFIL_Utils.h"
 #include "StandInFaults.h"
@@ -362,6 +363,33 @@ TEST_F(MacFileSystemTest, ATemporaryFileIsPrivateOpenAndGoesWithItsLastHandle) {
     }
     struct stat info;
     EXPECT_NE(0, stat(host.c_str(), &info));
+}
+
+TEST_F(MacFileSystemTest, ATemporaryFilesLifeTakesNoRenameNoFailedRemovalAndOneListing) {
+    // The temporary folder is made first, so that only the file's own life is counted.
+    GFIL_CreateTempFile(GFIL_OpenRead | GFIL_OpenWrite);
+    const std::string data(10000, 'x');
+    gfil_test::HostCallCounter calls;
+    {
+        GFIL_FileHandle file = GFIL_CreateTempFile(GFIL_OpenRead | GFIL_OpenWrite);
+        uint32_t length = 2;
+        file.Write(data.data(), length);
+        length = static_cast<uint32_t>(data.size()) - 2;
+        file.Write(data.data() + 2, length);
+        EXPECT_EQ(static_cast<int64_t>(data.size()), file->FileSize());
+        file->Close();
+        GFIL_FileHandle reader(file.FileSpec());
+        reader->Open(GFIL_OpenRead | GFIL_OpenShared);
+        EXPECT_EQ(data, Contents(reader));
+    }
+    // Made with its companion (type and creator), written, read and removed with it: the name is
+    // checked against the folder once, each later call finds the file by one look-up.
+    EXPECT_EQ(0, calls.Count("rename"));
+    EXPECT_EQ(0, calls.Count("mkstemp"));
+    EXPECT_EQ(2, calls.Count("unlink"));
+    EXPECT_EQ(0, calls.Count("unlink failed"));
+    EXPECT_EQ(1, calls.Count("opendir"));
+    EXPECT_GE(4, calls.Count("stat") + calls.Count("lstat"));
 }
 
 TEST_F(MacFileSystemTest, ManyTemporaryFilesMadeInOneTickAreDistinctWithoutWaiting) {
