@@ -115,36 +115,48 @@ std::string MacNameToHost(const std::string& mac) {
     return host;
 }
 
+// The Mac Roman character of the host name's UTF-8 character at *at, which moves past it; false
+// when Mac Roman has no such character or the UTF-8 is broken.
+bool NextMacChar(const std::string& host, size_t* at, unsigned char* mac) {
+    const size_t i = *at;
+    unsigned char c = host[i];
+    UInt32 code = 0;
+    size_t length = 1;
+    if (c < 0x80) {
+        code = c;
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < host.size()) {
+        code = ((c & 0x1F) << 6) | (host[i + 1] & 0x3F);
+        length = 2;
+    } else if ((c & 0xF0) == 0xE0 && i + 2 < host.size()) {
+        code = ((c & 0x0F) << 12) | ((host[i + 1] & 0x3F) << 6) | (host[i + 2] & 0x3F);
+        length = 3;
+    } else {
+        return false;
+    }
+    *at = i + length;
+    if (code == ':') {
+        *mac = '/';
+    } else if (code < 0x80) {
+        *mac = static_cast<unsigned char>(code);
+    } else {
+        const UInt16* found = std::find(kMacRomanHigh, kMacRomanHigh + 128, code);
+        if (found == kMacRomanHigh + 128) {
+            return false;
+        }
+        *mac = static_cast<unsigned char>(0x80 + (found - kMacRomanHigh));
+    }
+    return true;
+}
+
 // A host name as a Mac name; false when Mac Roman cannot spell it or it is too long.
 bool HostNameToMac(const std::string& host, std::string* mac) {
     std::string out;
     for (size_t i = 0; i < host.size();) {
-        unsigned char c = host[i];
-        UInt32 code = 0;
-        size_t length = 1;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < host.size()) {
-            code = ((c & 0x1F) << 6) | (host[i + 1] & 0x3F);
-            length = 2;
-        } else if ((c & 0xF0) == 0xE0 && i + 2 < host.size()) {
-            code = ((c & 0x0F) << 12) | ((host[i + 1] & 0x3F) << 6) | (host[i + 2] & 0x3F);
-            length = 3;
-        } else {
+        unsigned char c = 0;
+        if (!NextMacChar(host, &i, &c)) {
             return false;
         }
-        i += length;
-        if (code == ':') {
-            out += '/';
-        } else if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else {
-            const UInt16* found = std::find(kMacRomanHigh, kMacRomanHigh + 128, code);
-            if (found == kMacRomanHigh + 128) {
-                return false;
-            }
-            out += static_cast<char>(0x80 + (found - kMacRomanHigh));
-        }
+        out += static_cast<char>(c);
     }
     if (out.empty() || out.size() > kMaxSpecName) {
         return false;
@@ -170,6 +182,18 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
         }
     }
     return true;
+}
+
+// A host name that is the Mac name to HFS+, which folds case.
+bool HostNameIsIgnoringCase(const std::string& host, const std::string& macName) {
+    size_t at = 0;
+    for (unsigned char wanted : macName) {
+        unsigned char c = 0;
+        if (at == host.size() || !NextMacChar(host, &at, &c) || Folded(c) != Folded(wanted)) {
+            return false;
+        }
+    }
+    return at == host.size();
 }
 
 std::string PascalToString(ConstStr255Param name) {
@@ -280,8 +304,7 @@ EntrySearch FindEntryIgnoringCase(const std::string& folder, const std::string& 
             result = EntrySearch::Found;
             break;
         }
-        std::string mac;
-        if (HostNameToMac(name, &mac) && SameNameIgnoringCase(mac, macName) &&
+        if (HostNameIsIgnoringCase(name, macName) &&
             (result == EntrySearch::Missing || name < *hostName)) {
             *hostName = name;
             result = EntrySearch::Found;

@@ -271,6 +271,42 @@ TEST_F(MacFilesTest, CreateIsExclusiveAndEachFolderCreationReturnsANewID) {
     EXPECT_EQ(dirNFErr, FSpCreate(&nowhere, 0, 0, smSystemScript));
 }
 
+TEST_F(MacFilesTest, ANameTakenInAnyCaseIsTheSameFile) {
+    Make("Folder/README", "text");
+    Make("Folder/\xC3\xA9mile", "text");
+    Make("Folder/._other", "");
+    const struct {
+        const char* name;
+        OSErr create;
+    } cases[] = {
+        {"Readme", dupFNErr},
+        {"README", dupFNErr},
+        // Mac Roman 0x83 is a capital e with acute: the host's small one takes the name.
+        {"\x83MILE", dupFNErr},
+        // The companion of another file is no file of the Mac's.
+        {"other", noErr},
+        {"new", noErr},
+    };
+    for (const auto& c : cases) {
+        FSSpec spec;
+        FSMakeFSSpec(0, 0, Pascal(std::string("Disk:Folder:") + c.name).data(), &spec);
+        EXPECT_EQ(c.create, FSpCreate(&spec, 0, 0, smSystemScript)) << c.name;
+        // Whatever case it is named in, the file opens and goes.
+        SInt16 refNum = 0;
+        ASSERT_EQ(noErr, FSpOpenDF(&spec, fsRdPerm, &refNum)) << c.name;
+        EXPECT_EQ(noErr, FSClose(refNum));
+        EXPECT_EQ(noErr, FSpDelete(&spec)) << c.name;
+        EXPECT_EQ(fnfErr, FSpDelete(&spec)) << c.name;
+    }
+    EXPECT_EQ(std::vector<std::string>{"._other"}, [&] {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(root / "Folder")) {
+            left.push_back(entry.path().filename().string());
+        }
+        return left;
+    }());
+}
+
 TEST_F(MacFilesTest, BulkReadsComeInBatchesUntilNoMoreItems) {
     for (const char* name : {"a", "b", "c", "d", "e"}) {
         Make(std::string("Folder/") + name);
