@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -286,7 +287,8 @@ TEST_F(MacFileSystemTest, ContainsAndConcatLookInsideTheFolder) {
 TEST_F(MacFileSystemTest, NamesTheMacCannotSpellAreRefusedRatherThanMadeIntoAnotherName) {
     volume.Make("Folder/?.txt", "keep");
     GFIL_FileSpec folder = Spec(L"Folder");
-    // The messages give the names as they were given, not as the Mac spells them.
+    // The messages give the names as they were given, not as the Mac spells them: whole in the
+    // wide forms; the narrow forms are Mac Roman, where only what it lacks becomes "?".
     auto expectRefused = [](const std::function<void()>& call, const std::wstring& message) {
         try {
             call();
@@ -294,9 +296,19 @@ TEST_F(MacFileSystemTest, NamesTheMacCannotSpellAreRefusedRatherThanMadeIntoAnot
         } catch (const GFIL_Exception& failure) {
             EXPECT_EQ(GFIL_InvalidSpecError, failure.code());
             EXPECT_EQ(message, std::wstring(failure.WMessage()));
+            std::wostringstream wide;
+            failure.print(wide);
+            EXPECT_NE(std::wstring::npos, wide.str().find(message));
+            const GLIB_String narrow = GLIB_WToNString(message);
+            EXPECT_EQ(narrow, failure.NMessage());
+            std::ostringstream printed;
+            failure.print(printed);
+            EXPECT_NE(std::string::npos, printed.str().find(narrow));
+            EXPECT_EQ(message.find(L'\u00E9') != std::wstring::npos,
+                      narrow.find('\x8E') != std::string::npos);
         }
     };
-    for (const std::wstring name : {L"\u4E2D.txt", L"\u5B57.txt"}) {
+    for (const std::wstring name : {L"\u4E2D.txt", L"\u5B57.txt", L"\u00E9\u4E2D.txt"}) {
         const std::wstring message =
             L"The name \"" + name + L"\" is invalid for the MacOS platform.";
         expectRefused([&] { folder->FileSpecConcat(name); }, message);
