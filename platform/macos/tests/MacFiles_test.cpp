@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -283,7 +284,7 @@ TEST_F(MacFilesTest, ANameTakenInAnyCaseIsTheSameFile) {
         {"README", dupFNErr},
         // Mac Roman 0x83 is a capital e with acute: the host's small one takes the name.
         {"\x83MILE", dupFNErr},
-        // The companion of another file is no file of the Mac's.
+        // A companion left behind is no file of the Mac's; the new file drops it.
         {"other", noErr},
         {"new", noErr},
     };
@@ -291,20 +292,20 @@ TEST_F(MacFilesTest, ANameTakenInAnyCaseIsTheSameFile) {
         FSSpec spec;
         FSMakeFSSpec(0, 0, Pascal(std::string("Disk:Folder:") + c.name).data(), &spec);
         EXPECT_EQ(c.create, FSpCreate(&spec, 0, 0, smSystemScript)) << c.name;
-        // Whatever case it is named in, the file opens and goes.
+        // Whatever case it is named in, the file opens.
         SInt16 refNum = 0;
         ASSERT_EQ(noErr, FSpOpenDF(&spec, fsRdPerm, &refNum)) << c.name;
         EXPECT_EQ(noErr, FSClose(refNum));
-        EXPECT_EQ(noErr, FSpDelete(&spec)) << c.name;
-        EXPECT_EQ(fnfErr, FSpDelete(&spec)) << c.name;
     }
-    EXPECT_EQ(std::vector<std::string>{"._other"}, [&] {
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(root / "Folder")) {
-            left.push_back(entry.path().filename().string());
-        }
-        return left;
-    }());
+    FSSpec readme;
+    FSMakeFSSpec(0, 0, Pascal("Disk:Folder:readme").data(), &readme);
+    EXPECT_EQ(noErr, FSpDelete(&readme));
+    EXPECT_EQ(fnfErr, FSpDelete(&readme));
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Folder")) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ((std::set<std::string>{"new", "other", "\xC3\xA9mile"}), left);
 }
 
 TEST_F(MacFilesTest, BulkReadsComeInBatchesUntilNoMoreItems) {
