@@ -454,6 +454,14 @@ bool IsValidMacName(const std::string& name) {
            name != "." && name != "..";
 }
 
+// The host path of the folder of an item that an FSSpec names by a valid name (not a volume).
+OSErr FolderOfNamedItem(const FSSpec& spec, const std::string& name, Item* folder) {
+    if (!IsValidMacName(name)) {
+        return bdNamErr;
+    }
+    return FolderPathOf(spec.vRefNum, spec.parID, folder);
+}
+
 // The item an FSSpec names, whether or not it exists; fails when its folder does not exist. An
 // item found under its exact name shows that its folder is there: the folder is looked at only
 // when the item is not.
@@ -467,11 +475,8 @@ OSErr ItemOfSpec(const FSSpec& spec, Item* item) {
         item->found = lstat(item->host.c_str(), &item->entry) == 0;
         return noErr;
     }
-    if (!IsValidMacName(name)) {
-        return bdNamErr;
-    }
     Item folder;
-    OSErr error = FolderPathOf(spec.vRefNum, spec.parID, &folder);
+    OSErr error = FolderOfNamedItem(spec, name, &folder);
     if (error != noErr) {
         return error;
     }
@@ -500,11 +505,8 @@ OSErr NewItemOfSpec(const FSSpec& spec, Item* item) {
         return error == noErr ? dupFNErr : error;
     }
     std::string name = PascalToString(spec.name);
-    if (!IsValidMacName(name)) {
-        return bdNamErr;
-    }
     Item folder;
-    OSErr error = FolderPathOf(spec.vRefNum, spec.parID, &folder);
+    OSErr error = FolderOfNamedItem(spec, name, &folder);
     if (error != noErr) {
         return error;
     }
