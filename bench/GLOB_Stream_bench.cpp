@@ -5,7 +5,13 @@
 //   the same streams;
 // - one 12,000-byte Flate stream whose stored bytes pass 4096 (so it goes through a temporary
 //   file) made, finished and read decoded, and 200 such streams alive at once, beside zlib
-//   compressing and uncompressing the same bytes.
+//   compressing and uncompressing the same bytes, and beside zlib with a plain temporary file
+//   (made, written, read back and removed with POSIX calls).
+// The file-stream benchmarks are registered first: a process whose heap earlier benchmarks have
+// left full of free blocks serves their allocations without asking the kernel, while a fresh one
+// grows and trims its heap for each stream (and for zlib's state too), which costs far more on
+// a busy machine. Run them alone (--benchmark_filter=FileStream) for figures that do not depend
+// on what ran before.
 #include "FILT_BenchRatios.h"
 #include "FILT_FilterBuffer.h"
 #include "GLOB_Doc.h"
@@ -19,6 +25,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -306,6 +315,34 @@ void BM_FileStreamZlib(benchmark::State& state) {
     FinishFileStreams(state, decoded, 1);
 }
 
+// zlib with the compressed bytes kept in a temporary file of the same disk as the stand-in's
+// temporary folder: made, written, read back and removed; the decoded size.
+size_t ZlibTempFileRoundTrip(const Bytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes packed(size);
+    compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()), 1);
+    char name[] = "/tmp/zlib-peer-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        return 0;
+    }
+    const bool moved = write(fd, packed.data(), size) == static_cast<ssize_t>(size) &&
+                       pread(fd, packed.data(), size, 0) == static_cast<ssize_t>(size);
+    close(fd);
+    unlink(name);
+    uLongf back = static_cast<uLongf>(data.size());
+    Bytes unpacked(back);
+    return moved && uncompress(unpacked.data(), &back, packed.data(), size) == Z_OK ? back : 0;
+}
+
+void BM_FileStreamZlibFile(benchmark::State& state) {
+    size_t decoded = 0;
+    for (auto _ : state) {
+        decoded = ZlibTempFileRoundTrip(FileStreamData());
+    }
+    FinishFileStreams(state, decoded, 1);
+}
+
 // 200 such streams made and kept, then each read: 200 temporary files at once.
 void BM_LiveFileStreams(benchmark::State& state) {
     size_t decoded = 0;
@@ -334,6 +371,12 @@ void BM_LiveFileStreamsZlib(benchmark::State& state) {
     FinishFileStreams(state, decoded, kLiveStreams);
 }
 
+// Wall-clock time: waits for the disk or the clock count.
+BENCHMARK(BM_FileStream)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FileStreamZlib)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FileStreamZlibFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LiveFileStreams)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LiveFileStreamsZlib)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StreamFlate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainFlate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamFlatePng12)->Unit(benchmark::kMillisecond);
@@ -341,11 +384,6 @@ BENCHMARK(BM_ChainFlatePng12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallStreams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallStreamsQpdf)->Unit(benchmark::kMillisecond);
-// Wall-clock time: waits for the disk or the clock count.
-BENCHMARK(BM_FileStream)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_FileStreamZlib)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_LiveFileStreams)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LiveFileStreamsZlib)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -359,6 +397,7 @@ int main(int argc, char** argv) {
                           {"BM_StreamFlatePng12", "BM_Zlib"},
                           {"BM_SmallStreams", "BM_SmallStreamsQpdf"},
                           {"BM_FileStream/real_time", "BM_FileStreamZlib/real_time"},
+                          {"BM_FileStream/real_time", "BM_FileStreamZlibFile/real_time"},
                           {"BM_LiveFileStreams/real_time", "BM_LiveFileStreamsZlib/real_time"}});
     benchmark::Shutdown();
     return 0;

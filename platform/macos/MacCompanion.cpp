@@ -69,6 +69,24 @@ bool MacWriteCompanion(const std::string& hostFile, const AppleDouble& companion
     return true;
 }
 
+bool MacWriteNewCompanion(const std::string& hostFile, OSType type, OSType creator) {
+    AppleDouble companion;
+    companion.finderInfo = AppleDouble::FinderInfoOf(type, creator);
+    const std::vector<uint8_t> bytes = companion.Bytes();
+    const std::string path = AppleDouble::CompanionPath(hostFile);
+    // O_EXCL: a name taken by anything, a link included, is not written through.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return errno == EEXIST && MacWriteCompanion(hostFile, companion, MacCompanionSync::NoFlush);
+    }
+    const bool written = WriteAll(fd, bytes, MacCompanionSync::NoFlush);
+    if (close(fd) != 0 || !written) {
+        unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool MacSetFinderInfo(const std::string& hostFile, OSType type, OSType creator) {
     AppleDouble companion;
     if (MacReadCompanion(hostFile, &companion) != MacCompanionRead::Read) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppleDouble.h"
+#include "MacTypes.h"
 
 #include <string>
 
@@ -17,5 +18,8 @@ MacCompanionRead MacReadCompanion(const std::string& hostFile, AppleDouble* comp
 // Replaces the companion as a whole (written beside it, then renamed over it).
 bool MacWriteCompanion(const std::string& hostFile, const AppleDouble& companion,
                        MacCompanionSync sync = MacCompanionSync::Flush);
+// Gives a file just made its type and creator and no resource fork: written straight into a new
+// companion, or, when one was left behind, replacing it as a whole. Not flushed.
+bool MacWriteNewCompanion(const std::string& hostFile, OSType type, OSType creator);
 
 } // namespace standin

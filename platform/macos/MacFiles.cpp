@@ -1,5 +1,6 @@
 #include "MacFiles.h"
 
+#include "MacCompanion.h"
 #include "StandInFaults.h"
 
 #include <algorithm>
@@ -49,6 +50,8 @@ struct OpenPath {
     bool canRead;
     bool canWrite;
     bool sharedWrite;
+    // Where the next read or write from the mark goes; every transfer names its position.
+    SInt64 mark = 0;
 };
 
 struct FilesState {
@@ -71,10 +74,13 @@ FilesState& State() {
     return state;
 }
 
-// An item of a volume as the host sees it.
+// An item of a volume as the host sees it; a look-up that found the entry keeps its status
+// (lstat), so that the call need not ask again.
 struct Item {
     size_t volume = 0;
     std::string host;
+    bool found = false;
+    struct stat entry {};
 };
 
 bool IsUpperHalf(unsigned char c) {
@@ -109,36 +115,48 @@ std::string MacNameToHost(const std::string& mac) {
     return host;
 }
 
+// The Mac Roman character of the host name's UTF-8 character at *at, which moves past it; false
+// when Mac Roman has no such character or the UTF-8 is broken.
+bool NextMacChar(const std::string& host, size_t* at, unsigned char* mac) {
+    const size_t i = *at;
+    unsigned char c = host[i];
+    UInt32 code = 0;
+    size_t length = 1;
+    if (c < 0x80) {
+        code = c;
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < host.size()) {
+        code = ((c & 0x1F) << 6) | (host[i + 1] & 0x3F);
+        length = 2;
+    } else if ((c & 0xF0) == 0xE0 && i + 2 < host.size()) {
+        code = ((c & 0x0F) << 12) | ((host[i + 1] & 0x3F) << 6) | (host[i + 2] & 0x3F);
+        length = 3;
+    } else {
+        return false;
+    }
+    *at = i + length;
+    if (code == ':') {
+        *mac = '/';
+    } else if (code < 0x80) {
+        *mac = static_cast<unsigned char>(code);
+    } else {
+        const UInt16* found = std::find(kMacRomanHigh, kMacRomanHigh + 128, code);
+        if (found == kMacRomanHigh + 128) {
+            return false;
+        }
+        *mac = static_cast<unsigned char>(0x80 + (found - kMacRomanHigh));
+    }
+    return true;
+}
+
 // A host name as a Mac name; false when Mac Roman cannot spell it or it is too long.
 bool HostNameToMac(const std::string& host, std::string* mac) {
     std::string out;
     for (size_t i = 0; i < host.size();) {
-        unsigned char c = host[i];
-        UInt32 code = 0;
-        size_t length = 1;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < host.size()) {
-            code = ((c & 0x1F) << 6) | (host[i + 1] & 0x3F);
-            length = 2;
-        } else if ((c & 0xF0) == 0xE0 && i + 2 < host.size()) {
-            code = ((c & 0x0F) << 12) | ((host[i + 1] & 0x3F) << 6) | (host[i + 2] & 0x3F);
-            length = 3;
-        } else {
+        unsigned char c = 0;
+        if (!NextMacChar(host, &i, &c)) {
             return false;
         }
-        i += length;
-        if (code == ':') {
-            out += '/';
-        } else if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else {
-            const UInt16* found = std::find(kMacRomanHigh, kMacRomanHigh + 128, code);
-            if (found == kMacRomanHigh + 128) {
-                return false;
-            }
-            out += static_cast<char>(0x80 + (found - kMacRomanHigh));
-        }
+        out += static_cast<char>(c);
     }
     if (out.empty() || out.size() > kMaxSpecName) {
         return false;
@@ -164,6 +182,18 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
         }
     }
     return true;
+}
+
+// A host name that is the Mac name to HFS+, which folds case.
+bool HostNameIsIgnoringCase(const std::string& host, const std::string& macName) {
+    size_t at = 0;
+    for (unsigned char wanted : macName) {
+        unsigned char c = 0;
+        if (at == host.size() || !NextMacChar(host, &at, &c) || Folded(c) != Folded(wanted)) {
+            return false;
+        }
+    }
+    return at == host.size();
 }
 
 std::string PascalToString(ConstStr255Param name) {
@@ -249,20 +279,55 @@ std::vector<std::string> FolderEntries(const std::string& host) {
     return names;
 }
 
-// The host entry of a folder that a Mac name names: the exact name, else one that differs in
-// case only; the name as given when there is none.
-std::string HostEntry(const std::string& folder, const std::string& macName) {
-    std::string wanted = MacNameToHost(macName);
-    if (Exists(Join(folder, wanted))) {
-        return wanted;
+enum class EntrySearch { Found, Missing, NoFolder };
+
+// Reads a host folder once for an entry that a Mac name names, ignoring case: the exact name,
+// else the first by name of those that differ in case only. NoFolder when the folder is missing
+// or not a folder; a folder that cannot be read has no entry found.
+EntrySearch FindEntryIgnoringCase(const std::string& folder, const std::string& macName,
+                                  std::string* hostName) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) {
+        return errno == ENOENT || errno == ENOTDIR ? EntrySearch::NoFolder : EntrySearch::Missing;
     }
-    for (const std::string& name : FolderEntries(folder)) {
-        std::string mac;
-        if (HostNameToMac(name, &mac) && SameNameIgnoringCase(mac, macName)) {
-            return name;
+    const std::string exact = MacNameToHost(macName);
+    EntrySearch result = EntrySearch::Missing;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        // A Mac Roman character takes one to three bytes of UTF-8.
+        if (name.size() < macName.size() || name.size() > 3 * macName.size() ||
+            name.compare(0, 2, "._") == 0 || name == "." || name == "..") {
+            continue;
+        }
+        if (name == exact) {
+            *hostName = name;
+            result = EntrySearch::Found;
+            break;
+        }
+        if (HostNameIsIgnoringCase(name, macName) &&
+            (result == EntrySearch::Missing || name < *hostName)) {
+            *hostName = name;
+            result = EntrySearch::Found;
         }
     }
-    return wanted;
+    closedir(listing);
+    return result;
+}
+
+// The host entry of a folder that a Mac name names: the exact name, else one that differs in
+// case only; the name as given when there is none. The entry's status is kept when it exists.
+std::string HostEntry(const std::string& folder, const std::string& macName, Item* item) {
+    const std::string wanted = MacNameToHost(macName);
+    item->found = lstat(Join(folder, wanted).c_str(), &item->entry) == 0;
+    if (item->found) {
+        return wanted;
+    }
+    std::string other;
+    if (FindEntryIgnoringCase(folder, macName, &other) != EntrySearch::Found) {
+        return wanted;
+    }
+    item->found = lstat(Join(folder, other).c_str(), &item->entry) == 0;
+    return other;
 }
 
 bool VolumeIndex(SInt16 vRefNum, size_t* index) {
@@ -319,8 +384,9 @@ void ForgetFolderId(const std::string& host) {
     }
 }
 
-// The folder that a volume and directory ID name.
-OSErr FolderOf(SInt16 vRefNum, SInt32 dirID, Item* folder) {
+// The host path of the folder that a volume and directory ID name, without asking the host
+// whether it is there.
+OSErr FolderPathOf(SInt16 vRefNum, SInt32 dirID, Item* folder) {
     if (!VolumeIndex(vRefNum, &folder->volume)) {
         return nsvErr;
     }
@@ -333,6 +399,15 @@ OSErr FolderOf(SInt16 vRefNum, SInt32 dirID, Item* folder) {
             return dirNFErr;
         }
         folder->host = found->second;
+    }
+    return noErr;
+}
+
+// The folder that a volume and directory ID name.
+OSErr FolderOf(SInt16 vRefNum, SInt32 dirID, Item* folder) {
+    OSErr error = FolderPathOf(vRefNum, dirID, folder);
+    if (error != noErr) {
+        return error;
     }
     return IsFolder(folder->host) ? noErr : dirNFErr;
 }
@@ -379,7 +454,17 @@ bool IsValidMacName(const std::string& name) {
            name != "." && name != "..";
 }
 
-// The item an FSSpec names, whether or not it exists; fails when its folder does not exist.
+// The host path of the folder of an item that an FSSpec names by a valid name (not a volume).
+OSErr FolderOfNamedItem(const FSSpec& spec, const std::string& name, Item* folder) {
+    if (!IsValidMacName(name)) {
+        return bdNamErr;
+    }
+    return FolderPathOf(spec.vRefNum, spec.parID, folder);
+}
+
+// The item an FSSpec names, whether or not it exists; fails when its folder does not exist. An
+// item found under its exact name shows that its folder is there: the folder is looked at only
+// when the item is not.
 OSErr ItemOfSpec(const FSSpec& spec, Item* item) {
     std::string name = PascalToString(spec.name);
     if (spec.parID == kRootParentID) {
@@ -387,18 +472,55 @@ OSErr ItemOfSpec(const FSSpec& spec, Item* item) {
             return nsvErr;
         }
         item->host = State().volumes[item->volume].root;
+        item->found = lstat(item->host.c_str(), &item->entry) == 0;
         return noErr;
     }
-    if (!IsValidMacName(name)) {
-        return bdNamErr;
-    }
     Item folder;
-    OSErr error = FolderOf(spec.vRefNum, spec.parID, &folder);
+    OSErr error = FolderOfNamedItem(spec, name, &folder);
     if (error != noErr) {
         return error;
     }
     item->volume = folder.volume;
-    item->host = Join(folder.host, HostEntry(folder.host, name));
+    item->host = Join(folder.host, MacNameToHost(name));
+    item->found = lstat(item->host.c_str(), &item->entry) == 0;
+    if (item->found) {
+        return noErr;
+    }
+    if (!IsFolder(folder.host)) {
+        return dirNFErr;
+    }
+    std::string other;
+    if (FindEntryIgnoringCase(folder.host, name, &other) == EntrySearch::Found) {
+        item->host = Join(folder.host, other);
+        item->found = lstat(item->host.c_str(), &item->entry) == 0;
+    }
+    return noErr;
+}
+
+// The item an FSSpec names for a file to be made: its folder must be there and hold no item of
+// that name in any case (dupFNErr). The folder is read once.
+OSErr NewItemOfSpec(const FSSpec& spec, Item* item) {
+    if (spec.parID == kRootParentID) {
+        OSErr error = ItemOfSpec(spec, item);
+        return error == noErr ? dupFNErr : error;
+    }
+    std::string name = PascalToString(spec.name);
+    Item folder;
+    OSErr error = FolderOfNamedItem(spec, name, &folder);
+    if (error != noErr) {
+        return error;
+    }
+    std::string taken;
+    switch (FindEntryIgnoringCase(folder.host, name, &taken)) {
+    case EntrySearch::NoFolder:
+        return dirNFErr;
+    case EntrySearch::Found:
+        return dupFNErr;
+    case EntrySearch::Missing:
+        break;
+    }
+    item->volume = folder.volume;
+    item->host = Join(folder.host, MacNameToHost(name));
     return noErr;
 }
 
@@ -444,7 +566,7 @@ OSErr ItemOfPath(SInt16 vRefNum, SInt32 dirID, const std::string& path, Item* it
         if (!IsValidMacName(parts[i])) {
             return bdNamErr;
         }
-        current.host = Join(current.host, HostEntry(current.host, parts[i]));
+        current.host = Join(current.host, HostEntry(current.host, parts[i], &current));
         if (!last && !IsFolder(current.host)) {
             return dirNFErr;
         }
@@ -453,9 +575,13 @@ OSErr ItemOfPath(SInt16 vRefNum, SInt32 dirID, const std::string& path, Item* it
     return Exists(item->host) ? noErr : fnfErr;
 }
 
-bool IsOpen(const std::string& host) {
-    struct stat info;
-    if (stat(host.c_str(), &info) != 0) {
+// Whether an item (the file a link leads to) is open through the File Manager.
+bool IsOpen(const Item& item) {
+    if (State().openPaths.empty()) {
+        return false;
+    }
+    struct stat info = item.entry;
+    if (S_ISLNK(info.st_mode) && stat(item.host.c_str(), &info) != 0) {
         return false;
     }
     for (const auto& entry : State().openPaths) {
@@ -478,7 +604,7 @@ OSErr Position(const OpenPath& path, UInt16 positionMode, SInt64 offset, SInt64*
         break;
     case fsAtMark:
     case fsFromMark:
-        base = lseek(path.fd, 0, SEEK_CUR);
+        base = path.mark;
         break;
     case fsFromLEOF: {
         struct stat info;
@@ -519,8 +645,8 @@ OSErr OpenForkAt(SInt16 refNum, ForkAccess access, UInt16 positionMode, SInt64 o
 }
 
 // Leaves the mark just past what a read or write moved, and reports how much that was.
-void FinishTransfer(const OpenPath& path, SInt64 position, ByteCount done, ByteCount* actualCount) {
-    lseek(path.fd, position + static_cast<SInt64>(done), SEEK_SET);
+void FinishTransfer(OpenPath& path, SInt64 position, ByteCount done, ByteCount* actualCount) {
+    path.mark = position + static_cast<SInt64>(done);
     if (actualCount) {
         *actualCount = done;
     }
@@ -546,18 +672,18 @@ bool FailArmed(const char* name, OSErr* result) {
     return true;
 }
 
-std::string TemporaryFolderHost() {
+std::string TemporaryFolderHost(uid_t user) {
     const std::string& chosen = State().temporaryFolder;
     if (!chosen.empty()) {
         return chosen;
     }
     return Join(Join(State().volumes.front().root, "tmp"),
-                "TemporaryItems." + std::to_string(getuid()));
+                "TemporaryItems." + std::to_string(user));
 }
 
 // Makes the temporary folder when asked; it must be a folder of this user that nobody else may
 // enter.
-OSErr EnsurePrivateFolder(const std::string& host, bool create) {
+OSErr EnsurePrivateFolder(const std::string& host, bool create, uid_t user) {
     struct stat info;
     if (lstat(host.c_str(), &info) != 0) {
         if (!create) {
@@ -565,7 +691,7 @@ OSErr EnsurePrivateFolder(const std::string& host, bool create) {
         }
         std::string parent = HostParent(host);
         if (!Exists(parent)) {
-            OSErr error = EnsurePrivateFolder(parent, true);
+            OSErr error = EnsurePrivateFolder(parent, true, user);
             if (error != noErr) {
                 return error;
             }
@@ -577,7 +703,7 @@ OSErr EnsurePrivateFolder(const std::string& host, bool create) {
             return ioErr;
         }
     }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0) {
+    if (!S_ISDIR(info.st_mode) || info.st_uid != user || (info.st_mode & 077) != 0) {
         return afpAccessDenied;
     }
     return noErr;
@@ -616,7 +742,7 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode)
         return result;
     }
     Item item;
-    result = ItemOfSpec(*spec, &item);
+    result = NewItemOfSpec(*spec, &item);
     if (result != noErr) {
         return result;
     }
@@ -628,9 +754,9 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode)
     }
     close(fd);
     // A new file has no resource fork, whatever a companion left behind says.
-    standin::MacRemoveCompanion(item.host);
-    if ((creator != 0 || fileType != 0) &&
-        !standin::MacSetFinderInfo(item.host, fileType, creator)) {
+    if (creator == 0 && fileType == 0) {
+        standin::MacRemoveCompanion(item.host);
+    } else if (!standin::MacWriteNewCompanion(item.host, fileType, creator)) {
         unlink(item.host.c_str());
         return ioErr;
     }
@@ -666,14 +792,13 @@ OSErr FSpDelete(const FSSpec* spec) {
     if (result != noErr) {
         return result;
     }
-    struct stat info;
-    if (lstat(item.host.c_str(), &info) != 0) {
+    if (!item.found) {
         return fnfErr;
     }
-    if (IsVolumeRoot(item) || IsOpen(item.host)) {
+    if (IsVolumeRoot(item) || IsOpen(item)) {
         return fBsyErr;
     }
-    bool folder = S_ISDIR(info.st_mode);
+    bool folder = S_ISDIR(item.entry.st_mode);
     int status = folder ? rmdir(item.host.c_str()) : unlink(item.host.c_str());
     if (status != 0) {
         return ErrorFromErrno(errno, fnfErr);
@@ -696,8 +821,10 @@ OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum) {
     if (result != noErr) {
         return result;
     }
-    struct stat info;
-    if (stat(item.host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    // The file a link leads to is the one opened.
+    struct stat info = item.entry;
+    if (!item.found || (S_ISLNK(info.st_mode) && stat(item.host.c_str(), &info) != 0) ||
+        S_ISDIR(info.st_mode)) {
         return fnfErr;
     }
     bool shared = (permission & fsRdWrShPerm) != 0;
@@ -1050,12 +1177,13 @@ OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16
     if (folderType != kTemporaryFolderType || (vRefNum != kOnSystemDisk && vRefNum != -1)) {
         return fnfErr;
     }
-    std::string host = TemporaryFolderHost();
+    const uid_t user = getuid();
+    std::string host = TemporaryFolderHost(user);
     Item folder;
     if (!ItemOfHostPath(host, &folder)) {
         return nsvErr;
     }
-    result = EnsurePrivateFolder(host, createFolder != 0);
+    result = EnsurePrivateFolder(host, createFolder != 0, user);
     if (result != noErr) {
         return result;
     }

@@ -397,15 +397,17 @@ void GFIL_FileSystemMacOS::ReleaseBuffer(GFIL_DataBuffer& buffer) {
 
 void GFIL_FileSystemMacOS::WriteBuffer(GFIL_DataBuffer& buffer, const int64_t& position) {
     KeepAlive keepAlive(this);
-    // A write lands where asked: a fork that ends before it is extended first. When the size
-    // cannot be had, the write itself reports why.
-    SInt64 size = 0;
-    if (FSGetForkSize(m_refNum, &size) == noErr && position > size) {
-        SetFileSize(position);
-    }
     ByteCount written = 0;
     OSErr error = FSWriteFork(m_refNum, fsFromStart, position, buffer.DataSize(),
                               buffer.Memory() + buffer.DataOffset(), &written);
+    // A write lands where asked: a fork that ends before it is extended, then written. When the
+    // size cannot be had, the write itself reports why.
+    SInt64 size = 0;
+    if (error == eofErr && FSGetForkSize(m_refNum, &size) == noErr && position > size) {
+        SetFileSize(position);
+        error = FSWriteFork(m_refNum, fsFromStart, position, buffer.DataSize(),
+                            buffer.Memory() + buffer.DataOffset(), &written);
+    }
     if (error == posErr) {
         RaiseDuring("SetFPos(); ", error, __LINE__);
     }

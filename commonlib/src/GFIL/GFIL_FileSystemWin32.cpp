@@ -15,14 +15,12 @@ namespace {
 
 const char* const kSourceFile = "GFIL_FileSystemWin32";
 const DWORD kPathRoom = 260;
-const char kQuote = '"';
+const wchar_t kQuote = L'"';
 
-[[noreturn]] void Raise(uint32_t code, const GLIB_OStringStream& message, int line) {
+// Messages are composed wide: paths and names stay as given, characters of no code page
+// included.
+[[noreturn]] void Raise(uint32_t code, const GLIB_WOStringStream& message, int line) {
     throw GFIL_Exception(code, message.str().c_str(), kSourceFile, line);
-}
-
-GLIB_String Narrow(const GLIB_WString& text) {
-    return GLIB_WToNString(text);
 }
 
 // The prefix of the full form of a DOS device name (CON, AUX, NUL, COM1 ...).
@@ -100,9 +98,9 @@ bool IsDeviceName(const GLIB_WString& name) {
     return (digit >= L'0' && digit <= L'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
-[[noreturn]] void RaisePath(const GLIB_WString& path, const char* problem, int line) {
-    GLIB_OStringStream message;
-    message << "The path " << kQuote << Narrow(path) << kQuote << problem;
+[[noreturn]] void RaisePath(const GLIB_WString& path, const GLIB_WString& problem, int line) {
+    GLIB_WOStringStream message;
+    message << "The path " << kQuote << path << kQuote << problem;
     Raise(GFIL_InvalidSpecError, message, line);
 }
 
@@ -138,66 +136,64 @@ GFIL_FileSystemWin32::GFIL_FileSystemWin32(const GLIB_WString& path) {
     size_t filePart = 0;
     DWORD needed = 0;
     if (!ExpandPath(path, &full, &filePart, &needed)) {
-        GLIB_OStringStream message;
-        message << "The path " << kQuote << Narrow(path) << kQuote << " cannot be expanded;";
+        GLIB_WOStringStream message;
+        message << "The path " << kQuote << path << kQuote << " cannot be expanded;";
         if (needed > kPathRoom) {
             // Not an error of the call: it answered the room the full path needs.
             message << " its full form of " << needed - 1 << " characters is too long (at most "
                     << kPathRoom - 1 << ")";
         } else {
-            message << GLIB_Win32ErrorString(GetLastError());
+            message << GLIB_Win32ErrorWString(GetLastError());
         }
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
     if (full.compare(0, kDevicePrefixLength, kDevicePrefix) == 0) {
-        GLIB_OStringStream message;
-        message << "The path " << kQuote << Narrow(path) << kQuote << " names the device " << kQuote
-                << Narrow(full.substr(kDevicePrefixLength)) << kQuote;
+        GLIB_WOStringStream message;
+        message << "The path " << kQuote << path << kQuote << " names the device " << kQuote
+                << full.substr(kDevicePrefixLength) << kQuote;
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
     for (wchar_t& c : full) {
         if (c == L'/') {
             c = L'\\';
         } else if (c == L'<' || c == L'>' || c == L'*' || c == L'?' || c == L'"' || c == L'|') {
-            GLIB_OStringStream message;
-            message << "The path " << kQuote << Narrow(full) << kQuote
-                    << " contains the invalid character " << kQuote << Narrow(GLIB_WString(1, c))
-                    << kQuote;
+            GLIB_WOStringStream message;
+            message << "The path " << kQuote << full << kQuote << " contains the invalid character "
+                    << kQuote << GLIB_WString(1, c) << kQuote;
             Raise(GFIL_InvalidSpecError, message, __LINE__);
         } else if (c < 0x20) {
-            GLIB_OStringStream message;
-            message << "The path " << kQuote << Narrow(full) << kQuote
+            GLIB_WOStringStream message;
+            message << "The path " << kQuote << full << kQuote
                     << " contains the invalid character 0x" << std::hex << static_cast<unsigned>(c);
             Raise(GFIL_InvalidSpecError, message, __LINE__);
         }
     }
     size_t colon = full.find(L':');
     if (colon != GLIB_WString::npos && (colon != 1 || full.find(L':', 2) != GLIB_WString::npos)) {
-        RaisePath(full, " cannot contain \":\"", __LINE__);
+        RaisePath(full, L" cannot contain \":\"", __LINE__);
     }
     bool drive = full.size() >= 2 && full[1] == L':';
     if (drive && !(IsAsciiLetter(full[0]) && full.size() >= 3 && full[2] == L'\\')) {
-        RaisePath(full, " isn't using the \"[A-Z]:\\\" format", __LINE__);
+        RaisePath(full, L" isn't using the \"[A-Z]:\\\" format", __LINE__);
     }
     bool unc = !full.empty() && full[0] == L'\\';
     if (unc && !(full.size() >= 2 && full[1] == L'\\')) {
-        RaisePath(full, " isn't using the \"\\\" UNC format", __LINE__);
+        RaisePath(full, L" isn't using the \"\\\" UNC format", __LINE__);
     }
     size_t start = unc ? 2 : drive ? 3 : 0;
     while (true) {
         size_t end = full.find(L'\\', start);
         GLIB_WString component = full.substr(start, end == GLIB_WString::npos ? end : end - start);
         if (end != GLIB_WString::npos && component.empty()) {
-            GLIB_OStringStream message;
-            message << "The path " << kQuote << Narrow(full) << kQuote
+            GLIB_WOStringStream message;
+            message << "The path " << kQuote << full << kQuote
                     << " contains an empty name component at pos " << start;
             Raise(GFIL_InvalidSpecError, message, __LINE__);
         }
         if (!IsPlatformNameValid(component)) {
-            GLIB_OStringStream message;
-            message << "The path " << kQuote << Narrow(full) << kQuote
-                    << " contains an invalid name component " << kQuote << Narrow(component)
-                    << kQuote;
+            GLIB_WOStringStream message;
+            message << "The path " << kQuote << full << kQuote
+                    << " contains an invalid name component " << kQuote << component << kQuote;
             Raise(GFIL_InvalidSpecError, message, __LINE__);
         }
         if (end == GLIB_WString::npos || end + 1 == full.size()) {
@@ -209,7 +205,7 @@ GFIL_FileSystemWin32::GFIL_FileSystemWin32(const GLIB_WString& path) {
         full.pop_back();
     }
     if (full.empty()) {
-        RaisePath(path, " names no item", __LINE__);
+        RaisePath(path, L" names no item", __LINE__);
     }
     if (full.size() == 2 && full[1] == L':') {
         full += L'\\';
@@ -278,9 +274,8 @@ GLIB_WString GFIL_FileSystemWin32::FileSpecName() const {
     size_t filePart = 0;
     if (!ExpandPath(m_path, &full, &filePart) || filePart == GLIB_WString::npos) {
         RaisePath(m_path,
-                  (" cannot be divided into its parent and child parts; " +
-                   GLIB_Win32ErrorString(GetLastError()))
-                      .c_str(),
+                  L" cannot be divided into its parent and child parts; " +
+                      GLIB_Win32ErrorWString(GetLastError()),
                   __LINE__);
     }
     return full.substr(filePart);
@@ -288,8 +283,8 @@ GLIB_WString GFIL_FileSystemWin32::FileSpecName() const {
 
 GFIL_FileSpec GFIL_FileSystemWin32::FileSpecParent() const {
     if (FileSpecIsTheRoot()) {
-        GLIB_OStringStream message;
-        message << "The spec " << kQuote << Narrow(m_path) << kQuote
+        GLIB_WOStringStream message;
+        message << "The spec " << kQuote << m_path << kQuote
                 << " is the root object; cannot retrieve a parent.";
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
@@ -297,9 +292,8 @@ GFIL_FileSpec GFIL_FileSystemWin32::FileSpecParent() const {
     size_t filePart = 0;
     if (!ExpandPath(m_path, &full, &filePart) || filePart == GLIB_WString::npos) {
         RaisePath(m_path,
-                  (" cannot be divided into its parent and child parts; " +
-                   GLIB_Win32ErrorString(GetLastError()))
-                      .c_str(),
+                  L" cannot be divided into its parent and child parts; " +
+                      GLIB_Win32ErrorWString(GetLastError()),
                   __LINE__);
     }
     GLIB_WString parent = full.substr(0, filePart);
@@ -314,9 +308,8 @@ GFIL_FileSpec GFIL_FileSystemWin32::FileSpecParent() const {
 
 bool GFIL_FileSystemWin32::FileSpecContains(const GLIB_WString& name) const {
     if (!IsPlatformNameValid(name)) {
-        GLIB_OStringStream message;
-        message << "The name " << kQuote << Narrow(name) << kQuote
-                << " is invalid for the Win32 platform.";
+        GLIB_WOStringStream message;
+        message << "The name " << kQuote << name << kQuote << " is invalid for the Win32 platform.";
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
     DWORD attributes = 0;
@@ -325,9 +318,8 @@ bool GFIL_FileSystemWin32::FileSpecContains(const GLIB_WString& name) const {
 
 GFIL_FileSpec GFIL_FileSystemWin32::FileSpecConcat(const GLIB_WString& name) {
     if (!IsPlatformNameValid(name)) {
-        GLIB_OStringStream message;
-        message << "The name " << kQuote << Narrow(name) << kQuote
-                << " is invalid for the Win32 platform.";
+        GLIB_WOStringStream message;
+        message << "The name " << kQuote << name << kQuote << " is invalid for the Win32 platform.";
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
     return GFIL_FileSpecWin32(ChildPath(name));
@@ -356,25 +348,25 @@ void GFIL_FileSystemWin32::OpenWith(uint32_t flags, DWORD disposition, const cha
         CreateFileW(m_path.c_str(), access, sharing, nullptr, disposition, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
-        GLIB_String systemText = GLIB_Win32ErrorString(error);
-        GLIB_OStringStream message;
+        GLIB_WString systemText = GLIB_Win32ErrorWString(error);
+        GLIB_WOStringStream message;
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-            message << "Unable to find the file " << kQuote << Narrow(m_path) << kQuote << "; "
+            message << "Unable to find the file " << kQuote << m_path << kQuote << "; "
                     << systemText;
             Raise(GFIL_FileNotFoundError, message, __LINE__);
         }
         if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
             error == ERROR_LOCK_VIOLATION) {
-            message << "The file " << kQuote << Narrow(m_path) << kQuote << " is busy or locked; "
+            message << "The file " << kQuote << m_path << kQuote << " is busy or locked; "
                     << systemText;
             Raise(GFIL_FileBusyError, message, __LINE__);
         }
         if (creates && error == ERROR_FILE_EXISTS) {
-            message << "Unable to create the file " << kQuote << Narrow(m_path) << kQuote
+            message << "Unable to create the file " << kQuote << m_path << kQuote
                     << " because it already exists; " << systemText;
             Raise(GFIL_FileExistsError, message, __LINE__);
         }
-        message << "Unable to " << verb << " the file " << kQuote << Narrow(m_path) << kQuote
+        message << "Unable to " << verb << " the file " << kQuote << m_path << kQuote
                 << ". An unknown error occured; " << systemText;
         Raise(GFIL_UnknownError, message, __LINE__);
     }
@@ -413,20 +405,19 @@ void GFIL_FileSystemWin32::RemoveFile() {
         return;
     }
     DWORD error = GetLastError();
-    GLIB_String systemText = GLIB_Win32ErrorString(error);
-    GLIB_OStringStream message;
+    GLIB_WString systemText = GLIB_Win32ErrorWString(error);
+    GLIB_WOStringStream message;
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        message << "Unable to find the file " << kQuote << Narrow(m_path) << kQuote << "; "
-                << systemText;
+        message << "Unable to find the file " << kQuote << m_path << kQuote << "; " << systemText;
         Raise(GFIL_FileNotFoundError, message, __LINE__);
     }
     if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
         error == ERROR_LOCK_VIOLATION) {
-        message << "The file " << kQuote << Narrow(m_path) << kQuote << " is busy or locked; "
+        message << "The file " << kQuote << m_path << kQuote << " is busy or locked; "
                 << systemText;
         Raise(GFIL_FileBusyError, message, __LINE__);
     }
-    message << "Unable to delete the file " << kQuote << Narrow(m_path) << kQuote
+    message << "Unable to delete the file " << kQuote << m_path << kQuote
             << ". An unknown error occured; " << systemText;
     Raise(GFIL_UnknownError, message, __LINE__);
 }
@@ -436,8 +427,8 @@ int64_t GFIL_FileSystemWin32::FileSize() {
     DWORD low = GetFileSize(m_handle, &high);
     DWORD error = GetLastError();
     if (low == INVALID_FILE_SIZE && error != NO_ERROR) {
-        GLIB_OStringStream message;
-        message << "An unknown error occured; " << GLIB_Win32ErrorString(error);
+        GLIB_WOStringStream message;
+        message << "An unknown error occured; " << GLIB_Win32ErrorWString(error);
         Raise(GFIL_UnknownError, message, __LINE__);
     }
     return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
@@ -450,9 +441,9 @@ void GFIL_FileSystemWin32::MoveTo(const int64_t& position) {
         SetFilePointer(m_handle, static_cast<LONG>(position & 0xFFFFFFFF), &high, FILE_BEGIN);
     DWORD error = GetLastError();
     if (low == INVALID_SET_FILE_POINTER && error != NO_ERROR) {
-        GLIB_OStringStream message;
+        GLIB_WOStringStream message;
         message << "An unknown error occured during SetFilePointer(); "
-                << GLIB_Win32ErrorString(error);
+                << GLIB_Win32ErrorWString(error);
         Raise(GFIL_UnknownError, message, __LINE__);
     }
 }
@@ -463,12 +454,12 @@ void GFIL_FileSystemWin32::SetFileSize(const int64_t& size) {
         return;
     }
     DWORD error = GetLastError();
-    GLIB_OStringStream message;
+    GLIB_WOStringStream message;
     if (error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_FULL) {
-        message << "The target disk is full; " << GLIB_Win32ErrorString(error);
+        message << "The target disk is full; " << GLIB_Win32ErrorWString(error);
         Raise(GFIL_DiskFullError, message, __LINE__);
     }
-    message << "An unknown error occured; " << GLIB_Win32ErrorString(error);
+    message << "An unknown error occured; " << GLIB_Win32ErrorWString(error);
     Raise(GFIL_UnknownError, message, __LINE__);
 }
 
@@ -481,9 +472,9 @@ GFIL_DataBuffer GFIL_FileSystemWin32::ReadBuffer(const int64_t& position) {
     if (!ReadFile(m_handle, buffer.Memory() + buffer.DataOffset(), wanted, &count, nullptr)) {
         DWORD error = GetLastError();
         if (error != ERROR_HANDLE_EOF) {
-            GLIB_OStringStream message;
+            GLIB_WOStringStream message;
             message << "An unknown error occured during ReadFile() ; "
-                    << GLIB_Win32ErrorString(error);
+                    << GLIB_Win32ErrorWString(error);
             Raise(GFIL_UnknownError, message, __LINE__);
         }
         buffer.SetEndOfFile(true);
@@ -512,13 +503,13 @@ void GFIL_FileSystemWin32::WriteBuffer(GFIL_DataBuffer& buffer, const int64_t& p
     DWORD written = 0;
     if (!WriteFile(m_handle, buffer.Memory() + buffer.DataOffset(), buffer.DataSize(), &written,
                    nullptr)) {
-        GLIB_OStringStream message;
+        GLIB_WOStringStream message;
         message << "An unknown error occured during WriteFile(); "
-                << GLIB_Win32ErrorString(GetLastError());
+                << GLIB_Win32ErrorWString(GetLastError());
         Raise(GFIL_UnknownError, message, __LINE__);
     }
     if (written != buffer.DataSize()) {
-        GLIB_OStringStream message;
+        GLIB_WOStringStream message;
         message << "WriteFile() wrote " << written << " of " << buffer.DataSize() << " bytes.";
         Raise(GFIL_UnknownError, message, __LINE__);
     }

@@ -14,9 +14,11 @@ namespace {
 
 const char* const kSourceFile = "GFIL_UtilsWin32";
 const DWORD kPathRoom = 260;
-const char kQuote = '"';
+const wchar_t kQuote = L'"';
 
-[[noreturn]] void Raise(uint32_t code, const GLIB_OStringStream& message, int line) {
+// Messages are composed wide: paths and names stay as given, characters of no code page
+// included.
+[[noreturn]] void Raise(uint32_t code, const GLIB_WOStringStream& message, int line) {
     throw GFIL_Exception(code, message.str().c_str(), kSourceFile, line);
 }
 
@@ -57,9 +59,9 @@ GFIL_FileSpec GFIL_CreateTempSpec() {
     DWORD length = GetTempPathW(kPathRoom, buffer.Get());
     if (length == 0 || length >= kPathRoom) {
         DWORD error = length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
-        GLIB_OStringStream message;
+        GLIB_WOStringStream message;
         message << "Failed to retrieve the path of the directory designated for temporary files; "
-                << GLIB_Win32ErrorString(error);
+                << GLIB_Win32ErrorWString(error);
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
     return GFIL_CreateTempSpec(GFIL_FileSpecWin32(GLIB_WString(buffer.Get(), length)));
@@ -70,16 +72,16 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
     if (!folder.FileSpecExists()) {
         CreateDirectoryW(path.c_str(), nullptr);
     }
-    GLIB_OStringStream message;
+    GLIB_WOStringStream message;
     if (!folder.FileSpecIsAFolder()) {
-        message << "The specified temporary folder " << kQuote << Narrow(path) << kQuote
+        message << "The specified temporary folder " << kQuote << path << kQuote
                 << " is not really a folder.";
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
     TMPL_AutoArrayPtr<wchar_t> name(new wchar_t[kPathRoom + 1]);
     if (GetTempFileNameW(path.c_str(), L"GFI", 0, name.Get()) == 0) {
-        message << "Failed to create a temporary pathname in the directory " << kQuote
-                << Narrow(path) << kQuote << "; " << GLIB_Win32ErrorString(GetLastError());
+        message << "Failed to create a temporary pathname in the directory " << kQuote << path
+                << kQuote << "; " << GLIB_Win32ErrorWString(GetLastError());
         Raise(GFIL_InvalidSpecError, message, __LINE__);
     }
     return GFIL_FileSpecWin32(GLIB_WString(name.Get()));
@@ -96,9 +98,9 @@ GFIL_FileHandle GFIL_CreateTempFile(const GFIL_FileSpec& folder, uint32_t flags)
 void GFIL_CreateFolder(const GFIL_FileSpec& spec) {
     GLIB_WString path = *static_cast<const GLIB_WString*>(spec->PlatformSpecPtr());
     if (!CreateDirectoryW(path.c_str(), nullptr)) {
-        GLIB_OStringStream message;
-        message << "Failed to create the directory " << Narrow(path) << "; "
-                << GLIB_Win32ErrorString(GetLastError());
+        GLIB_WOStringStream message;
+        message << "Failed to create the directory " << path << "; "
+                << GLIB_Win32ErrorWString(GetLastError());
         Raise(GFIL_CreateFolderError, message, __LINE__);
     }
 }

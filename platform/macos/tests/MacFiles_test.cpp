@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -269,6 +270,42 @@ TEST_F(MacFilesTest, CreateIsExclusiveAndEachFolderCreationReturnsANewID) {
     nowhere.name[0] = 1;
     nowhere.name[1] = 'x';
     EXPECT_EQ(dirNFErr, FSpCreate(&nowhere, 0, 0, smSystemScript));
+}
+
+TEST_F(MacFilesTest, ANameTakenInAnyCaseIsTheSameFile) {
+    Make("Folder/README", "text");
+    Make("Folder/\xC3\xA9mile", "text");
+    Make("Folder/._other", "");
+    const struct {
+        const char* name;
+        OSErr create;
+    } cases[] = {
+        {"Readme", dupFNErr},
+        {"README", dupFNErr},
+        // Mac Roman 0x83 is a capital e with acute: the host's small one takes the name.
+        {"\x83MILE", dupFNErr},
+        // A companion left behind is no file of the Mac's; the new file drops it.
+        {"other", noErr},
+        {"new", noErr},
+    };
+    for (const auto& c : cases) {
+        FSSpec spec;
+        FSMakeFSSpec(0, 0, Pascal(std::string("Disk:Folder:") + c.name).data(), &spec);
+        EXPECT_EQ(c.create, FSpCreate(&spec, 0, 0, smSystemScript)) << c.name;
+        // Whatever case it is named in, the file opens.
+        SInt16 refNum = 0;
+        ASSERT_EQ(noErr, FSpOpenDF(&spec, fsRdPerm, &refNum)) << c.name;
+        EXPECT_EQ(noErr, FSClose(refNum));
+    }
+    FSSpec readme;
+    FSMakeFSSpec(0, 0, Pascal("Disk:Folder:readme").data(), &readme);
+    EXPECT_EQ(noErr, FSpDelete(&readme));
+    EXPECT_EQ(fnfErr, FSpDelete(&readme));
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Folder")) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ((std::set<std::string>{"new", "other", "\xC3\xA9mile"}), left);
 }
 
 TEST_F(MacFilesTest, BulkReadsComeInBatchesUntilNoMoreItems) {

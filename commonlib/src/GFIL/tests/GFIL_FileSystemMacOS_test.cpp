@@ -3,6 +3,7 @@
 #include "GFIL_FileHandle.h"
 #include "GFIL_FileSpecMacOS.h"
 #include "GFIL_FileSystemMacOS.h"
+#include "GFIL_HostCallCounter.h"
 #include "GFIL_TestSupport.h"
 #include "GFIL_Utils.h"
 #include "StandInFaults.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -285,7 +287,8 @@ TEST_F(MacFileSystemTest, ContainsAndConcatLookInsideTheFolder) {
 TEST_F(MacFileSystemTest, NamesTheMacCannotSpellAreRefusedRatherThanMadeIntoAnotherName) {
     volume.Make("Folder/?.txt", "keep");
     GFIL_FileSpec folder = Spec(L"Folder");
-    // The messages give the names as they were given, not as the Mac spells them.
+    // The messages give the names as they were given, not as the Mac spells them: whole in the
+    // wide forms; the narrow forms are Mac Roman, where only what it lacks becomes "?".
     auto expectRefused = [](const std::function<void()>& call, const std::wstring& message) {
         try {
             call();
@@ -293,9 +296,19 @@ TEST_F(MacFileSystemTest, NamesTheMacCannotSpellAreRefusedRatherThanMadeIntoAnot
         } catch (const GFIL_Exception& failure) {
             EXPECT_EQ(GFIL_InvalidSpecError, failure.code());
             EXPECT_EQ(message, std::wstring(failure.WMessage()));
+            std::wostringstream wide;
+            failure.print(wide);
+            EXPECT_NE(std::wstring::npos, wide.str().find(message));
+            const GLIB_String narrow = GLIB_WToNString(message);
+            EXPECT_EQ(narrow, failure.NMessage());
+            std::ostringstream printed;
+            failure.print(printed);
+            EXPECT_NE(std::string::npos, printed.str().find(narrow));
+            EXPECT_EQ(message.find(L'\u00E9') != std::wstring::npos,
+                      narrow.find('\x8E') != std::string::npos);
         }
     };
-    for (const std::wstring name : {L"\u4E2D.txt", L"\u5B57.txt"}) {
+    for (const std::wstring name : {L"\u4E2D.txt", L"\u5B57.txt", L"\u00E9\u4E2D.txt"}) {
         const std::wstring message =
             L"The name \"" + name + L"\" is invalid for the MacOS platform.";
         expectRefused([&] { folder->FileSpecConcat(name); }, message);
@@ -362,6 +375,33 @@ TEST_F(MacFileSystemTest, ATemporaryFileIsPrivateOpenAndGoesWithItsLastHandle) {
     }
     struct stat info;
     EXPECT_NE(0, stat(host.c_str(), &info));
+}
+
+TEST_F(MacFileSystemTest, ATemporaryFilesLifeTakesNoRenameNoFailedRemovalAndOneListing) {
+    // The temporary folder is made first, so that only the file's own life is counted.
+    GFIL_CreateTempFile(GFIL_OpenRead | GFIL_OpenWrite);
+    const std::string data(10000, 'x');
+    gfil_test::HostCallCounter calls;
+    {
+        GFIL_FileHandle file = GFIL_CreateTempFile(GFIL_OpenRead | GFIL_OpenWrite);
+        uint32_t length = 2;
+        file.Write(data.data(), length);
+        length = static_cast<uint32_t>(data.size()) - 2;
+        file.Write(data.data() + 2, length);
+        EXPECT_EQ(static_cast<int64_t>(data.size()), file->FileSize());
+        file->Close();
+        GFIL_FileHandle reader(file.FileSpec());
+        reader->Open(GFIL_OpenRead | GFIL_OpenShared);
+        EXPECT_EQ(data, Contents(reader));
+    }
+    // Made with its companion (type and creator), written, read and removed with it: the name is
+    // checked against the folder once, each later call finds the file by one look-up.
+    EXPECT_EQ(0, calls.Count("rename"));
+    EXPECT_EQ(0, calls.Count("mkstemp"));
+    EXPECT_EQ(2, calls.Count("unlink"));
+    EXPECT_EQ(0, calls.Count("unlink failed"));
+    EXPECT_EQ(1, calls.Count("opendir"));
+    EXPECT_GE(4, calls.Count("stat") + calls.Count("lstat"));
 }
 
 TEST_F(MacFileSystemTest, ManyTemporaryFilesMadeInOneTickAreDistinctWithoutWaiting) {

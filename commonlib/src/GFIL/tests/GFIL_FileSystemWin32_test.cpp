@@ -453,6 +453,48 @@ TEST_F(Win32FileSystemTest, EachWin32FailureRaisesItsCodeAndText) {
     }
 }
 
+TEST_F(Win32FileSystemTest, MessagesKeepPathsAndNamesThatNoCodePageHolds) {
+    // U+4E2D is in no narrow code page here: the wide message keeps it, the narrow one cannot.
+    const std::wstring han(1, wchar_t(0x4E2D));
+    drive.Make("\xE4\xB8\xAD.txt", "");
+    const struct {
+        std::function<void()> call;
+        std::wstring message;
+    } cases[] = {
+        {[&] { GFIL_FileSpecWin32 spec(L"C:\\dir\\" + han + L"\\aux"); },
+         L"The path \"C:\\dir\\" + han + L"\\aux\" names the device \"aux\""},
+        {[&] { GFIL_FileSpecWin32 spec(L"C:\\" + han + L"\\lpt1\\x"); },
+         L"The path \"C:\\" + han + L"\\lpt1\\x\" contains an invalid name component \"lpt1\""},
+        {[&] { GFIL_FileSpecWin32 spec(L"C:\\" + han + L"|"); },
+         L"The path \"C:\\" + han + L"|\" contains the invalid character \"|\""},
+        {[&] { GFIL_FileSpecWin32(L"C:\\Work")->FileSpecConcat(han + L"<"); },
+         L"The name \"" + han + L"<\" is invalid for the Win32 platform."},
+        {[&] { GFIL_FileSpecWin32(L"C:\\" + han + L"\\f.txt")->Open(GFIL_OpenRead); },
+         L"Unable to find the file \"C:\\" + han + L"\\f.txt\"; The system cannot find the path"},
+        {[&] { GFIL_FileSpecWin32(L"C:\\" + han + L"\\f.txt")->RemoveFile(); },
+         L"Unable to find the file \"C:\\" + han + L"\\f.txt\"; The system cannot find the path"},
+        {[&] { GFIL_CreateTempSpec(GFIL_FileSpecWin32(L"C:\\" + han + L".txt")); },
+         L"The specified temporary folder \"C:\\" + han + L".txt\" is not really a folder."},
+        {[&] { GFIL_CreateFolder(GFIL_FileSpecWin32(L"C:\\" + han + L"\\sub")); },
+         L"Failed to create the directory C:\\" + han + L"\\sub; The system cannot find the path"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << gfil_test::Narrow(c.message);
+        } catch (const GFIL_Exception& failure) {
+            const std::wstring wide = failure.WMessage();
+            EXPECT_EQ(c.message, wide.substr(0, c.message.size())) << gfil_test::Narrow(wide);
+            std::wostringstream printed;
+            failure.print(printed);
+            EXPECT_NE(std::wstring::npos, printed.str().find(c.message));
+            // The narrow forms are code page 1252: only the character it lacks becomes "?".
+            std::string narrow = gfil_test::Narrow(c.message);
+            EXPECT_EQ(narrow, failure.NMessage().substr(0, narrow.size()));
+        }
+    }
+}
+
 TEST_F(Win32FileSystemTest, ReadingToTheEndReportedAsAnErrorEndsTheBuffer) {
     drive.Make("f.txt", "abc");
     GFIL_FileHandle handle(GFIL_FileSpecWin32(L"C:\\f.txt"));
