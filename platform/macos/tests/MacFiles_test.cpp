@@ -290,7 +290,7 @@ TEST_F(MacFilesTest, ANameTakenInAnyCaseIsTheSameFile) {
     };
     for (const auto& c : cases) {
         FSSpec spec;
-        FSMakeFSSpec(0, 0, Pascal(std::string("Disk:Folder:") + c.name).data(), &spec);
+        FSMakeFSSpec(0, 0, Str255Of(std::string("Disk:Folder:") + c.name).data(), &spec);
         EXPECT_EQ(c.create, FSpCreate(&spec, 0, 0, smSystemScript)) << c.name;
         // Whatever case it is named in, the file opens.
         SInt16 refNum = 0;
@@ -298,7 +298,7 @@ TEST_F(MacFilesTest, ANameTakenInAnyCaseIsTheSameFile) {
         EXPECT_EQ(noErr, FSClose(refNum));
     }
     FSSpec readme;
-    FSMakeFSSpec(0, 0, Pascal("Disk:Folder:readme").data(), &readme);
+    FSMakeFSSpec(0, 0, Str255Of("Disk:Folder:readme").data(), &readme);
     EXPECT_EQ(noErr, FSpDelete(&readme));
     EXPECT_EQ(fnfErr, FSpDelete(&readme));
     std::set<std::string> left;
