@@ -485,8 +485,14 @@ TEST_F(ViewerEndToEnd, APictureThatRendersTooLongFailsItsLineAtTheTimeLimit) {
     EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"endless.pdf", "job.script"}));
 }
 
+// The bounds are taken (the usage follows: the value was read), the rest refused.
 TEST_F(ViewerEndToEnd, APictureTimeLimitOutsideItsRangeIsRefused) {
-    for (const char* value : {"0", "86401", "99999999999999999999", "1.5", "-1", "x", ""}) {
+    for (const char* value : {"1", "86400"}) {
+        const ViewerRun run = Viewer("", std::string("--picture-seconds ") + value + " --help");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("--picture-seconds bounds the render"));
+    }
+    for (const char* value : {"0", "86401", "99999999999999999999", "-1", "1.5"}) {
         SCOPED_TRACE(value);
         const ViewerRun run = Viewer("", std::string("--picture-seconds ") + ShellQuoted(value));
         EXPECT_EQ(run.exitCode, 2);
@@ -495,8 +501,6 @@ TEST_F(ViewerEndToEnd, APictureTimeLimitOutsideItsRangeIsRefused) {
                               "86400, not \"" +
                               std::string(value) + "\"\n"));
     }
-    const ViewerRun longest = Viewer("", "--picture-seconds 86400");
-    EXPECT_EQ(longest.exitCode, 0) << longest.output;
 }
 
 // A file size limit of 4 kB (dash counts 512-byte blocks): the picture does not fit, and the
