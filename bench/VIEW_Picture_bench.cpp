@@ -6,9 +6,10 @@
 // Each run is a fresh child process, so that its peak resident memory is its own. Ours opens
 // the file and turns to the last page (not timed), then writes the picture (timed); it reports
 // the picture's time, the whole job's time and its peak memory, and how much the peak grew while
-// the picture was made. The peer's figures are its whole process: wall time and peak memory (as
-// the kernel counts it for a child of a fresh process of this program, which adds that process's
-// few megabytes from before the peer's start).
+// the picture was made; the page is rendered in a process that starts as a copy of it, whose
+// peak counts as its own when it is higher. The peer's figures are its whole process: wall time and
+// peak memory (as the kernel counts it for a child of a fresh process of this program, which adds
+// that process's few megabytes from before the peer's start).
 #include "ViewerPicture.h"
 
 #include "BenchChildRun.h"
@@ -17,6 +18,7 @@
 #include "TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +48,12 @@ struct RunResult {
     long pictureKilobytes = 0; // how much the peak grew during the picture
 };
 
+// The peak resident memory of the page's renderer, the only child process waited for.
+long RendererPeakKilobytes() {
+    rusage usage{};
+    return getrusage(RUSAGE_CHILDREN, &usage) == 0 ? usage.ru_maxrss : -1;
+}
+
 // The child's side: "--case PAGES PATH"; prints the picture and job seconds, the peak resident
 // kilobytes and their growth during the picture on one line.
 int RunCase(int argc, char** argv) {
@@ -67,7 +75,7 @@ int RunCase(int argc, char** argv) {
     RunResult result;
     result.pictureSeconds = SecondsSince(picture);
     result.jobSeconds = SecondsSince(job);
-    result.peakKilobytes = PeakResidentKilobytes();
+    result.peakKilobytes = std::max(PeakResidentKilobytes(), RendererPeakKilobytes());
     result.pictureKilobytes = result.peakKilobytes - before;
     std::printf("%.9f %.9f %ld %ld\n", result.pictureSeconds, result.jobSeconds,
                 result.peakKilobytes, result.pictureKilobytes);

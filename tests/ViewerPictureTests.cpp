@@ -1,7 +1,10 @@
 // `picture PATH`: the page view as a PNG, read back with libpng; the trim tool's outline lies on
 // the box's device rectangle under rotations 0 and 90; a fitted landscape page shows all its boxes
-// and the key names them; the example script's pictures show the same boxes before and after its
-// edits; a page that cannot be rendered fails the line and writes nothing.
+// and the key names them, a box lying exactly under another with it; the example script's
+// pictures show the same boxes before and after its edits; the page is rendered as pdftoppm
+// renders it, with resources from the root of a deep page tree; a page that cannot be rendered,
+// or not within the time limit, or a picture that cannot be written, fails the line and writes
+// nothing.
 #include "PngPicture.h"
 #include "SamplePdf.h"
 #include "ViewerEndToEnd.h"
@@ -11,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,12 +26,14 @@
 
 namespace {
 
+using standin::RunExternalTool;
 using standin::ShellQuoted;
 using standin_test::Picture;
 using standin_test::ReadPng;
 using standin_test::Rgb;
 using standin_test::ViewerEndToEnd;
 using standin_test::ViewerRun;
+using ::testing::HasSubstr;
 
 // The band of the colour key under the view's window.
 constexpr int kKeyHeight = 24;
@@ -163,7 +170,26 @@ std::map<Rgb, int> KeyColours(const Picture& picture) {
     return colours;
 }
 
-const Rgb kFullColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}};
+const Rgb kMagenta{255, 0, 255};
+const Rgb kCyan{0, 255, 255};
+const Rgb kFullColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, kMagenta, kCyan};
+
+// A box's colour as its guides are drawn, at half intensity.
+Rgb Half(const Rgb& colour) {
+    return {colour[0] / 2 + colour[0] % 2, colour[1] / 2 + colour[1] % 2,
+            colour[2] / 2 + colour[2] % 2};
+}
+
+// The colours of the window's pixels, with how many pixels have each.
+std::map<Rgb, int> PageColours(const Picture& picture) {
+    std::map<Rgb, int> colours;
+    for (int y = 0; y < 1000; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            ++colours[picture.At(x, y)];
+        }
+    }
+    return colours;
+}
 
 // An A3 landscape page loses its right part at zoom 1; fitted, the guides through the right
 // edges of all five boxes show in their colours, and the key names the five boxes.
@@ -224,9 +250,10 @@ TEST_F(ViewerEndToEnd, TheKeyNamesOnlyTheBoxesOutlined) {
 }
 
 // The README's example script on pages with the boxes of the sample's first page, without its
-// text (so that the sanitizer builds see no font library): both pictures are fitted with the
-// page-geometry tool showing the five boxes of page 1; the crop box's left edge, dragged from 18
-// to 3.3 points, lies at 20 + 960 / 792 × its x in each.
+// text: both pictures are fitted with the page-geometry tool showing the boxes of page 1; the crop
+// box's left edge, dragged from 18 to 3.3 points, lies at 20 + 960 / 792 × its x in each. The art
+// and bleed boxes are the crop box (the page has none of its own): they lie under it, show no
+// pixel, and are named with it.
 TEST_F(ViewerEndToEnd, TheExampleScriptsPicturesShowTheBoxesBeforeAndAfterItsEdits) {
     standin::SamplePdf sample;
     sample.pageEntries = {"/CropBox [18 18 594 774] /TrimBox [36 36 576 756]", ""};
@@ -255,10 +282,49 @@ TEST_F(ViewerEndToEnd, TheExampleScriptsPicturesShowTheBoxesBeforeAndAfterItsEdi
         EXPECT_TRUE(greenNear(c.cropLeft));
         EXPECT_FALSE(greenNear(c.otherLeft));
         const std::map<Rgb, int> key = KeyColours(picture);
+        const std::map<Rgb, int> page = PageColours(picture);
         for (const Rgb& colour : kFullColours) {
-            EXPECT_EQ(key.count(colour), 1u) << colour[0] << " " << colour[1] << " " << colour[2];
+            const bool underCrop = colour == kMagenta || colour == kCyan;
+            EXPECT_EQ(key.count(colour), underCrop ? 0u : 1u)
+                << colour[0] << " " << colour[1] << " " << colour[2];
+            EXPECT_NE(page.count(colour) + page.count(Half(colour)) > 0, underCrop)
+                << colour[0] << " " << colour[1] << " " << colour[2];
         }
     }
+}
+
+// Fitted with the page-geometry tool: on page 1 the art and bleed boxes are the crop box and lie
+// under its outlines, so the crop box's plate names them too ("CropBox = ArtBox = BleedBox") and
+// no plate is magenta or cyan; on page 2 each box has its own place and plate.
+TEST_F(ViewerEndToEnd, TheKeyNamesABoxLyingExactlyUnderAnotherWithIt) {
+    standin::SamplePdf sample;
+    sample.pageEntries = {"/CropBox [18 18 594 774] /TrimBox [36 36 576 756]",
+                          "/CropBox [18 18 594 774] /TrimBox [36 36 576 756]"
+                          " /ArtBox [50 50 560 740] /BleedBox [27 27 585 765]"};
+    const std::string pdf = m_folder.File("boxes.pdf");
+    sample.Write(pdf);
+    const std::string same = m_folder.File("same.png");
+    const std::string apart = m_folder.File("apart.png");
+    const ViewerRun run =
+        Viewer("layout single\nmenu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n"
+               "geometry box crop\nzoom fit\npicture " +
+                   same + "\npage 2\npicture " + apart + "\n",
+               "--open " + ShellQuoted(pdf));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Picture samePicture = ReadPng(same);
+    const std::map<Rgb, int> sameKey = KeyColours(samePicture);
+    const std::map<Rgb, int> sameColours = PageColours(samePicture);
+    const std::map<Rgb, int> apartKey = KeyColours(ReadPng(apart));
+    for (const Rgb& colour : {kMagenta, kCyan}) {
+        EXPECT_EQ(sameColours.count(colour) + sameColours.count(Half(colour)), 0u);
+        EXPECT_EQ(sameKey.count(colour), 0u);
+        EXPECT_EQ(apartKey.count(colour), 1u);
+    }
+    // The green plate's letters: "CropBox" alone on page 2, two more names on page 1.
+    const Rgb kGreen{0, 255, 0};
+    ASSERT_EQ(apartKey.count(kGreen), 1u);
+    ASSERT_EQ(sameKey.count(kGreen), 1u);
+    EXPECT_GT(sameKey.at(kGreen), apartKey.at(kGreen) + 100);
 }
 
 TEST_F(ViewerEndToEnd, APageThatCannotBeRenderedFailsTheLineAndWritesNoPicture) {
@@ -273,6 +339,183 @@ TEST_F(ViewerEndToEnd, APageThatCannotBeRenderedFailsTheLineAndWritesNoPicture) 
     EXPECT_THAT(run.output, ::testing::HasSubstr("job.script:2: cannot write the picture \"" + png +
                                                  "\": the page cannot be rendered: "));
     EXPECT_FALSE(std::ifstream(png).good());
+}
+
+std::string Stream(const std::string& content) {
+    return "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+           "\nendstream";
+}
+
+// One Letter page with text, lines and an image under a chain of `levels` page-tree nodes; the
+// root holds the media box and the resources.
+standin::LiteralPdf PageUnderTree(int levels) {
+    const int page = 2 + levels;
+    const std::string resources = " /Resources << /XObject << /Im " + std::to_string(page + 2) +
+                                  " 0 R >> /Font << /F1 " + std::to_string(page + 3) + " 0 R >> >>";
+    standin::LiteralPdf pdf{{"<< /Type /Catalog /Pages 2 0 R >>"}};
+    for (int node = 2; node < page; ++node) {
+        pdf.objects.push_back("<< /Type /Pages /Kids [" + std::to_string(node + 1) +
+                              " 0 R] /Count 1" +
+                              (node == 2 ? " /MediaBox [0 0 612 792]" + resources
+                                         : " /Parent " + std::to_string(node - 1) + " 0 R") +
+                              " >>");
+    }
+    pdf.objects.push_back("<< /Type /Page /Parent " + std::to_string(page - 1) + " 0 R /Contents " +
+                          std::to_string(page + 1) + " 0 R >>");
+    pdf.objects.push_back(Stream("q 200 0 0 100 100 500 cm /Im Do Q"
+                                 " BT /F1 24 Tf 100 300 Td (Hello, deep tree) Tj ET"
+                                 " 2 w 100 200 m 400 260 l S 0.5 w 90 150 m 500 140 l S"));
+    pdf.objects.push_back("<< /Type /XObject /Subtype /Image /Width 2 /Height 2"
+                          " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 12 >>\nstream\n" +
+                          std::string("\xff\0\0\0\xff\0\0\0\xff\xff\xff\0", 12) + "\nendstream");
+    pdf.objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return pdf;
+}
+
+// The window's pixels from the page's top-left corner at (20, 20) against pdftoppm's rendering
+// of the same pixels of the page at that resolution: text and lines anti-aliased as pdftoppm
+// draws them, the image and the font that the page inherits from the tree's root drawn.
+TEST_F(ViewerEndToEnd, ThePictureShowsThePageAsPdftoppmRendersIt) {
+    const struct {
+        int levels;
+        const char* zoom;
+        int dpi;
+    } kCases[] = {{70, "1", 72}, {1, "2", 144}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels, zoom " << c.zoom);
+        const std::string pdf = m_folder.File("page.pdf");
+        PageUnderTree(c.levels).Write(pdf);
+        const std::string png = m_folder.File("view.png");
+        const ViewerRun run = Viewer(std::string("zoom ") + c.zoom + "\npicture " + png + "\n",
+                                     "--open " + ShellQuoted(pdf));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string peer = m_folder.File("peer");
+        const standin::ExternalToolResult rendered = RunExternalTool(
+            "pdftoppm -png -singlefile -r " + std::to_string(c.dpi) + " -x 0 -y 0 -W 780 -H 980 " +
+            ShellQuoted(pdf) + " " + ShellQuoted(peer));
+        ASSERT_EQ(rendered.exitCode, 0) << rendered.output;
+        const Picture ours = ReadPng(png);
+        const Picture theirs = ReadPng(peer + ".png");
+        ASSERT_LE(theirs.width, 780);
+        ASSERT_LE(theirs.height, 980);
+        int differing = 0;
+        int inked = 0;
+        int imageRed = 0;
+        for (int y = 0; y < theirs.height; ++y) {
+            for (int x = 0; x < theirs.width; ++x) {
+                const Rgb expected = theirs.At(x, y);
+                differing += ours.At(20 + x, 20 + y) != expected;
+                inked += expected != Rgb{255, 255, 255};
+                imageRed += expected == Rgb{255, 0, 0};
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 3000);
+        EXPECT_GT(imageRed, 1000);
+    }
+}
+
+// A page of forms that each draw the next twice, 40 deep: 2^40 drawings.
+standin::LiteralPdf EndlessPage() {
+    standin::LiteralPdf pdf{{"<< /Type /Catalog /Pages 2 0 R >>",
+                             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+                             " /Resources << /XObject << /F 5 0 R >> >> >>",
+                             Stream("/F Do")}};
+    const int kDepth = 40;
+    for (int form = 0; form < kDepth; ++form) {
+        const bool last = form == kDepth - 1;
+        const std::string content = last ? "0 0 1 rg 100 100 10 10 re f" : "/F Do /F Do";
+        pdf.objects.push_back(
+            "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792]" +
+            (last ? std::string()
+                  : " /Resources << /XObject << /F " + std::to_string(6 + form) + " 0 R >> >>") +
+            " /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+            "\nendstream");
+    }
+    return pdf;
+}
+
+std::set<std::string> FolderEntries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// The lines of the output after the first that contains `text`.
+std::vector<std::string> LinesAfter(const std::string& output, const std::string& text) {
+    std::vector<std::string> after;
+    std::istringstream lines(output);
+    std::string line;
+    bool found = false;
+    while (std::getline(lines, line)) {
+        if (found) {
+            after.push_back(line);
+        }
+        found = found || line.find(text) != std::string::npos;
+    }
+    return after;
+}
+
+// The render is stopped at the limit that --picture-seconds sets: the line fails with the reason
+// (the last of the viewer's reports, nothing of the render after it), nothing is saved and no
+// picture or temporary file is left.
+TEST_F(ViewerEndToEnd, APictureThatRendersTooLongFailsItsLineAtTheTimeLimit) {
+    const std::string pdf = m_folder.File("endless.pdf");
+    EndlessPage().Write(pdf);
+    const std::string png = m_folder.File("endless.png");
+    const auto start = std::chrono::steady_clock::now();
+    const ViewerRun run = Viewer("picture " + png + "\nprint boxes\n",
+                                 "--picture-seconds 1 --open " + ShellQuoted(pdf) + " --save " +
+                                     ShellQuoted(m_folder.File("saved.pdf")));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::string failure = "job.script:1: cannot write the picture \"" + png +
+                                "\": the page cannot be rendered within the time limit of 1 second";
+    EXPECT_THAT(run.output, HasSubstr(failure + "\n"));
+    for (const std::string& line : LinesAfter(run.output, failure)) {
+        EXPECT_EQ(line.find("viewer:"), std::string::npos) << line;
+        EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+    }
+    EXPECT_THAT(run.output, ::testing::Not(HasSubstr("page 1:")));
+    EXPECT_LT(seconds, 20);
+    EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"endless.pdf", "job.script"}));
+}
+
+// The bounds are taken (the usage follows: the value was read), the rest refused.
+TEST_F(ViewerEndToEnd, APictureTimeLimitOutsideItsRangeIsRefused) {
+    for (const char* value : {"1", "86400"}) {
+        const ViewerRun run = Viewer("", std::string("--picture-seconds ") + value + " --help");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("--picture-seconds bounds the render"));
+    }
+    for (const char* value : {"0", "86401", "99999999999999999999", "-1", "1.5"}) {
+        SCOPED_TRACE(value);
+        const ViewerRun run = Viewer("", std::string("--picture-seconds ") + ShellQuoted(value));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.output,
+                    HasSubstr("viewer: --picture-seconds takes a whole number of seconds 1 to "
+                              "86400, not \"" +
+                              std::string(value) + "\"\n"));
+    }
+}
+
+// A file size limit of 4 kB (dash counts 512-byte blocks): the picture does not fit, and the
+// line fails with the system's reason, as a save does.
+TEST_F(ViewerEndToEnd, APictureThatCannotBeWrittenFailsWithTheSystemsReason) {
+    const std::string pdf = m_folder.File("page.pdf");
+    PageUnderTree(1).Write(pdf);
+    const std::string png = m_folder.File("page.png");
+    const ViewerRun run =
+        Viewer("picture " + png + "\n", "--open " + ShellQuoted(pdf), "ulimit -f 8; ");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("job.script:1: cannot write the picture \"" + png +
+                                      "\": cannot write \"" + png +
+                                      "\": the picture could not be written: File too large\n"));
+    EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"page.pdf", "job.script"}));
 }
 
 } // namespace

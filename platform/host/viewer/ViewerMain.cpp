@@ -3,16 +3,18 @@
 // what happened.
 //   viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE] [--debugger-window]
 //          [--no-tool-bar-room] [--no-tools-menu] [--open PDF] [--script FILE] [--save PDF]
-//          MODULE
+//          [--picture-seconds N] MODULE
 //   viewer --help | -h
 // The script is read and checked completely before anything is loaded: a bad line is reported
 // with its number and nothing happens. Standard output carries only what the script prints;
 // the module's life-cycle notes, alerts and failures go to standard error.
 #include "PluginLoader.h"
 #include "StandinHost.h"
+#include "ViewerPictureChild.h"
 #include "ViewerScriptPlayer.h"
 #include "ViewerSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -30,7 +32,8 @@ namespace {
 const char kUsage[] =
     "usage: viewer [--version MAJOR.MINOR] [--cannot-edit] [--language CODE]\n"
     "              [--debugger-window] [--no-tool-bar-room] [--no-tools-menu]\n"
-    "              [--open PDF] [--script FILE] [--save PDF] MODULE\n"
+    "              [--open PDF] [--script FILE] [--save PDF]\n"
+    "              [--picture-seconds N] MODULE\n"
     "       viewer --help\n"
     "  the version is 4.0 to 8.0 (default 8.0); --debugger-window offers the\n"
     "  debugger-window table, so that the plug-in's debug lines (its log entries)\n"
@@ -38,7 +41,9 @@ const char kUsage[] =
     "  --no-tool-bar-room makes the tool bar answer that it has no room,\n"
     "  --no-tools-menu takes the \"Tools\" menu off the menu bar; --open opens the PDF\n"
     "  before the script runs, --save writes the front document after it; the line\n"
-    "  \"expect alert\" in the script lets the next action show an alert\n";
+    "  \"expect alert\" in the script lets the next action show an alert;\n"
+    "  --picture-seconds bounds the render of each picture to N seconds, 1 to\n"
+    "  86400 (default 60): a picture that takes longer fails its line\n";
 
 // What was wrong with the command line, then the usage; exit status 2.
 int Usage(const std::string& problem) {
@@ -52,6 +57,7 @@ struct Options {
     std::string openPath;
     std::string scriptPath;
     std::string savePath;
+    int pictureSeconds = standin::kDefaultPictureSeconds;
 };
 
 // A viewer generation: MAJOR.MINOR with MAJOR 4 to 8 and MINOR 0 to 99.
@@ -75,6 +81,22 @@ bool ParseVersion(const std::string& text, standin::ViewerSettings& settings) {
     return true;
 }
 
+// A whole number of seconds, 1 to kMostPictureSeconds.
+bool ParseSeconds(const std::string& text, int& seconds) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    int value = 0;
+    for (char digit : text) {
+        value = std::min(value * 10 + (digit - '0'), standin::kMostPictureSeconds + 1);
+    }
+    if (value < 1 || value > standin::kMostPictureSeconds) {
+        return false;
+    }
+    seconds = value;
+    return true;
+}
+
 enum class Parsed { kRun, kHelp, kWrong };
 
 // Reads the command line; a wrong one is told in `problem`.
@@ -84,7 +106,7 @@ Parsed ParseOptions(int argc, char** argv, Options& options, std::string& proble
         const bool hasValue = i + 1 < argc;
         const bool takesValue = argument == "--version" || argument == "--language" ||
                                 argument == "--open" || argument == "--script" ||
-                                argument == "--save";
+                                argument == "--save" || argument == "--picture-seconds";
         if (argument == "--help" || argument == "-h") {
             return Parsed::kHelp;
         }
@@ -97,6 +119,14 @@ Parsed ParseOptions(int argc, char** argv, Options& options, std::string& proble
             if (!ParseVersion(value, options.settings)) {
                 problem = "--version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6, 7 or 8,"
                           " MINOR 0 to 99), not " +
+                          standin::QuoteScriptWord(value);
+                return Parsed::kWrong;
+            }
+        } else if (argument == "--picture-seconds") {
+            const std::string value = argv[++i];
+            if (!ParseSeconds(value, options.pictureSeconds)) {
+                problem = "--picture-seconds takes a whole number of seconds 1 to " +
+                          std::to_string(standin::kMostPictureSeconds) + ", not " +
                           standin::QuoteScriptWord(value);
                 return Parsed::kWrong;
             }
@@ -158,6 +188,7 @@ Parsed ParseOptions(int argc, char** argv, Options& options, std::string& proble
 bool PlayActions(standin::Host& host, const Options& options,
                  const std::vector<standin::ScriptCommand>& commands) {
     standin::ViewerSession session(host, options.modulePath);
+    session.SetPictureSeconds(options.pictureSeconds);
     try {
         if (!options.openPath.empty()) {
             try {

@@ -1,16 +1,14 @@
 #include "ViewerPicture.h"
 
 #include "HostErrors.h"
-#include "ReplacingFile.h"
 
 #include "ViewerPictureKey.h"
+#include "ViewerPicturePng.h"
 #include "ViewerShownPage.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <exception>
 
 namespace standin {
 namespace {
@@ -31,15 +29,31 @@ public:
     DeviceRect Window() const {
         return DeviceRect{m_left, m_top, m_left + m_width, m_top + m_height};
     }
-    const uint8_t* Data() const { return m_pixels.data(); }
-    size_t Size() const { return m_pixels.size(); }
+    static constexpr size_t kOutside = SIZE_MAX;
+
+    size_t PixelCount() const { return m_pixels.size() / 3; }
+    // The pixel's number, row after row; kOutside when it lies outside the picture.
+    size_t Index(int64_t x, int64_t y) const {
+        if (x < m_left || y < m_top || x - m_left >= m_width || y - m_top >= m_height) {
+            return kOutside;
+        }
+        return static_cast<size_t>(y - m_top) * static_cast<size_t>(m_width) +
+               static_cast<size_t>(x - m_left);
+    }
+    PictureRgb Colour(size_t index) const {
+        const uint8_t* pixel = &m_pixels[index * 3];
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+    const uint8_t* Row(int32_t row) const {
+        return &m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) * 3];
+    }
     uint8_t* At(int64_t x, int64_t y) {
-        const size_t at = Offset(x, y);
-        return at == kOutside ? nullptr : &m_pixels[at];
+        const size_t at = Index(x, y);
+        return at == kOutside ? nullptr : &m_pixels[at * 3];
     }
     const uint8_t* At(int64_t x, int64_t y) const {
-        const size_t at = Offset(x, y);
-        return at == kOutside ? nullptr : &m_pixels[at];
+        const size_t at = Index(x, y);
+        return at == kOutside ? nullptr : &m_pixels[at * 3];
     }
     // False when the point lies outside the picture.
     bool Set(int64_t x, int64_t y, PictureRgb colour) {
@@ -86,17 +100,6 @@ public:
     }
 
 private:
-    static constexpr size_t kOutside = SIZE_MAX;
-
-    size_t Offset(int64_t x, int64_t y) const {
-        if (x < m_left || y < m_top || x - m_left >= m_width || y - m_top >= m_height) {
-            return kOutside;
-        }
-        return (static_cast<size_t>(y - m_top) * static_cast<size_t>(m_width) +
-                static_cast<size_t>(x - m_left)) *
-               3;
-    }
-
     int32_t m_left;
     int32_t m_top;
     int32_t m_width;
@@ -150,100 +153,124 @@ void Outline(const DeviceRect& rect, int32_t width, const DeviceRect& window, Ma
     }
 }
 
-// Outlines that a repaint over `area` erases.
-bool Covers(const DeviceRect& area, const DeviceRect& visible) {
-    return area.left <= visible.left && area.top <= visible.top && area.right >= visible.right &&
-           area.bottom >= visible.bottom;
-}
+// Which boxes' outlines drew each pixel of the picture since it was last repainted, a bit for
+// each box: what lies under what.
+class OutlineMarks {
+public:
+    explicit OutlineMarks(const Canvas& canvas) : m_canvas(canvas), m_bits(canvas.PixelCount()) {}
 
-DeviceRect Clipped(const DeviceRect& rect, const DeviceRect& window) {
-    return DeviceRect{std::max(rect.left, window.left), std::max(rect.top, window.top),
-                      std::min(rect.right, window.right), std::min(rect.bottom, window.bottom)};
-}
+    void Mark(int64_t x, int64_t y, int box) {
+        const size_t at = m_canvas.Index(x, y);
+        if (at != Canvas::kOutside) {
+            m_bits[at] |= static_cast<uint8_t>(ShownBoxes::Bit(box));
+        }
+    }
+    void Clear(const DeviceRect& area) {
+        const DeviceRect window = m_canvas.Window();
+        for (int32_t y = std::max(area.top, window.top); y < std::min(area.bottom, window.bottom);
+             ++y) {
+            for (int32_t x = std::max(area.left, window.left);
+                 x < std::min(area.right, window.right); ++x) {
+                m_bits[m_canvas.Index(x, y)] = 0;
+            }
+        }
+    }
+    // What each box's marked pixels show now.
+    ShownBoxes Shown() const {
+        ShownBoxes shown;
+        for (size_t at = 0; at < m_bits.size(); ++at) {
+            const unsigned bits = m_bits[at];
+            if (bits == 0) {
+                continue;
+            }
+            const int top = KeyBoxOfColour(m_canvas.Colour(at));
+            const bool outlined = top >= 0 && (bits & ShownBoxes::Bit(top)) != 0;
+            for (int box = 0; box < kKeyBoxes; ++box) {
+                if ((bits & ShownBoxes::Bit(box)) == 0) {
+                    continue;
+                }
+                if (outlined && box == top) {
+                    shown.shows[box] = true;
+                } else {
+                    shown.under[box] |= outlined ? ShownBoxes::Bit(top) : ShownBoxes::kOther;
+                }
+            }
+        }
+        return shown;
+    }
 
-// Replays the view's drawing onto the canvas; gives the colours of the outlines that show in it.
-std::vector<PictureRgb> Replay(const AVPageViewObj& view, const std::vector<DrawOp>& ops,
-                               const Canvas& clean, Canvas* canvas) {
-    struct Shown {
-        DeviceRect visible;
-        PictureRgb colour;
-    };
-    std::vector<Shown> outlines;
+private:
+    const Canvas& m_canvas;
+    std::vector<uint8_t> m_bits;
+};
+
+// Replays the view's drawing onto the canvas; tells what shows of the boxes' outlines.
+ShownBoxes Replay(const AVPageViewObj& view, const std::vector<DrawOp>& ops, const Canvas& clean,
+                  Canvas* canvas) {
+    OutlineMarks marks(*canvas);
     for (const DrawOp& op : ops) {
         if (op.view != &view) {
             continue;
         }
         if (op.kind == DrawOp::kRedraw) {
             canvas->Restore(clean, op.rect);
-            outlines.erase(
-                std::remove_if(outlines.begin(), outlines.end(),
-                               [&](const Shown& shown) { return Covers(op.rect, shown.visible); }),
-                outlines.end());
+            marks.Clear(op.rect);
         } else if (op.kind == DrawOp::kDrawRectOutline) {
             const PictureRgb colour = PictureColourOf(op.color);
-            bool shows = false;
+            const int box = KeyBoxOfColour(colour);
             Outline(op.rect, op.lineWidth, canvas->Window(),
                     [&](int64_t x, int64_t y, int64_t along) {
-                        if (OnDash(op.dashes, along) && canvas->Set(x, y, colour)) {
-                            shows = true;
+                        if (OnDash(op.dashes, along) && canvas->Set(x, y, colour) && box >= 0) {
+                            marks.Mark(x, y, box);
                         }
                     });
-            if (shows) {
-                outlines.push_back({Clipped(op.rect, view.aperture), colour});
-            }
         } else if (op.kind == DrawOp::kInvertRectOutline) {
             Outline(op.rect, 1, canvas->Window(),
                     [&](int64_t x, int64_t y, int64_t) { canvas->Invert(x, y); });
         }
     }
-    std::vector<PictureRgb> colours;
-    for (const Shown& shown : outlines) {
-        colours.push_back(shown.colour);
-    }
-    return colours;
+    return marks.Shown();
 }
 
 // The view's picture with the key band under it.
 void WritePng(const Canvas& canvas, const std::vector<uint8_t>& key, const std::string& path) {
-    std::vector<uint8_t> pixels(canvas.Data(), canvas.Data() + canvas.Size());
-    pixels.insert(pixels.end(), key.begin(), key.end());
-    ReplacingFile file(path);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(canvas.Width());
-    image.height = static_cast<png_uint_32>(canvas.Height() + kKeyHeight);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_stdio(&image, file.Stream(), 0, pixels.data(), 0, nullptr)) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw HostError(kHostErrorCannotWriteFile, "cannot write " + path + ": " + message);
+    std::vector<const uint8_t*> rows;
+    rows.reserve(static_cast<size_t>(canvas.Height() + kKeyHeight));
+    for (int32_t row = 0; row < canvas.Height(); ++row) {
+        rows.push_back(canvas.Row(row));
     }
-    file.Commit();
+    const size_t keyRowBytes = static_cast<size_t>(canvas.Width()) * 3;
+    for (int32_t row = 0; row < kKeyHeight; ++row) {
+        rows.push_back(key.data() + static_cast<size_t>(row) * keyRowBytes);
+    }
+    WritePicturePng(path, static_cast<uint32_t>(canvas.Width()), rows);
 }
 
 } // namespace
 
 void WritePageViewPicture(const AVPageViewObj& view, const std::vector<DrawOp>& ops,
-                          const std::string& path) {
+                          const std::string& path, int seconds) {
     const DeviceRect& aperture = view.aperture;
     const int64_t width = int64_t{aperture.right} - aperture.left;
     const int64_t height = int64_t{aperture.bottom} - aperture.top;
     if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) {
         throw HostError(kHostErrorOutOfRange, "the page view is too large for a picture");
     }
-    Canvas clean(aperture);
+    // Rendered before the canvases exist: the renderer's process starts as a copy of this one.
+    RenderedArea page;
     try {
-        const RenderedArea page = RenderShownPage(view, aperture);
-        clean.Paste(page.area, page.pixels);
+        page = RenderShownPage(view, aperture, seconds);
     } catch (const HostError&) {
         throw;
     } catch (const std::exception& e) {
         throw HostError(kHostErrorDamagedFile,
                         std::string("the page cannot be rendered: ") + e.what());
     }
+    Canvas clean(aperture);
+    clean.Paste(page.area, page.pixels);
     Canvas canvas = clean;
-    const std::vector<PictureRgb> outlined = Replay(view, ops, clean, &canvas);
-    WritePng(canvas, DrawColourKey(canvas.Width(), outlined), path);
+    const ShownBoxes shown = Replay(view, ops, clean, &canvas);
+    WritePng(canvas, DrawColourKey(canvas.Width(), ColourKeyLabels(shown)), path);
 }
 
 } // namespace standin

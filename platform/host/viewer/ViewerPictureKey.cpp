@@ -1,7 +1,6 @@
 #include "ViewerPictureKey.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace standin {
 namespace {
@@ -25,7 +24,7 @@ constexpr KeyEntry kEntries[] = {
     {"ArtBox", {255, 0, 255}}, {"BleedBox", {0, 255, 255}},
 };
 
-// A 5 by 7 font of the letters of the box names.
+// A 5 by 7 font of the letters of the box names and the equals sign; a space is left blank.
 struct Glyph {
     char letter;
     const char* rows[7];
@@ -47,6 +46,7 @@ constexpr Glyph kFont[] = {
     {'r', {".....", ".....", "X.XX.", "XX..X", "X....", "X....", "X...."}},
     {'t', {".X...", ".X...", "XXX..", ".X...", ".X...", ".X..X", "..XX."}},
     {'x', {".....", ".....", "X...X", ".X.X.", "..X..", ".X.X.", "X...X"}},
+    {'=', {".....", ".....", "XXXXX", ".....", "XXXXX", ".....", "....."}},
 };
 
 uint8_t Channel(double value) {
@@ -132,22 +132,45 @@ PictureRgb PictureColourOf(const PDColorValueRec& color) {
     }
 }
 
-std::vector<uint8_t> DrawColourKey(int32_t width, const std::vector<PictureRgb>& drawn) {
-    Band band(width);
-    int32_t left = kMargin;
-    for (const KeyEntry& entry : kEntries) {
-        const PictureRgb full = Shown(entry.components, 1);
-        const PictureRgb half = Shown(entry.components, 2);
-        if (std::find(drawn.begin(), drawn.end(), full) == drawn.end() &&
-            std::find(drawn.begin(), drawn.end(), half) == drawn.end()) {
+int KeyBoxOfColour(PictureRgb colour) {
+    for (int box = 0; box < kKeyBoxes; ++box) {
+        const KeyEntry& entry = kEntries[box];
+        if (colour == Shown(entry.components, 1) || colour == Shown(entry.components, 2)) {
+            return box;
+        }
+    }
+    return -1;
+}
+
+std::vector<KeyLabel> ColourKeyLabels(const ShownBoxes& boxes) {
+    std::vector<KeyLabel> labels;
+    for (int box = 0; box < kKeyBoxes; ++box) {
+        if (!boxes.shows[box]) {
             continue;
         }
+        KeyLabel label{kEntries[box].name, Shown(kEntries[box].components, 1)};
+        for (int under = 0; under < kKeyBoxes; ++under) {
+            if (!boxes.shows[under] && boxes.under[under] == ShownBoxes::Bit(box)) {
+                label.text += std::string(" = ") + kEntries[under].name;
+            }
+        }
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::vector<uint8_t> DrawColourKey(int32_t width, const std::vector<KeyLabel>& labels) {
+    Band band(width);
+    int32_t left = kMargin;
+    for (const KeyLabel& label : labels) {
         const int32_t top = (kKeyHeight - kSwatch) / 2;
         const int32_t textWidth =
-            static_cast<int32_t>(std::strlen(entry.name)) * (kGlyphWidth + 1) * kScale;
-        band.Fill(left, 2, kSwatch + textWidth + 2 * kMargin, kKeyHeight - 4, PlateFor(full));
-        band.Fill(left + kMargin / 2, top, kSwatch, kSwatch, full);
-        band.Text(left + kSwatch + kMargin, (kKeyHeight - 7 * kScale) / 2, entry.name, full);
+            static_cast<int32_t>(label.text.size()) * (kGlyphWidth + 1) * kScale;
+        band.Fill(left, 2, kSwatch + textWidth + 2 * kMargin, kKeyHeight - 4,
+                  PlateFor(label.colour));
+        band.Fill(left + kMargin / 2, top, kSwatch, kSwatch, label.colour);
+        band.Text(left + kSwatch + kMargin, (kKeyHeight - 7 * kScale) / 2, label.text.c_str(),
+                  label.colour);
         left += kSwatch + textWidth + 3 * kMargin;
     }
     return std::move(band).Pixels();

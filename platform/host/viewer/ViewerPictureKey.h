@@ -1,16 +1,19 @@
-// The colours of a picture and its colour key: each page box whose colour the picture outlines,
-// named in its colour (full or half, as the plug-in draws it) on a band under the window, in box
-// order.
+// The colours of a picture and its colour key: each page box whose outlines show, named in its
+// colour (full or half, as the plug-in draws it) on a band under the window, in box order, with
+// the boxes whose outlines lie exactly under its own ("CropBox = ArtBox = BleedBox").
 #pragma once
 
 #include "AcroViewTypes.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace standin {
 
 constexpr int32_t kKeyHeight = 24;
+constexpr int kKeyBoxes = 5; // MediaBox, CropBox, TrimBox, ArtBox, BleedBox
 
 struct PictureRgb {
     uint8_t r, g, b;
@@ -23,7 +26,33 @@ struct PictureRgb {
 // A host colour as the picture shows it (gray, RGB or CMYK).
 PictureRgb PictureColourOf(const PDColorValueRec& color);
 
-// The band's RGB pixels, `width` by kKeyHeight, naming the boxes of the colours drawn.
-std::vector<uint8_t> DrawColourKey(int32_t width, const std::vector<PictureRgb>& drawn);
+// The box (0 to kKeyBoxes - 1) whose colour, full or half, this is; -1 for none.
+int KeyBoxOfColour(PictureRgb colour);
+
+// What the picture shows of each box's outlines.
+struct ShownBoxes {
+    // The bit of a box in `under`, and the bit for anything that is no box's colour.
+    static unsigned Bit(int box) { return 1u << box; }
+    static constexpr unsigned kOther = 1u << kKeyBoxes;
+
+    // Whether a pixel of the box's outlines keeps the box's colour.
+    std::array<bool, kKeyBoxes> shows{};
+    // What the pixels of the box's outlines show instead of its colour: bits of the boxes whose
+    // outlines lie on them, and kOther.
+    std::array<unsigned, kKeyBoxes> under{};
+};
+
+// One name plate of the key.
+struct KeyLabel {
+    std::string text;
+    PictureRgb colour;
+};
+
+// The key's plates: each box that shows, in box order, with the boxes that show nothing of their
+// own because their outlines lie wholly under its outlines.
+std::vector<KeyLabel> ColourKeyLabels(const ShownBoxes& boxes);
+
+// The band's RGB pixels, `width` by kKeyHeight, with the plates.
+std::vector<uint8_t> DrawColourKey(int32_t width, const std::vector<KeyLabel>& labels);
 
 } // namespace standin

@@ -428,7 +428,10 @@ void ViewerSession::WritePicture(const std::string& path) {
     AVPageViewObj& view = FrontView();
     Viewer(
         "cannot write the picture " + QuoteScriptWord(path),
-        [&] { WritePageViewPicture(view, m_host.PageViews().Drawing().Ops(), path); }, path);
+        [&] {
+            WritePageViewPicture(view, m_host.PageViews().Drawing().Ops(), path, m_pictureSeconds);
+        },
+        path);
 }
 
 void ViewerSession::FailNextHostCall(int table, int selector, int32_t error) {

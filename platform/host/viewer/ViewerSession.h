@@ -7,6 +7,7 @@
 #include "ViewerScriptPlayer.h"
 
 #include "StandinHost.h"
+#include "ViewerPictureChild.h"
 
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     void FailNextHostCall(int table, int selector, int32_t error) override;
     std::vector<std::string> TakeAlerts() override;
 
+    // The time limit of each picture's render, 1 to kMostPictureSeconds.
+    void SetPictureSeconds(int seconds) { m_pictureSeconds = seconds; }
+
 private:
     AVDoc* FrontDocument() const;
     // The front document's page view; fails with a message when it shows no page.
@@ -56,6 +60,7 @@ private:
     std::vector<AVDoc*> m_documents; // in the order opened; null once closed
     size_t m_drawingPrinted = 0;     // drawing operations already printed
     size_t m_alertsTaken;            // alerts that TakeAlerts gave already
+    int m_pictureSeconds = kDefaultPictureSeconds;
 };
 
 // Throws ViewerActionFailure with the text when the plug-in's callbacks did not return.

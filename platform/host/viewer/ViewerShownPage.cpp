@@ -2,6 +2,8 @@
 
 #include "HostDocument.h"
 #include "HostErrors.h"
+#include "PageBoxReader.h"
+#include "ViewerPictureChild.h"
 
 #include <poppler-document.h>
 #include <poppler-image.h>
@@ -21,7 +23,6 @@
 namespace standin {
 namespace {
 
-constexpr int kMaxTreeDepth = 64;
 // Poppler counts device pixels of the whole page in int.
 constexpr double kLargestPageSide = 1 << 30;
 
@@ -31,16 +32,6 @@ double Real(ASFixed value) {
 
 [[noreturn]] void Refuse(const std::string& reason, int32_t error = kHostErrorDamagedFile) {
     throw HostError(error, "the page cannot be rendered: " + reason);
-}
-
-QPDFObjectHandle Inherited(QPDFObjectHandle node, const std::string& key) {
-    for (int depth = 0; depth < kMaxTreeDepth && node.isDictionary(); ++depth) {
-        if (node.hasKey(key)) {
-            return node.getKey(key);
-        }
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
 }
 
 // The object in `to`: indirect objects through qpdf's foreign copy, direct containers item by
@@ -88,7 +79,7 @@ std::string ShownPageAlone(const AVPageViewObj& view, const ASFixedRect& box, in
         Refuse("the page shown could not be copied alone");
     }
     if (!page.hasKey("/Resources")) {
-        QPDFObjectHandle resources = Inherited(shown, "/Resources");
+        QPDFObjectHandle resources = InheritedValue(shown, "/Resources");
         if (resources.isDictionary()) {
             page.replaceKey("/Resources", CopyInto(alone, resources));
         }
@@ -191,9 +182,42 @@ DeviceRect Intersection(const DeviceRect& a, const DeviceRect& b) {
     return both;
 }
 
+// The pixels of the page alone in `bytes`, as pdftoppm renders them: text and lines
+// anti-aliased, at the view's zoom, of the area from (x, y) in the whole page's pixels.
+std::vector<uint8_t> RenderAlone(const std::string& bytes, const ASFixedRect& box, int rotation,
+                                 double zoom, int x, int y, int width, int height) {
+    PopplerReports reports;
+    std::unique_ptr<poppler::document> pdf(
+        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+    if (!pdf || pdf->pages() != 1) {
+        Refuse("poppler does not read the page alone");
+    }
+    std::unique_ptr<poppler::page> page(pdf->create_page(0));
+    if (!page || !IsPageShown(*page, box, rotation)) {
+        Refuse("poppler does not read the page shown");
+    }
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_rgb24);
+    renderer.set_render_hints(poppler::page_renderer::antialiasing |
+                              poppler::page_renderer::text_antialiasing);
+    const double dpi = 72.0 * zoom;
+    const poppler::image image = renderer.render_page(page.get(), dpi, dpi, x, y, width, height);
+    reports.RequireAllocated();
+    if (!image.is_valid() || image.width() != width || image.height() != height) {
+        Refuse("poppler did not render the page at the size asked");
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int row = 0; row < height; ++row) {
+        const char* from = image.const_data() + static_cast<size_t>(row) * image.bytes_per_row();
+        std::copy(from, from + static_cast<size_t>(width) * 3,
+                  pixels.begin() + static_cast<ptrdiff_t>(row) * width * 3);
+    }
+    return pixels;
+}
+
 } // namespace
 
-RenderedArea RenderShownPage(const AVPageViewObj& view, const DeviceRect& window) {
+RenderedArea RenderShownPage(const AVPageViewObj& view, const DeviceRect& window, int seconds) {
     const ASFixedRect box = PageMediaBox(view);
     if (IsAtFixedLimit(box)) {
         Refuse("its media box lies outside the range the viewer shows", kHostErrorOutOfRange);
@@ -215,30 +239,14 @@ RenderedArea RenderShownPage(const AVPageViewObj& view, const DeviceRect& window
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         Refuse("the page takes more bytes than poppler reads", kHostErrorOutOfRange);
     }
-    PopplerReports reports;
-    std::unique_ptr<poppler::document> pdf(
-        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-    if (!pdf || pdf->pages() != 1) {
-        Refuse("poppler does not read the page alone");
-    }
-    std::unique_ptr<poppler::page> page(pdf->create_page(0));
-    if (!page || !IsPageShown(*page, box, rotation)) {
-        Refuse("poppler does not read the page shown");
-    }
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_rgb24);
-    const double dpi = 72.0 * view.zoom;
-    const poppler::image image = renderer.render_page(
-        page.get(), dpi, dpi, area.left - view.originX, area.top - view.originY, width, height);
-    reports.RequireAllocated();
-    if (!image.is_valid() || image.width() != width || image.height() != height) {
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    // Poppler's render cannot be stopped from outside: it runs in a process of its own.
+    rendered.pixels = RunPictureChild(seconds, size, [&] {
+        return RenderAlone(bytes, box, rotation, view.zoom, area.left - view.originX,
+                           area.top - view.originY, width, height);
+    });
+    if (rendered.pixels.size() != size) {
         Refuse("poppler did not render the page at the size asked");
-    }
-    rendered.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    for (int y = 0; y < height; ++y) {
-        const char* row = image.const_data() + static_cast<size_t>(y) * image.bytes_per_row();
-        std::copy(row, row + static_cast<size_t>(width) * 3,
-                  rendered.pixels.begin() + static_cast<ptrdiff_t>(y) * width * 3);
     }
     return rendered;
 }

@@ -1,6 +1,7 @@
 // Pictures of a page view at any zoom, rotation and scroll, read back with libpng: the page's
-// content lies where the view's geometry puts it; pictures that cannot be right are refused and
-// write nothing.
+// content lies where the view's geometry puts it; the key names the boxes whose outlines show;
+// pictures that cannot be right are refused and write nothing; renders run in a child process
+// within a time limit.
 #include "ViewerPicture.h"
 
 #include "HostErrors.h"
@@ -8,14 +9,19 @@
 #include "SamplePdf.h"
 #include "StandinHost.h"
 #include "TemporaryFolder.h"
+#include "ViewerPictureChild.h"
+#include "ViewerPictureKey.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace standin {
@@ -285,6 +291,111 @@ TEST_F(ViewerPicture, APageThatCannotBeRenderedRightIsRefusedAndWritesNothing) {
     const std::string png = m_folder.File("view.png");
     WritePageViewPicture(view, {}, png);
     EXPECT_EQ(ReadPng(png).At(30, 30), kBlack);
+}
+
+// The key names each box that shows a pixel of its own colour, and with it the boxes whose
+// outlines lie wholly under its outlines; a box hidden under several boxes, or under what is no
+// box's colour, is not named. The key band is compared with the one drawn for the names expected.
+TEST_F(ViewerPicture, TheKeyNamesABoxLyingExactlyUnderAnotherWithIt) {
+    AVPageViewObj& view = Show(BlackRectanglePage("[0 0 612 792]", 0));
+    const ASFixed half = 0x8000;
+    const PDColorValueRec kCrop{1, {0, half, 0, 0}};
+    const PDColorValueRec kTrim{1, {0, 0, half, 0}};
+    const PDColorValueRec kArt{1, {half, 0, half, 0}};
+    const PDColorValueRec kBleed{1, {0, half, half, 0}};
+    const PDColorValueRec kBlackColour{1, {0, 0, 0, 0}};
+    auto outline = [&](const PDColorValueRec& colour, DeviceRect rect) {
+        return DrawOp{DrawOp::kDrawRectOutline, &view, rect, colour, 1, {}};
+    };
+    auto invert = [&](DeviceRect rect) {
+        return DrawOp{DrawOp::kInvertRectOutline, &view, rect, {}, 1, {}};
+    };
+    const DeviceRect box{100, 100, 300, 400};
+    const PictureRgb kGreen{0, 255, 0};
+    const PictureRgb kBlue{0, 0, 255};
+    const PictureRgb kMagenta{255, 0, 255};
+    const PictureRgb kCyan{0, 255, 255};
+    const struct {
+        const char* what;
+        std::vector<DrawOp> ops;
+        std::vector<KeyLabel> key;
+    } kCases[] = {
+        {"under one box",
+         {outline(kArt, box), outline(kBleed, box), outline(kCrop, box)},
+         {{"CropBox = ArtBox = BleedBox", kGreen}}},
+        {"the last drawn shows",
+         {outline(kCrop, box), outline(kBleed, box), outline(kArt, box)},
+         {{"ArtBox = CropBox = BleedBox", kMagenta}}},
+        {"a pixel apart",
+         {outline(kArt, box), outline(kCrop, {101, 100, 300, 400})},
+         {{"CropBox", kGreen}, {"ArtBox", kMagenta}}},
+        {"under two boxes",
+         {outline(kArt, box), outline(kCrop, {100, 50, 300, 450}),
+          outline(kTrim, {50, 100, 350, 400})},
+         {{"CropBox", kGreen}, {"TrimBox", kBlue}}},
+        {"under a line of another colour", {outline(kArt, box), outline(kBlackColour, box)}, {}},
+        {"inverted twice", {outline(kBleed, box), invert(box), invert(box)}, {{"BleedBox", kCyan}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::string png = m_folder.File("view.png");
+        WritePageViewPicture(view, c.ops, png);
+        const Picture picture = ReadPng(png);
+        const std::vector<uint8_t> expected = DrawColourKey(800, c.key);
+        ASSERT_EQ(picture.height, 1000 + kKeyHeight);
+        EXPECT_TRUE(
+            std::equal(expected.begin(), expected.end(), picture.pixels.begin() + 800 * 1000 * 3));
+    }
+}
+
+// The child's answer, what it threw, how it ended, and the time limit.
+TEST(PictureChild, GivesTheAnswerOrTheReasonWithinTheTimeLimit) {
+    EXPECT_EQ(RunPictureChild(5, 3,
+                              [] {
+                                  return std::vector<uint8_t>{1, 2, 3};
+                              }),
+              (std::vector<uint8_t>{1, 2, 3}));
+    const struct {
+        const char* what;
+        std::function<std::vector<uint8_t>()> work;
+        int32_t error;
+        const char* message;
+    } kCases[] = {
+        {"a host error",
+         []() -> std::vector<uint8_t> { throw HostError(kHostErrorOutOfRange, "too large"); },
+         kHostErrorOutOfRange, "too large"},
+        {"another exception", []() -> std::vector<uint8_t> { throw std::runtime_error("bad"); },
+         kHostErrorDamagedFile, "the page cannot be rendered: bad"},
+        {"more bytes than asked", [] { return std::vector<uint8_t>(4); }, kHostErrorInternal,
+         "the page cannot be rendered: the render gave more bytes than asked"},
+        {"killed",
+         []() -> std::vector<uint8_t> {
+             kill(getpid(), SIGKILL);
+             return {};
+         },
+         kHostErrorDamagedFile,
+         "the page cannot be rendered: its renderer ended by signal 9 (Killed) without an answer"},
+        {"endless",
+         []() -> std::vector<uint8_t> {
+             for (;;) {
+                 pause();
+             }
+         },
+         kHostErrorOutOfRange, "the page cannot be rendered within the time limit of 1 second"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            RunPictureChild(1, 3, c.work);
+            ADD_FAILURE() << "no error";
+        } catch (const HostError& e) {
+            EXPECT_EQ(e.Error(), c.error);
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  10);
+    }
 }
 
 } // namespace
