@@ -436,14 +436,6 @@ standin::LiteralPdf EndlessPage() {
     return pdf;
 }
 
-std::set<std::string> FolderEntries(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 // The lines of the output after the first that contains `text`.
 std::vector<std::string> LinesAfter(const std::string& output, const std::string& text) {
     std::vector<std::string> after;

@@ -29,14 +29,6 @@ using ::testing::Not;
 const char kApplyTrimToAll[] = "button TALV:QUIV_TrimToolButton\ntrim type width 300\n"
                                "trim apply all\n";
 
-std::set<std::string> FolderEntries(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 TEST_F(ViewerEndToEnd, ASaveThatFillsTheDiskFailsAndKeepsTheOldFile) {
     const std::string target = Copy("kept.pdf");
     const std::string before = Contents(target);
