@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -325,6 +326,106 @@ TEST(DCTDecode, BytesAfterTheImageStayInTheInput) {
     EXPECT_TRUE(out.IsEOD());
     EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), Djpeg(jpeg));
     EXPECT_EQ(Bytes(in.GetPtr(), in.PutPtr()), trailer);
+}
+
+// Feeds the data in pieces (end of data with the last) until the decoder ends the image; its
+// lines, and the bytes it left: those still in the input buffer and those never fed.
+struct DecodedWithRest {
+    Bytes lines;
+    Bytes rest;
+};
+DecodedWithRest DecodeLeavingRest(const Bytes& data, size_t piece) {
+    FILT_DCTDecode decoder;
+    FILT_FilterBuffer in(static_cast<unsigned int>(std::max<size_t>(piece, 1)));
+    FILT_FilterBuffer out(4096);
+    DecodedWithRest result;
+    size_t fed = 0;
+    for (int call = 0; call < 100000 && !out.IsEOD(); ++call) {
+        if (in.DataAvailable() == 0 && !in.IsEOD()) {
+            in.Empty();
+            const size_t n = std::min(piece, data.size() - fed);
+            std::memcpy(in.PutPtr(), data.data() + fed, n);
+            in.Produce(static_cast<unsigned int>(n));
+            fed += n;
+            in.SetEOD(fed == data.size());
+        }
+        decoder.ProcessBytes(in, out);
+        result.lines.insert(result.lines.end(), out.GetPtr(), out.PutPtr());
+        const bool ended = out.IsEOD();
+        out.Empty();
+        out.SetEOD(ended);
+    }
+    result.rest.assign(in.GetPtr(), in.PutPtr());
+    result.rest.insert(result.rest.end(), data.begin() + static_cast<long>(fed), data.end());
+    return result;
+}
+
+bool HasStuffedByte(const Bytes& jpeg) {
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0x00) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The bytes after the end-of-image marker stay in the input, whatever the coding and however the
+// data arrive: the end is found by walking the data's structure, past stuffed bytes, restart
+// markers and a comment whose text holds 0xFF 0xD9, whole or split across pieces.
+TEST(DCTDecode, BytesAfterTheImageStayInTheInputForEveryCoding) {
+    const SampleImage image = MakeSampleImage(120, 80, 3);
+    const Bytes comment = {0xFF, 0xFE, 0x00, 0x08, 'a', 0xFF, 0xD9, 0xFF, 0x00, 'b'};
+    const Bytes trailer = {'\n', 0xFF, 0xD9, 0xFF, 0xD8, 'e', 'n',
+                           'd',  's',  't',  'r',  'e',  'a', 'm'};
+    for (const char* options :
+         {"", "-arithmetic", "-arithmetic -restart 1", "-arithmetic -progressive"}) {
+        const Bytes jpeg = Cjpeg(image, options);
+        ASSERT_TRUE(HasStuffedByte(jpeg)) << options;
+        // The comment goes after the last scan, just before the end of image.
+        Bytes data(jpeg.begin(), jpeg.end() - 2);
+        data.insert(data.end(), comment.begin(), comment.end());
+        data.insert(data.end(), jpeg.end() - 2, jpeg.end());
+        data.insert(data.end(), trailer.begin(), trailer.end());
+        const Bytes expected = Djpeg(jpeg);
+        for (size_t piece : {size_t(1), size_t(2), size_t(7), size_t(777), data.size()}) {
+            const DecodedWithRest decoded = DecodeLeavingRest(data, piece);
+            EXPECT_EQ(decoded.lines, expected) << options << ", pieces of " << piece;
+            EXPECT_EQ(decoded.rest, trailer) << options << ", pieces of " << piece;
+        }
+    }
+}
+
+// An arithmetic-coded image followed by more bytes than the decoder gathers at most decodes as a
+// Huffman-coded one does: nothing after its end is gathered.
+TEST(DCTDecode, ArithmeticImageFollowedByMoreThanTheCapDecodes) {
+    const Bytes jpeg = Cjpeg(MakeSampleImage(300, 200, 3), "-arithmetic -quality 95");
+    const unsigned int piece = 1u << 20;
+    FILT_DCTDecode decoder;
+    FILT_FilterBuffer in(piece);
+    FILT_FilterBuffer out(1u << 20);
+    std::memcpy(in.PutPtr(), jpeg.data(), jpeg.size());
+    std::memset(in.PutPtr() + jpeg.size(), 0x5A, piece - jpeg.size());
+    in.Produce(piece);
+    Bytes lines;
+    size_t trailerFed = piece - jpeg.size();
+    bool ended = false;
+    for (int call = 0; call < 100 && !ended; ++call) {
+        if (in.DataAvailable() == 0) {
+            ASSERT_LE(trailerFed, FILT_DCTDecode::kMaxWholeStream + piece) << "never ended";
+            in.Empty();
+            std::memset(in.PutPtr(), 0x5A, piece); // the rest of the stream, more and more of it
+            in.Produce(piece);
+            trailerFed += piece;
+        }
+        decoder.ProcessBytes(in, out);
+        lines.insert(lines.end(), out.GetPtr(), out.PutPtr());
+        ended = out.IsEOD();
+        out.Empty();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(lines, Djpeg(jpeg));
+    EXPECT_EQ(trailerFed, piece - jpeg.size()) << "only the first piece was needed";
+    EXPECT_EQ(in.DataAvailable(), piece - jpeg.size());
 }
 
 TEST(DCTDecode, FullOutputHandsUnusedInputBack) {
