@@ -2,7 +2,6 @@
 #include "FILT_DCTTestSupport.h"
 #include "FILT_FilterBuffer.h"
 #include "GLIB_Exception.h"
-#include "GLIB_LogMessage.h"
 #include "GLIB_String.h"
 
 #include <gtest/gtest.h>
@@ -19,30 +18,6 @@ Bytes Decode(const Bytes& jpeg, int colorTransform = -1, size_t inSize = 16384,
     decoder.SetColorTransform(colorTransform);
     return RunFilter(decoder, jpeg, inSize, outSize);
 }
-
-// Collects the log entries of one test.
-class LogCapture {
-public:
-    LogCapture() { m_previous = GLIB_LogMessage::SetHandler(&Record); }
-    ~LogCapture() { GLIB_LogMessage::SetHandler(m_previous); }
-    static int Count(GLIB_SEVERITY severity) {
-        int count = 0;
-        for (GLIB_SEVERITY logged : Entries()) {
-            count += logged == severity ? 1 : 0;
-        }
-        return count;
-    }
-    static std::vector<GLIB_SEVERITY>& Entries() {
-        static std::vector<GLIB_SEVERITY> entries;
-        return entries;
-    }
-
-private:
-    static void Record(GLIB_SEVERITY severity, const wchar_t*, const char*, int) {
-        Entries().push_back(severity);
-    }
-    GLIB_LogHandlerPtr m_previous;
-};
 
 Bytes WithoutSegment(const Bytes& jpeg, int marker) {
     for (const JpegSegment& segment : HeaderSegments(jpeg)) {
@@ -127,10 +102,9 @@ TEST(DCTDecode, TruncatedEntropyDataGivesAllLinesAndOneWarning) {
         // Read in place from the caller's buffer, or from a copy of what an earlier call left.
         for (size_t inSize : {size_t(1), size_t(7), size_t(1000), cut.size()}) {
             LogCapture log;
-            LogCapture::Entries().clear();
             const Bytes lines = Decode(cut, -1, inSize);
             EXPECT_EQ(lines, expected) << options << " pieces of " << inSize;
-            EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1) << options << " pieces of " << inSize;
+            EXPECT_EQ(log.Count(GLIB_WARNING), 1) << options << " pieces of " << inSize;
         }
     }
 }

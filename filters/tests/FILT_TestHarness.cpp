@@ -15,6 +15,49 @@
 #include <stdexcept>
 #include <sys/wait.h>
 
+namespace {
+
+struct LogEntry {
+    GLIB_SEVERITY severity;
+    std::wstring text;
+};
+
+std::vector<LogEntry>& CapturedEntries() {
+    static std::vector<LogEntry> entries;
+    return entries;
+}
+
+void CaptureEntry(GLIB_SEVERITY severity, const wchar_t* text, const char*, int) {
+    CapturedEntries().push_back({severity, text});
+}
+
+} // namespace
+
+LogCapture::LogCapture() : m_previous(GLIB_LogMessage::SetHandler(&CaptureEntry)) {
+    CapturedEntries().clear();
+}
+
+LogCapture::~LogCapture() {
+    GLIB_LogMessage::SetHandler(m_previous);
+}
+
+int LogCapture::Count(GLIB_SEVERITY severity) const {
+    return static_cast<int>(
+        std::count_if(CapturedEntries().begin(), CapturedEntries().end(),
+                      [severity](const LogEntry& entry) { return entry.severity == severity; }));
+}
+
+std::string LogCapture::Texts() const {
+    std::string texts;
+    for (const LogEntry& entry : CapturedEntries()) {
+        for (wchar_t c : entry.text) {
+            texts += c < 128 ? static_cast<char>(c) : '?';
+        }
+        texts += '\n';
+    }
+    return texts;
+}
+
 Bytes ToBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }

@@ -2,6 +2,8 @@
 // (Python's base64, qpdf) for cross-checks.
 #pragma once
 
+#include "GLIB_LogMessage.h"
+
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -40,6 +42,22 @@ struct BufferSizePair {
 };
 const std::vector<BufferSizePair>& BufferSizes();
 std::ostream& operator<<(std::ostream& stream, const BufferSizePair& sizes);
+
+// Collects the log entries made while it lives, in place of the installed handler.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    int Count(GLIB_SEVERITY severity) const;
+    // The entries' texts, one a line.
+    std::string Texts() const;
+
+private:
+    GLIB_LogHandlerPtr m_previous;
+};
 
 // Deterministic inputs: every byte value, runs, pseudo-random and text-like data.
 Bytes EveryByteValue();
