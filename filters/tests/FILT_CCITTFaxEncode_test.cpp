@@ -212,6 +212,56 @@ TEST(CCITTFaxEncode, GhostscriptAndPopplerReadMixedCodes) {
     }
 }
 
+// Without EndOfBlock, Ghostscript's reader drops a last row whose codes end too near the end of
+// the data (a long black run code at the end of it, as on real pages); with two zero bytes of fill
+// after the last row it reads every row, and so do we, quietly.
+TEST(CCITTFaxEncode, GhostscriptReadsTheLastRowWithoutEndOfBlock) {
+    std::vector<EncodeParams> params;
+    std::vector<BilevelImage> images;
+    std::vector<Bytes> streams;
+    auto add = [&](const EncodeParams& p, const BilevelImage& image) {
+        params.push_back(p);
+        images.push_back(image);
+        streams.push_back(Encode(p, image, image.bits));
+    };
+    for (const EncodeParams& p :
+         {EncodeParams{-1, false, false, false, true}, EncodeParams{0, false, false, false, true},
+          EncodeParams{0, true, false, false, true}, EncodeParams{2, false, false, false, true},
+          EncodeParams{4, true, true, false, true}}) {
+        // Rows ending in a black run of 13 to 15 after a white run of 2 to 8.
+        for (int white = 2; white <= 8; white += 3) {
+            for (int black = 13; black <= 15; ++black) {
+                BilevelImage image;
+                image.width = white + black;
+                image.height = 1;
+                image.bits.assign(static_cast<size_t>(image.RowBytes()), 0);
+                for (int x = white; x < image.width; ++x) {
+                    image.SetBlack(x, 0);
+                }
+                add(p, image);
+            }
+        }
+        // Page-like images whose last row is each of the kinds of row.
+        for (int height = 17; height <= 24; ++height) {
+            add(p, MakeTestImage(300, height, static_cast<unsigned int>(height)));
+        }
+    }
+    const std::vector<Bytes> ghostscript = GhostscriptDecode(params, images, streams);
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const EncodeParams& p = params[i];
+        const BilevelImage& image = images[i];
+        const Bytes& gs = ghostscript[i];
+        const std::string name =
+            "K " + std::to_string(p.k) + " EOL " + std::to_string(p.endOfLine) + " width " +
+            std::to_string(image.width) + " height " + std::to_string(image.height);
+        EXPECT_TRUE(gs.size() == image.bits.size() && image.Masked(gs) == image.Masked(image.bits))
+            << "Ghostscript: " << name << ", " << gs.size() << " bytes";
+        LogCapture log;
+        EXPECT_EQ(image.Masked(DecodeOurs(p, image, streams[i])), image.Masked(image.bits)) << name;
+        EXPECT_EQ(log.Count(GLIB_WARNING), 0) << name << ": " << log.Texts();
+    }
+}
+
 // Combinations libtiff has no reader for: our decoder reads them back.
 TEST(CCITTFaxEncode, RoundTripsThroughOurDecoder) {
     const EncodeParams variants[] = {
@@ -234,10 +284,12 @@ TEST(CCITTFaxEncode, RunCodesOfAWhiteRow) {
     image.width = 1728;
     image.height = 1;
     image.bits.assign(216, 0x00);
-    // White makeup 1728, white 0, then the byte completed with zeros.
-    EXPECT_EQ(Bits(Encode({0, false, false, false, true}, image, image.bits)), "010011011"
-                                                                               "00110101"
-                                                                               "0000000");
+    // White makeup 1728, white 0, the byte completed with zeros, then two zero bytes of fill.
+    EXPECT_EQ(Bits(Encode({0, false, false, false, true}, image, image.bits)),
+              "010011011"
+              "00110101"
+              "0000000" +
+                  std::string(16, '0'));
 
     image.bits[0] = 0x80; // the row starts with black: white run 0 first
     EXPECT_EQ(Bits(Encode({0, false, false, false, true}, image, image.bits)).substr(0, 8 + 3),
@@ -303,8 +355,9 @@ TEST(CCITTFaxEncode, RowEndsAndEndOfBlock) {
     EXPECT_EQ(Bits(Encode({2, true, false, true, true}, image, white)), expected);
 
     // Without EndOfLine the same EOLs and tag bits: readers find the tag bits by the EOLs.
+    // Without EndOfBlock two zero bytes of fill follow the last row.
     expected = eol + "1" + white8 + eol + "0" + "1";
-    expected += std::string((8 - expected.size() % 8) % 8, '0');
+    expected += std::string((8 - expected.size() % 8) % 8, '0') + std::string(16, '0');
     EXPECT_EQ(Bits(Encode({2, false, false, false, true}, image, white)), expected);
 }
 
@@ -389,7 +442,8 @@ TEST(CCITTFaxEncode, SameCodesWhateverTheBufferSizes) {
     const BilevelImage image = MakeTestImage(2481, 16, 11);
     for (const EncodeParams& params :
          {EncodeParams{2, true, true, true, false}, EncodeParams{-1, true, false, true, true},
-          EncodeParams{0, true, false, true, false}}) {
+          EncodeParams{0, true, false, true, false}, EncodeParams{-1, false, false, false, true},
+          EncodeParams{2, false, false, false, false}}) {
         const Bytes whole = Encode(params, image, image.bits);
         for (size_t outSize : {7, 8, 9, 4096}) {
             for (size_t inSize : {1, 3, 16384}) {
