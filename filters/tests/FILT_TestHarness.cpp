@@ -283,10 +283,26 @@ void WritePdfWithStream(const std::string& path, const std::string& dictionaryEn
 
 void WritePdfWithImage(const std::string& path, const std::string& dictionaryEntries,
                        const Bytes& rawData) {
-    const Bytes contents = ToBytes("q 100 0 0 100 0 0 cm /Im0 Do Q");
-    WriteOnePagePdf(path, "/Resources << /XObject << /Im0 4 0 R >> >> /Contents 5 0 R",
-                    {StreamObject("/Type /XObject /Subtype /Image " + dictionaryEntries, rawData),
-                     StreamObject("", contents)});
+    WritePdfWithImages(path, {{dictionaryEntries, rawData}});
+}
+
+void WritePdfWithImages(const std::string& path,
+                        const std::vector<std::pair<std::string, Bytes>>& images) {
+    std::vector<std::string> objects;
+    std::string xObjects;
+    std::string contents;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const std::string name = "/Im" + std::to_string(i);
+        objects.push_back(
+            StreamObject("/Type /XObject /Subtype /Image " + images[i].first, images[i].second));
+        xObjects += name + " " + std::to_string(4 + i) + " 0 R ";
+        contents += "q 100 0 0 100 0 0 cm " + name + " Do Q\n";
+    }
+    objects.push_back(StreamObject("", ToBytes(contents)));
+    WriteOnePagePdf(path,
+                    "/Resources << /XObject << " + xObjects + ">> >> /Contents " +
+                        std::to_string(4 + images.size()) + " 0 R",
+                    objects);
 }
 
 Bytes QpdfFilteredStream(const std::string& pdfPath) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FILT_Filter;
@@ -103,6 +104,9 @@ void WritePdfWithStream(const std::string& path, const std::string& dictionaryEn
 // dictionary entries (size, colour space, filter).
 void WritePdfWithImage(const std::string& path, const std::string& dictionaryEntries,
                        const Bytes& rawData);
+// The same with several images, objects 4, 5, ..., drawn in that order: (entries, raw data) each.
+void WritePdfWithImages(const std::string& path,
+                        const std::vector<std::pair<std::string, Bytes>>& images);
 
 // qpdf's decoded data of object 4.
 Bytes QpdfFilteredStream(const std::string& pdfPath);
