@@ -345,26 +345,36 @@ bool HasStuffedByte(const Bytes& jpeg) {
 
 // The bytes after the end-of-image marker stay in the input, whatever the coding and however the
 // data arrive: the end is found by walking the data's structure, past stuffed bytes, restart
-// markers and a comment whose text holds 0xFF 0xD9, whole or split across pieces.
+// markers and a comment whose text holds 0xFF 0xD9, whole or split across pieces. A large image
+// has stuffed bytes in its scans; the scans of a small one arrive together with the end of its
+// header in pieces of 100 bytes.
 TEST(DCTDecode, BytesAfterTheImageStayInTheInputForEveryCoding) {
-    const SampleImage image = MakeSampleImage(120, 80, 3);
+    const struct {
+        SampleImage image;
+        bool stuffed;
+    } images[] = {{MakeSampleImage(120, 80, 3), true}, {MakeSampleImage(16, 8, 1), false}};
     const Bytes comment = {0xFF, 0xFE, 0x00, 0x08, 'a', 0xFF, 0xD9, 0xFF, 0x00, 'b'};
     const Bytes trailer = {'\n', 0xFF, 0xD9, 0xFF, 0xD8, 'e', 'n',
                            'd',  's',  't',  'r',  'e',  'a', 'm'};
-    for (const char* options :
-         {"", "-arithmetic", "-arithmetic -restart 1", "-arithmetic -progressive"}) {
-        const Bytes jpeg = Cjpeg(image, options);
-        ASSERT_TRUE(HasStuffedByte(jpeg)) << options;
-        // The comment goes after the last scan, just before the end of image.
-        Bytes data(jpeg.begin(), jpeg.end() - 2);
-        data.insert(data.end(), comment.begin(), comment.end());
-        data.insert(data.end(), jpeg.end() - 2, jpeg.end());
-        data.insert(data.end(), trailer.begin(), trailer.end());
-        const Bytes expected = Djpeg(jpeg);
-        for (size_t piece : {size_t(1), size_t(2), size_t(7), size_t(777), data.size()}) {
-            const DecodedWithRest decoded = DecodeLeavingRest(data, piece);
-            EXPECT_EQ(decoded.lines, expected) << options << ", pieces of " << piece;
-            EXPECT_EQ(decoded.rest, trailer) << options << ", pieces of " << piece;
+    for (const auto& sample : images) {
+        for (const char* options :
+             {"", "-arithmetic", "-arithmetic -restart 1", "-arithmetic -progressive"}) {
+            const Bytes jpeg = Cjpeg(sample.image, options);
+            ASSERT_TRUE(!sample.stuffed || HasStuffedByte(jpeg)) << options;
+            // The comment goes after the last scan, just before the end of image.
+            Bytes data(jpeg.begin(), jpeg.end() - 2);
+            data.insert(data.end(), comment.begin(), comment.end());
+            data.insert(data.end(), jpeg.end() - 2, jpeg.end());
+            data.insert(data.end(), trailer.begin(), trailer.end());
+            const Bytes expected = Djpeg(jpeg);
+            for (size_t piece :
+                 {size_t(1), size_t(2), size_t(7), size_t(100), size_t(777), data.size()}) {
+                const DecodedWithRest decoded = DecodeLeavingRest(data, piece);
+                EXPECT_EQ(decoded.lines, expected)
+                    << options << ", " << jpeg.size() << " bytes in pieces of " << piece;
+                EXPECT_EQ(decoded.rest, trailer)
+                    << options << ", " << jpeg.size() << " bytes in pieces of " << piece;
+            }
         }
     }
 }
