@@ -8,8 +8,6 @@
 
 class FILT_JpegEndFinder {
 public:
-    FILT_JpegEndFinder() = default;
-
     // Starts again at the beginning of a scan's entropy-coded data.
     void Reset();
 

@@ -1,6 +1,7 @@
 #include "FILT_DCTDecode.h"
 #include "FILT_DCTTestSupport.h"
 #include "FILT_FilterBuffer.h"
+#include "FILT_JpegEndFinder.h"
 #include "GLIB_Exception.h"
 #include "GLIB_String.h"
 
@@ -374,6 +375,44 @@ TEST(DCTDecode, BytesAfterTheImageStayInTheInputForEveryCoding) {
                     << options << ", " << jpeg.size() << " bytes in pieces of " << piece;
                 EXPECT_EQ(decoded.rest, trailer)
                     << options << ", " << jpeg.size() << " bytes in pieces of " << piece;
+            }
+        }
+    }
+}
+
+// The end-of-image marker found by walking the structure, whole, split anywhere or a byte at a
+// time: the bytes through the marker, or all of them (-1) when there is none.
+TEST(DCTDecode, EndFinderWalksTheStructure) {
+    const struct {
+        const char* name;
+        Bytes data;
+        int end;
+    } cases[] = {
+        {"stuffed byte and restart marker",
+         {0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56, 0xFF, 0xD9, 0xAA},
+         9},
+        {"fill bytes before the marker", {0x12, 0xFF, 0xFF, 0xFF, 0xD9, 0xAA}, 5},
+        {"a comment holding the marker",
+         {0x12, 0xFF, 0xFE, 0x00, 0x06, 0xFF, 0xD9, 0xFF, 0xD9, 0xFF, 0xD9, 0x01},
+         11},
+        {"the next scan's header and data",
+         {0x12, 0xFF, 0xDA, 0x00, 0x04, 0xFF, 0xD9, 0x34, 0xFF, 0x00, 0xFF, 0xD9},
+         12},
+        {"a length below its own two bytes", {0xFF, 0xFE, 0x00, 0x01, 0xFF, 0xD9, 0x00}, 6},
+        {"no end", {0x12, 0xFF, 0x00, 0xFF, 0xE1, 0x00, 0x08, 0xFF, 0xD9}, -1},
+    };
+    for (const auto& c : cases) {
+        const size_t expected = c.end < 0 ? c.data.size() : static_cast<size_t>(c.end);
+        for (size_t piece = 1; piece <= c.data.size(); ++piece) {
+            for (size_t split = 0; split <= c.data.size(); ++split) {
+                FILT_JpegEndFinder finder;
+                size_t taken = finder.Walk(c.data.data(), split);
+                for (size_t at = split; at < c.data.size() && !finder.Found(); at += piece) {
+                    taken += finder.Walk(c.data.data() + at, std::min(piece, c.data.size() - at));
+                }
+                EXPECT_EQ(finder.Found(), c.end >= 0) << c.name;
+                EXPECT_EQ(taken, expected)
+                    << c.name << ", split at " << split << " then pieces of " << piece;
             }
         }
     }
