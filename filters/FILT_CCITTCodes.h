@@ -10,6 +10,7 @@ constexpr int kTerminatingCodes = 64; // runs 0 to 63
 constexpr int kMakeUpCodes = 27;      // runs 64 to 1728 of one colour
 constexpr int kExtendedCodes = 13;    // runs 1792 to 2560, shared by both colours
 constexpr int kMaxRun = 2560;         // the longest run one makeup code gives
+constexpr int kEolZeros = 11;         // zeros before the one bit of an EOL
 
 // Two-dimensional mode codes, in the decoder's code-number order.
 enum Mode { V0, VR1, VR2, VR3, VL1, VL2, VL3, PASS, HORIZONTAL, EOL, INVALID, MODE_COUNT };

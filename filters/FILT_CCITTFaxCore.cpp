@@ -12,7 +12,6 @@ namespace {
 
 const char* const kFile = "FILT_CCITTFaxCore";
 constexpr int kMaxCodeBits = 64; // enough to tell any code's length; fill zeros go beyond it
-constexpr int kEolZeros = 11;    // zeros before the one bit of an EOL
 
 struct LeadZeros {
     unsigned char count[256];

@@ -16,6 +16,9 @@ constexpr uint32_t kEncoderError = 1130007;
 constexpr int kSentinel = -2;
 constexpr int kTrailingEntries = 4; // copies of Columns after a row's last entry
 constexpr int kMakeUp2560 = FILT_CCITTCodes::kTerminatingCodes - 1 + 40;
+// Zero bytes after the last row when no end-of-block code follows it: readers that look ahead
+// further than a row's codes (Ghostscript) would otherwise drop the last row.
+constexpr int kEndFillBytes = 2;
 
 // Writes one precomputed code at q: its first byte joins the bits already there.
 inline unsigned char* Store(unsigned char* q, const FILT_CCITTEncodeEntry& entry) {
@@ -369,6 +372,10 @@ bool FILT_CCITTFaxEncode::EndRow() {
         if (m_bitPos > 0) {
             ++m_q;
             m_bitPos = 0;
+        }
+        if (!m_endOfBlock) {
+            std::memset(m_q, 0, kEndFillBytes);
+            m_q += kEndFillBytes;
         }
         m_state = DONE;
     }

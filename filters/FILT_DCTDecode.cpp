@@ -217,24 +217,33 @@ void FILT_DCTDecode::Keep(const unsigned char* data, unsigned int size) {
 
 bool FILT_DCTDecode::GatherWholeStream(FILT_FilterBuffer& inBuf) {
     if (m_source != WHOLE) {
-        m_wholeStream.assign(m_inData.GetPtr(), m_inData.PutPtr());
+        // The scan's data begin with what libjpeg left of the header's input. Bytes after the
+        // end of the image that were copied from inBuf in this call go back to it.
+        m_endFinder.Reset();
+        const unsigned int held = m_inData.DataAvailable();
+        const size_t taken = m_endFinder.Walk(m_inData.GetPtr(), held);
+        m_wholeStream.assign(m_inData.GetPtr(), m_inData.GetPtr() + taken);
+        const unsigned int after = held - static_cast<unsigned int>(taken);
+        inBuf.SeekG(inBuf.GetOffset() - std::min(after, m_copied));
         m_inData.Empty();
         m_source = WHOLE;
     }
-    const unsigned int skip = std::min(m_skipPending, inBuf.DataAvailable());
-    inBuf.Consume(skip);
-    m_skipPending -= skip;
-    const size_t size = inBuf.DataAvailable();
-    if (m_wholeStream.size() + size > kMaxWholeStream) {
-        GLIB_OStringStream text;
-        text << "FILT_DCTDecode: arithmetic-coded JPEG data are decoded whole, up to "
-             << static_cast<unsigned long long>(kMaxWholeStream) << " bytes; these are longer";
-        Fail(text.str().c_str(), __LINE__);
-    }
-    m_wholeStream.insert(m_wholeStream.end(), inBuf.GetPtr(), inBuf.GetPtr() + size);
-    inBuf.Consume(static_cast<unsigned int>(size));
-    if (!inBuf.IsAtEnd()) {
-        return false;
+    if (!m_endFinder.Found()) {
+        const unsigned int skip = std::min(m_skipPending, inBuf.DataAvailable());
+        inBuf.Consume(skip);
+        m_skipPending -= skip;
+        const size_t size = m_endFinder.Walk(inBuf.GetPtr(), inBuf.DataAvailable());
+        if (m_wholeStream.size() + size > kMaxWholeStream) {
+            GLIB_OStringStream text;
+            text << "FILT_DCTDecode: arithmetic-coded JPEG data are decoded whole, up to "
+                 << static_cast<unsigned long long>(kMaxWholeStream) << " bytes; these are longer";
+            Fail(text.str().c_str(), __LINE__);
+        }
+        m_wholeStream.insert(m_wholeStream.end(), inBuf.GetPtr(), inBuf.GetPtr() + size);
+        inBuf.Consume(static_cast<unsigned int>(size));
+        if (!m_endFinder.Found() && !inBuf.IsAtEnd()) {
+            return false;
+        }
     }
     m_srcMgr.next_input_byte = m_wholeStream.data();
     m_srcMgr.bytes_in_buffer = m_wholeStream.size();

@@ -4,6 +4,7 @@
 
 #include "FILT_DCTBase.h"
 #include "FILT_FilterBuffer.h"
+#include "FILT_JpegEndFinder.h"
 #include "FILT_TupleBufferW.h"
 
 #include <vector>
@@ -30,8 +31,9 @@ public:
     // or multi-scan frame may ask for; larger frames are refused before anything is allocated.
     static constexpr long kMaxMemory = 512L << 20;
     static constexpr unsigned long long kMaxCoefficientBytes = 256ULL << 20;
-    // libjpeg's arithmetic decoder cannot wait for input, so such a stream is gathered whole
-    // before it is decoded, up to this many bytes; longer ones are refused.
+    // libjpeg's arithmetic decoder cannot wait for input, so such a stream is gathered whole,
+    // through its end-of-image marker, before it is decoded, up to this many bytes; longer ones
+    // are refused.
     static constexpr size_t kMaxWholeStream = 64u << 20;
 
 private:
@@ -58,7 +60,8 @@ private:
     unsigned int LoadDataBuffer(FILT_FilterBuffer& inBuf);
     unsigned int UpdateDataBuffer();
     void Keep(const unsigned char* data, unsigned int size);
-    // Collects the rest of an arithmetic-coded stream; true once all of it is here.
+    // Collects the rest of an arithmetic-coded stream, through its end-of-image marker, and
+    // leaves what follows in inBuf; true once all of it is here.
     bool GatherWholeStream(FILT_FilterBuffer& inBuf);
     // After a suspension: more input is needed than inBuf holds or m_inData has room for.
     void NeedMoreInput(FILT_FilterBuffer& inBuf, const char* where);
@@ -89,5 +92,6 @@ private:
     bool m_onEndMarkers;         // libjpeg reads the end-of-image markers put after the data
     int m_endMarkerFills;
     std::vector<unsigned char> m_wholeStream;
+    FILT_JpegEndFinder m_endFinder; // where the gathered stream ends
     int m_state;
 };

@@ -2,20 +2,13 @@
 // fed and drained in small buffers.
 #include "FILT_CCITTFaxDecode.h"
 #include "FILT_FilterBuffer.h"
+#include "FILT_FuzzDriver.h"
 #include "GLIB_Exception.h"
-#include "GLIB_LogMessage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-// Data that end early are the fuzzer's daily bread: their warnings would only fill its output.
-void IgnoreLog(GLIB_SEVERITY, const wchar_t*, const char*, int) {}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 6) {
@@ -29,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data += 6;
     size -= 6;
 
-    static const GLIB_LogHandlerPtr quiet = GLIB_LogMessage::SetHandler(IgnoreLog);
-    (void)quiet;
+    FILT_FuzzQuiet();
     FILT_CCITTFaxDecode decoder;
     decoder.Reset(k, flags & 1, flags & 2, flags & 4, flags & 8, rows, columns, (flags & 16) == 0,
                   false, 0, 0, true);

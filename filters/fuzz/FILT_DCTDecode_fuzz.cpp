@@ -2,20 +2,13 @@
 // the first bytes.
 #include "FILT_DCTDecode.h"
 #include "FILT_FilterBuffer.h"
+#include "FILT_FuzzDriver.h"
 #include "GLIB_Exception.h"
-#include "GLIB_LogMessage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-// libjpeg's warnings and errors would only fill the fuzzer's output.
-void IgnoreLog(GLIB_SEVERITY, const wchar_t*, const char*, int) {}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
@@ -26,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data += 2;
     size -= 2;
 
-    static const GLIB_LogHandlerPtr quiet = GLIB_LogMessage::SetHandler(IgnoreLog);
-    (void)quiet;
+    FILT_FuzzQuiet();
     FILT_DCTDecode decoder;
     decoder.SetColorTransform(static_cast<int>(chunk % 3) - 1);
     FILT_FilterBuffer in(chunk);

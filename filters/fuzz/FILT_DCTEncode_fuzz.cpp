@@ -4,7 +4,6 @@
 #include "FILT_DCTDecode.h"
 #include "FILT_DCTEncode.h"
 #include "FILT_FuzzDriver.h"
-#include "GLIB_LogMessage.h"
 
 #include <cstdlib>
 
@@ -12,13 +11,9 @@ namespace {
 
 constexpr int kMaxError = 8;
 
-void IgnoreLog(GLIB_SEVERITY, const wchar_t*, const char*, int) {}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const GLIB_LogHandlerPtr quiet = GLIB_LogMessage::SetHandler(IgnoreLog);
-    (void)quiet;
     FILT_FuzzInput input{data, size};
     static const int kColors[] = {1, 3, 4};
     const int colors = kColors[input.TakeByte() % 3];

@@ -1,10 +1,13 @@
 // Runs a filter over fuzz data the way the object model does, with buffer sizes taken from the
 // data; a filter that stops making progress or a filter error other than GLIB_Exception aborts.
+// The filters' log entries are dropped: damaged data earn warnings on almost every input, which
+// would only bury the fuzzer's own output.
 #pragma once
 
 #include "../tests/FILT_FilterDriver.h"
 #include "FILT_Filter.h"
 #include "GLIB_Exception.h"
+#include "GLIB_LogMessage.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -26,9 +29,17 @@ struct FILT_FuzzInput {
     }
 };
 
+// Installs, once, a log handler that drops every entry (a FATAL entry still throws).
+inline void FILT_FuzzQuiet() {
+    static const GLIB_LogHandlerPtr previous =
+        GLIB_LogMessage::SetHandler([](GLIB_SEVERITY, const wchar_t*, const char*, int) {});
+    (void)previous;
+}
+
 // The decoded bytes, or false in `ok` (and nothing) when the filter threw its GLIB_Exception.
 inline std::vector<uint8_t> FILT_FuzzRun(FILT_Filter& filter, const uint8_t* data, size_t size,
                                          size_t inSize, size_t outSize, bool* ok) {
+    FILT_FuzzQuiet();
     inSize = std::max<size_t>(inSize, 1);
     outSize = std::max<size_t>({outSize, 1, filter.MinOutputBufferSize()});
     *ok = true;

@@ -107,8 +107,12 @@ TEST_P(CCITTFaxDecodeLibtiff, DecodesLibtiffStrips) {
             params.columns = width;
             params.rows = image.height;
             params.blackIs1 = blackIs1;
-            const Bytes raster = Decode(params, strip);
+            LogCapture log;
+            auto decoder = MakeDecoder(params);
+            const Bytes raster = RunFilter(*decoder, strip);
             ASSERT_EQ(raster.size(), image.bits.size()) << "width " << width;
+            EXPECT_STREQ(decoder->Message(), "") << "width " << width;
+            EXPECT_EQ(log.Count(GLIB_WARNING), 0) << log.Texts();
             const Bytes expected = blackIs1 ? image.bits : image.Inverted();
             EXPECT_EQ(image.Masked(raster), image.Masked(expected))
                 << "width " << width << " BlackIs1 " << blackIs1;
@@ -302,6 +306,7 @@ TEST(CCITTFaxDecode, PieceSizesAgreeAtWordEdgesAndOnDamage) {
 }
 
 TEST(CCITTFaxDecode, EndOfBlockLeavesFollowingBytesInInput) {
+    LogCapture log;
     const BilevelImage image = MakeTestImage(64, 9, 3);
     Bytes data = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
     const Bytes trailer = {'e', 'n', 'd', 's', 't', 'r', 'e', 'a', 'm'};
@@ -317,6 +322,118 @@ TEST(CCITTFaxDecode, EndOfBlockLeavesFollowingBytesInInput) {
     EXPECT_TRUE(out.IsEOD());
     EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), image.bits);
     EXPECT_EQ(Bytes(in.GetPtr(), in.PutPtr()), trailer);
+    EXPECT_NE(std::string(decoder->Message()).find("coded data left over (9 bytes unread)"),
+              std::string::npos)
+        << decoder->Message();
+}
+
+// What follows the end of an image: fill, EOLs and the end-of-block code pass quietly; anything
+// else is coded data left over, warned of in the message and the log.
+TEST(CCITTFaxDecode, CodedDataLeftOverAtTheEndIsWarnedOf) {
+    auto returnToControl = [](BitWriter& data, bool tagBits) -> BitWriter& {
+        for (int i = 0; i < 6; ++i) {
+            data.Eol().Put(tagBits ? "1" : "");
+        }
+        return data;
+    };
+    BitWriter oneRow;
+    oneRow.White(3).Black(7);
+    BitWriter twoRows = oneRow;
+    twoRows.White(10);
+    BitWriter rowAndRtc = oneRow;
+    returnToControl(rowAndRtc, false).ZeroBytes(3);
+    BitWriter mixedRowAndRtc;
+    mixedRowAndRtc.Eol().Put("1").White(3).Black(7);
+    returnToControl(mixedRowAndRtc, true);
+    BitWriter mixedTwoRows = mixedRowAndRtc;
+    mixedTwoRows.Eol().Put("1").White(10);
+    BitWriter rtcEndedBlock;
+    rtcEndedBlock.Eol().White(3).Black(7);
+    returnToControl(rtcEndedBlock, false).Put("0000").ZeroBytes(2);
+    BitWriter eofbEndedBlock;
+    eofbEndedBlock.Put("001").White(3).Black(7).Eol().Eol(); // horizontal mode, then EOFB
+    BitWriter afterEofb = eofbEndedBlock;
+    afterEofb.Put("1");
+    Bytes lineEnd = rowAndRtc.Data();
+    lineEnd.push_back('\r');
+    lineEnd.push_back('\n');
+
+    struct Case {
+        const char* name;
+        DecodeParams params;
+        Bytes data;
+        bool warns;
+    };
+    const DecodeParams oneRowOneD{0, false, false, false, false, 1, 10};
+    const DecodeParams oneRowMixed{2, true, false, false, false, 1, 10};
+    const Case cases[] = {
+        {"row only", oneRowOneD, oneRow.Data(), false},
+        {"a second row", oneRowOneD, twoRows.Data(), true},
+        {"return to control and fill", oneRowOneD, rowAndRtc.Data(), false},
+        {"file line end", oneRowOneD, lineEnd, false},
+        {"tagged return to control", oneRowMixed, mixedRowAndRtc.Data(), false},
+        {"tagged second row", oneRowMixed, mixedTwoRows.Data(), true},
+        {"after the end of block",
+         {0, true, false, true, false, 0, 10},
+         rtcEndedBlock.Data(),
+         false},
+        {"after the Group 4 end of block",
+         {-1, false, false, true, false, 0, 10},
+         eofbEndedBlock.Data(),
+         false},
+        {"a code after the Group 4 end of block",
+         {-1, false, false, true, false, 0, 10},
+         afterEofb.Data(),
+         true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto decoder = MakeDecoder(c.params);
+        EXPECT_EQ(RunFilter(*decoder, c.data), (Bytes{0xE0, 0x3F})) << c.name;
+        const bool warned =
+            std::string(decoder->Message()).find("coded data left over") != std::string::npos;
+        EXPECT_EQ(warned, c.warns) << c.name << ": " << decoder->Message();
+        EXPECT_EQ(log.Count(GLIB_WARNING), c.warns ? 1 : 0) << c.name << ": " << log.Texts();
+    }
+}
+
+// Ghostscript writes mixed coding without EndOfLine as bare rows, without EOLs and tag bits; read
+// by the tag bits, such data decode to wrong rows, which is warned of when coded data are left.
+// With EndOfLine its data are read right and quietly.
+TEST(CCITTFaxDecode, GhostscriptMixedCodingWithoutTagBitsIsWarnedOf) {
+    std::vector<BilevelImage> images;
+    for (int width : {64, 300, 1728}) {
+        images.push_back(MakeTestImage(width, 40, static_cast<unsigned int>(width)));
+    }
+    std::vector<GhostscriptFax> faxes;
+    for (int k : {2, 4}) {
+        for (bool endOfLine : {false, true}) {
+            for (const BilevelImage& image : images) {
+                faxes.push_back({&image, k, endOfLine, false});
+            }
+        }
+    }
+    const std::vector<Bytes> encoded = GhostscriptEncode(faxes);
+    for (size_t i = 0; i < faxes.size(); ++i) {
+        const GhostscriptFax& fax = faxes[i];
+        const BilevelImage& image = *fax.image;
+        const DecodeParams params{fax.k, fax.endOfLine, false,      false,
+                                  true,  image.height,  image.width};
+        LogCapture log;
+        const Outcome outcome = DecodeOutcome(params, encoded[i], encoded[i].size());
+        const bool right =
+            outcome.error.empty() && image.Masked(outcome.rows) == image.Masked(image.bits);
+        const bool warned = log.Texts().find("coded data left over") != std::string::npos;
+        if (fax.endOfLine) {
+            EXPECT_TRUE(right && log.Count(GLIB_WARNING) == 0)
+                << "K " << fax.k << " width " << image.width << ": " << outcome.error
+                << log.Texts();
+        } else {
+            EXPECT_FALSE(right) << "K " << fax.k << " width " << image.width;
+            EXPECT_TRUE(warned || !outcome.error.empty())
+                << "K " << fax.k << " width " << image.width;
+        }
+    }
 }
 
 TEST(CCITTFaxDecode, ReturnToControlEndsGroup3AndDoubleEolNeedsEndOfBlock) {
@@ -399,8 +516,15 @@ TEST(CCITTFaxDecode, RowsCountOnlyWithoutEndOfBlock) {
     const BilevelImage image = MakeTestImage(16, 7, 1);
     const Bytes strip = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
     EXPECT_EQ(Decode({-1, false, false, true, true, 5, 16}, strip).size(), 7u * 2);
-    const Bytes five = Decode({-1, false, false, false, true, 5, 16}, strip);
+    LogCapture log;
+    auto decoder = MakeDecoder({-1, false, false, false, true, 5, 16});
+    const Bytes five = RunFilter(*decoder, strip);
     EXPECT_EQ(five, Bytes(image.bits.begin(), image.bits.begin() + 5 * 2));
+    // The two rows not read are coded data left over.
+    EXPECT_EQ(log.Count(GLIB_WARNING), 1);
+    EXPECT_NE(std::string(decoder->Message()).find("after 5 rows with coded data left over"),
+              std::string::npos)
+        << decoder->Message();
 }
 
 TEST(CCITTFaxDecode, RefusedParametersReachTheCaller) {

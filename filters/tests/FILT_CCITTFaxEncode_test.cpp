@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ccitt_fax_encode_tests {
@@ -100,27 +102,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LibtiffCase>& info) { return info.param.name; });
 // clang-format on
 
-// poppler's pdfimages as the reader: the image as a P4 bitmap (1 = black).
-Bytes PdfimagesBitmap(const EncodeParams& p, const BilevelImage& image, const Bytes& data) {
+// poppler's pdfimages as the reader of each stream, in one run: the images as P4 bitmaps
+// (1 = black), empty where poppler wrote no image of the right size.
+std::vector<Bytes> PdfimagesBitmaps(const std::vector<EncodeParams>& params,
+                                    const std::vector<BilevelImage>& images,
+                                    const std::vector<Bytes>& streams) {
     TempFolder folder;
     const std::string pdf = folder.Path("fax.pdf");
-    GLIB_OStringStream entries;
-    entries << "/Width " << image.width << " /Height " << image.height
-            << " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode "
-            << "/DecodeParms << /K " << p.k << " /Columns " << image.width << " /Rows "
-            << image.height << " /EndOfLine " << (p.endOfLine ? "true" : "false")
-            << " /EncodedByteAlign " << (p.byteAlign ? "true" : "false") << " /EndOfBlock "
-            << (p.endOfBlock ? "true" : "false") << " >>";
-    WritePdfWithImage(pdf, entries.str(), data);
-    RunCommand("pdfimages '" + pdf + "' '" + folder.Path("image") + "' 2>&1");
-    const Bytes pbm = ReadFile(folder.Path("image-000.pbm"));
-    const std::string header =
-        "P4\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n";
-    if (pbm.size() < header.size() ||
-        ToString(Bytes(pbm.begin(), pbm.begin() + static_cast<long>(header.size()))) != header) {
-        return {};
+    std::vector<std::pair<std::string, Bytes>> entries;
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const EncodeParams& p = params[i];
+        const BilevelImage& image = images[i];
+        GLIB_OStringStream text;
+        text << "/Width " << image.width << " /Height " << image.height
+             << " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode "
+             << "/DecodeParms << /K " << p.k << " /Columns " << image.width << " /Rows "
+             << image.height << " /EndOfLine " << (p.endOfLine ? "true" : "false")
+             << " /EncodedByteAlign " << (p.byteAlign ? "true" : "false") << " /EndOfBlock "
+             << (p.endOfBlock ? "true" : "false") << " >>";
+        entries.emplace_back(text.str(), streams[i]);
     }
-    return Bytes(pbm.begin() + static_cast<long>(header.size()), pbm.end());
+    WritePdfWithImages(pdf, entries);
+    RunCommand("pdfimages '" + pdf + "' '" + folder.Path("image") + "' 2>&1");
+    std::vector<Bytes> bitmaps;
+    for (size_t i = 0; i < streams.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "image-%03zu.pbm", i);
+        const std::string path = folder.Path(name);
+        const Bytes pbm = std::ifstream(path).good() ? ReadFile(path) : Bytes();
+        const std::string header = "P4\n" + std::to_string(images[i].width) + " " +
+                                   std::to_string(images[i].height) + "\n";
+        const bool fits =
+            pbm.size() >= header.size() &&
+            ToString(Bytes(pbm.begin(), pbm.begin() + static_cast<long>(header.size()))) == header;
+        bitmaps.push_back(fits ? Bytes(pbm.begin() + static_cast<long>(header.size()), pbm.end())
+                               : Bytes());
+    }
+    return bitmaps;
 }
 
 // Our codes as they stand, read by poppler: with and without EOLs, with and without tag bits.
@@ -131,16 +149,24 @@ TEST(CCITTFaxEncode, PopplerReadsOurCodes) {
         {0, true, true, false, false},   {2, false, false, true, false},
         {2, true, false, true, false},   {4, false, true, false, false},
         {4, true, true, true, false}};
-    for (const EncodeParams& params : variants) {
+    std::vector<EncodeParams> params;
+    std::vector<BilevelImage> images;
+    std::vector<Bytes> streams;
+    for (const EncodeParams& variant : variants) {
         for (int width : {10, 1728}) {
-            const BilevelImage image = MakeTestImage(width, 24, 5, false);
-            const Bytes data = Encode(params, image, image.Inverted());
-            const Bytes bitmap = PdfimagesBitmap(params, image, data);
-            const bool complete = bitmap.size() == image.bits.size();
-            EXPECT_TRUE(complete && image.Masked(bitmap) == image.Masked(image.bits))
-                << "K " << params.k << " EOL " << params.endOfLine << " align " << params.byteAlign
-                << " EOB " << params.endOfBlock << " width " << width;
+            params.push_back(variant);
+            images.push_back(MakeTestImage(width, 24, 5, false));
+            streams.push_back(Encode(variant, images.back(), images.back().Inverted()));
         }
+    }
+    const std::vector<Bytes> bitmaps = PdfimagesBitmaps(params, images, streams);
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const EncodeParams& p = params[i];
+        const BilevelImage& image = images[i];
+        const bool complete = bitmaps[i].size() == image.bits.size();
+        EXPECT_TRUE(complete && image.Masked(bitmaps[i]) == image.Masked(image.bits))
+            << "K " << p.k << " EOL " << p.endOfLine << " align " << p.byteAlign << " EOB "
+            << p.endOfBlock << " width " << image.width;
     }
 }
 
@@ -196,6 +222,7 @@ TEST(CCITTFaxEncode, GhostscriptAndPopplerReadMixedCodes) {
         }
     }
     const std::vector<Bytes> ghostscript = GhostscriptDecode(params, images, streams);
+    const std::vector<Bytes> bitmaps = PdfimagesBitmaps(params, images, streams);
     for (size_t i = 0; i < streams.size(); ++i) {
         const EncodeParams& p = params[i];
         const BilevelImage& image = images[i];
@@ -204,11 +231,61 @@ TEST(CCITTFaxEncode, GhostscriptAndPopplerReadMixedCodes) {
         EXPECT_TRUE(gs.size() == expected.size() && image.Masked(gs) == expected)
             << "Ghostscript: K " << p.k << " EOL " << p.endOfLine << " align " << p.byteAlign
             << " EOB " << p.endOfBlock << " width " << image.width << ", " << gs.size() << " bytes";
-        const Bytes poppler = PdfimagesBitmap(p, image, streams[i]);
+        const Bytes& poppler = bitmaps[i];
         EXPECT_TRUE(poppler.size() == image.bits.size() &&
                     image.Masked(poppler) == image.Masked(image.bits))
             << "poppler: K " << p.k << " EOL " << p.endOfLine << " align " << p.byteAlign << " EOB "
             << p.endOfBlock << " width " << image.width;
+    }
+}
+
+// Without EndOfBlock, Ghostscript's reader drops a last row whose codes end too near the end of
+// the data (a long black run code at the end of it, as on real pages); with two zero bytes of fill
+// after the last row it reads every row, and so do we, quietly.
+TEST(CCITTFaxEncode, GhostscriptReadsTheLastRowWithoutEndOfBlock) {
+    std::vector<EncodeParams> params;
+    std::vector<BilevelImage> images;
+    std::vector<Bytes> streams;
+    auto add = [&](const EncodeParams& p, const BilevelImage& image) {
+        params.push_back(p);
+        images.push_back(image);
+        streams.push_back(Encode(p, image, image.bits));
+    };
+    for (const EncodeParams& p :
+         {EncodeParams{-1, false, false, false, true}, EncodeParams{0, false, false, false, true},
+          EncodeParams{0, true, false, false, true}, EncodeParams{2, false, false, false, true},
+          EncodeParams{4, true, true, false, true}}) {
+        // Rows ending in a black run of 13 to 15 after a white run of 2 to 8.
+        for (int white = 2; white <= 8; white += 3) {
+            for (int black = 13; black <= 15; ++black) {
+                BilevelImage image;
+                image.width = white + black;
+                image.height = 1;
+                image.bits.assign(static_cast<size_t>(image.RowBytes()), 0);
+                for (int x = white; x < image.width; ++x) {
+                    image.SetBlack(x, 0);
+                }
+                add(p, image);
+            }
+        }
+        // Page-like images whose last row is each of the kinds of row.
+        for (int height = 17; height <= 24; ++height) {
+            add(p, MakeTestImage(300, height, static_cast<unsigned int>(height)));
+        }
+    }
+    const std::vector<Bytes> ghostscript = GhostscriptDecode(params, images, streams);
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const EncodeParams& p = params[i];
+        const BilevelImage& image = images[i];
+        const Bytes& gs = ghostscript[i];
+        const std::string name =
+            "K " + std::to_string(p.k) + " EOL " + std::to_string(p.endOfLine) + " width " +
+            std::to_string(image.width) + " height " + std::to_string(image.height);
+        EXPECT_TRUE(gs.size() == image.bits.size() && image.Masked(gs) == image.Masked(image.bits))
+            << "Ghostscript: " << name << ", " << gs.size() << " bytes";
+        LogCapture log;
+        EXPECT_EQ(image.Masked(DecodeOurs(p, image, streams[i])), image.Masked(image.bits)) << name;
+        EXPECT_EQ(log.Count(GLIB_WARNING), 0) << name << ": " << log.Texts();
     }
 }
 
@@ -234,10 +311,12 @@ TEST(CCITTFaxEncode, RunCodesOfAWhiteRow) {
     image.width = 1728;
     image.height = 1;
     image.bits.assign(216, 0x00);
-    // White makeup 1728, white 0, then the byte completed with zeros.
-    EXPECT_EQ(Bits(Encode({0, false, false, false, true}, image, image.bits)), "010011011"
-                                                                               "00110101"
-                                                                               "0000000");
+    // White makeup 1728, white 0, the byte completed with zeros, then two zero bytes of fill.
+    EXPECT_EQ(Bits(Encode({0, false, false, false, true}, image, image.bits)),
+              "010011011"
+              "00110101"
+              "0000000" +
+                  std::string(16, '0'));
 
     image.bits[0] = 0x80; // the row starts with black: white run 0 first
     EXPECT_EQ(Bits(Encode({0, false, false, false, true}, image, image.bits)).substr(0, 8 + 3),
@@ -303,8 +382,9 @@ TEST(CCITTFaxEncode, RowEndsAndEndOfBlock) {
     EXPECT_EQ(Bits(Encode({2, true, false, true, true}, image, white)), expected);
 
     // Without EndOfLine the same EOLs and tag bits: readers find the tag bits by the EOLs.
+    // Without EndOfBlock two zero bytes of fill follow the last row.
     expected = eol + "1" + white8 + eol + "0" + "1";
-    expected += std::string((8 - expected.size() % 8) % 8, '0');
+    expected += std::string((8 - expected.size() % 8) % 8, '0') + std::string(16, '0');
     EXPECT_EQ(Bits(Encode({2, false, false, false, true}, image, white)), expected);
 }
 
@@ -389,7 +469,8 @@ TEST(CCITTFaxEncode, SameCodesWhateverTheBufferSizes) {
     const BilevelImage image = MakeTestImage(2481, 16, 11);
     for (const EncodeParams& params :
          {EncodeParams{2, true, true, true, false}, EncodeParams{-1, true, false, true, true},
-          EncodeParams{0, true, false, true, false}}) {
+          EncodeParams{0, true, false, true, false}, EncodeParams{-1, false, false, false, true},
+          EncodeParams{2, false, false, false, false}}) {
         const Bytes whole = Encode(params, image, image.bits);
         for (size_t outSize : {7, 8, 9, 4096}) {
             for (size_t inSize : {1, 3, 16384}) {

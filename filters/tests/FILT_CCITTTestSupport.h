@@ -178,3 +178,39 @@ inline Bytes TiffDecode(const Bytes& data, int width, int height, const TiffFax&
     TIFFClose(tiff);
     return rows;
 }
+
+// One image for Ghostscript's CCITTFaxEncode filter, with BlackIs1 (1 = black, as in the image).
+struct GhostscriptFax {
+    const BilevelImage* image;
+    int k;
+    bool endOfLine;
+    bool endOfBlock;
+};
+
+// Ghostscript's encoding of each image, in one run.
+inline std::vector<Bytes> GhostscriptEncode(const std::vector<GhostscriptFax>& faxes) {
+    TempFolder folder;
+    std::string program;
+    auto flag = [](bool value) { return value ? std::string("true") : std::string("false"); };
+    for (size_t i = 0; i < faxes.size(); ++i) {
+        const GhostscriptFax& fax = faxes[i];
+        const std::string in = folder.Path("in" + std::to_string(i));
+        WriteFile(in, fax.image->bits);
+        program += "(" + in + ") (r) file (" + folder.Path("out" + std::to_string(i)) +
+                   ") (w) file dup << /K " + std::to_string(fax.k) + " /Columns " +
+                   std::to_string(fax.image->width) + " /Rows " +
+                   std::to_string(fax.image->height) + " /EndOfLine " + flag(fax.endOfLine) +
+                   " /EndOfBlock " + flag(fax.endOfBlock) +
+                   " /BlackIs1 true >> /CCITTFaxEncode filter\n"
+                   "{ 2 index 65536 string readstring exch 2 index exch writestring not "
+                   "{ exit } if } loop closefile closefile pop\n";
+    }
+    const std::string script = folder.Path("encode.ps");
+    WriteFile(script, ToBytes(program));
+    RunCommand("gs -q -dNOSAFER -dBATCH -dNOPAUSE -dNODISPLAY '" + script + "' 2>&1");
+    std::vector<Bytes> encoded;
+    for (size_t i = 0; i < faxes.size(); ++i) {
+        encoded.push_back(ReadFile(folder.Path("out" + std::to_string(i))));
+    }
+    return encoded;
+}

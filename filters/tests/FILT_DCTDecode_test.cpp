@@ -1,12 +1,13 @@
 #include "FILT_DCTDecode.h"
 #include "FILT_DCTTestSupport.h"
 #include "FILT_FilterBuffer.h"
+#include "FILT_JpegEndFinder.h"
 #include "GLIB_Exception.h"
-#include "GLIB_LogMessage.h"
 #include "GLIB_String.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,30 +19,6 @@ Bytes Decode(const Bytes& jpeg, int colorTransform = -1, size_t inSize = 16384,
     decoder.SetColorTransform(colorTransform);
     return RunFilter(decoder, jpeg, inSize, outSize);
 }
-
-// Collects the log entries of one test.
-class LogCapture {
-public:
-    LogCapture() { m_previous = GLIB_LogMessage::SetHandler(&Record); }
-    ~LogCapture() { GLIB_LogMessage::SetHandler(m_previous); }
-    static int Count(GLIB_SEVERITY severity) {
-        int count = 0;
-        for (GLIB_SEVERITY logged : Entries()) {
-            count += logged == severity ? 1 : 0;
-        }
-        return count;
-    }
-    static std::vector<GLIB_SEVERITY>& Entries() {
-        static std::vector<GLIB_SEVERITY> entries;
-        return entries;
-    }
-
-private:
-    static void Record(GLIB_SEVERITY severity, const wchar_t*, const char*, int) {
-        Entries().push_back(severity);
-    }
-    GLIB_LogHandlerPtr m_previous;
-};
 
 Bytes WithoutSegment(const Bytes& jpeg, int marker) {
     for (const JpegSegment& segment : HeaderSegments(jpeg)) {
@@ -126,10 +103,9 @@ TEST(DCTDecode, TruncatedEntropyDataGivesAllLinesAndOneWarning) {
         // Read in place from the caller's buffer, or from a copy of what an earlier call left.
         for (size_t inSize : {size_t(1), size_t(7), size_t(1000), cut.size()}) {
             LogCapture log;
-            LogCapture::Entries().clear();
             const Bytes lines = Decode(cut, -1, inSize);
             EXPECT_EQ(lines, expected) << options << " pieces of " << inSize;
-            EXPECT_EQ(LogCapture::Count(GLIB_WARNING), 1) << options << " pieces of " << inSize;
+            EXPECT_EQ(log.Count(GLIB_WARNING), 1) << options << " pieces of " << inSize;
         }
     }
 }
@@ -325,6 +301,154 @@ TEST(DCTDecode, BytesAfterTheImageStayInTheInput) {
     EXPECT_TRUE(out.IsEOD());
     EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), Djpeg(jpeg));
     EXPECT_EQ(Bytes(in.GetPtr(), in.PutPtr()), trailer);
+}
+
+// Feeds the data in pieces (end of data with the last) until the decoder ends the image; its
+// lines, and the bytes it left: those still in the input buffer and those never fed.
+struct DecodedWithRest {
+    Bytes lines;
+    Bytes rest;
+};
+DecodedWithRest DecodeLeavingRest(const Bytes& data, size_t piece) {
+    FILT_DCTDecode decoder;
+    FILT_FilterBuffer in(static_cast<unsigned int>(std::max<size_t>(piece, 1)));
+    FILT_FilterBuffer out(4096);
+    DecodedWithRest result;
+    size_t fed = 0;
+    for (int call = 0; call < 100000 && !out.IsEOD(); ++call) {
+        if (in.DataAvailable() == 0 && !in.IsEOD()) {
+            in.Empty();
+            const size_t n = std::min(piece, data.size() - fed);
+            std::memcpy(in.PutPtr(), data.data() + fed, n);
+            in.Produce(static_cast<unsigned int>(n));
+            fed += n;
+            in.SetEOD(fed == data.size());
+        }
+        decoder.ProcessBytes(in, out);
+        result.lines.insert(result.lines.end(), out.GetPtr(), out.PutPtr());
+        const bool ended = out.IsEOD();
+        out.Empty();
+        out.SetEOD(ended);
+    }
+    result.rest.assign(in.GetPtr(), in.PutPtr());
+    result.rest.insert(result.rest.end(), data.begin() + static_cast<long>(fed), data.end());
+    return result;
+}
+
+bool HasStuffedByte(const Bytes& jpeg) {
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0x00) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The bytes after the end-of-image marker stay in the input, whatever the coding and however the
+// data arrive: the end is found by walking the data's structure, past stuffed bytes, restart
+// markers and a comment whose text holds 0xFF 0xD9, whole or split across pieces. A large image
+// has stuffed bytes in its scans; the scans of a small one arrive together with the end of its
+// header in pieces of 100 bytes.
+TEST(DCTDecode, BytesAfterTheImageStayInTheInputForEveryCoding) {
+    const struct {
+        SampleImage image;
+        bool stuffed;
+    } images[] = {{MakeSampleImage(120, 80, 3), true}, {MakeSampleImage(16, 8, 1), false}};
+    const Bytes comment = {0xFF, 0xFE, 0x00, 0x08, 'a', 0xFF, 0xD9, 0xFF, 0x00, 'b'};
+    const Bytes trailer = {'\n', 0xFF, 0xD9, 0xFF, 0xD8, 'e', 'n',
+                           'd',  's',  't',  'r',  'e',  'a', 'm'};
+    for (const auto& sample : images) {
+        for (const char* options :
+             {"", "-arithmetic", "-arithmetic -restart 1", "-arithmetic -progressive"}) {
+            const Bytes jpeg = Cjpeg(sample.image, options);
+            ASSERT_TRUE(!sample.stuffed || HasStuffedByte(jpeg)) << options;
+            // The comment goes after the last scan, just before the end of image.
+            Bytes data(jpeg.begin(), jpeg.end() - 2);
+            data.insert(data.end(), comment.begin(), comment.end());
+            data.insert(data.end(), jpeg.end() - 2, jpeg.end());
+            data.insert(data.end(), trailer.begin(), trailer.end());
+            const Bytes expected = Djpeg(jpeg);
+            for (size_t piece :
+                 {size_t(1), size_t(2), size_t(7), size_t(100), size_t(777), data.size()}) {
+                const DecodedWithRest decoded = DecodeLeavingRest(data, piece);
+                EXPECT_EQ(decoded.lines, expected)
+                    << options << ", " << jpeg.size() << " bytes in pieces of " << piece;
+                EXPECT_EQ(decoded.rest, trailer)
+                    << options << ", " << jpeg.size() << " bytes in pieces of " << piece;
+            }
+        }
+    }
+}
+
+// The end-of-image marker found by walking the structure, whole, split anywhere or a byte at a
+// time: the bytes through the marker, or all of them (-1) when there is none.
+TEST(DCTDecode, EndFinderWalksTheStructure) {
+    const struct {
+        const char* name;
+        Bytes data;
+        int end;
+    } cases[] = {
+        {"stuffed byte and restart marker",
+         {0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56, 0xFF, 0xD9, 0xAA},
+         9},
+        {"fill bytes before the marker", {0x12, 0xFF, 0xFF, 0xFF, 0xD9, 0xAA}, 5},
+        {"a comment holding the marker",
+         {0x12, 0xFF, 0xFE, 0x00, 0x06, 0xFF, 0xD9, 0xFF, 0xD9, 0xFF, 0xD9, 0x01},
+         11},
+        {"the next scan's header and data",
+         {0x12, 0xFF, 0xDA, 0x00, 0x04, 0xFF, 0xD9, 0x34, 0xFF, 0x00, 0xFF, 0xD9},
+         12},
+        {"a length below its own two bytes", {0xFF, 0xFE, 0x00, 0x01, 0xFF, 0xD9, 0x00}, 6},
+        {"no end", {0x12, 0xFF, 0x00, 0xFF, 0xE1, 0x00, 0x08, 0xFF, 0xD9}, -1},
+    };
+    for (const auto& c : cases) {
+        const size_t expected = c.end < 0 ? c.data.size() : static_cast<size_t>(c.end);
+        for (size_t piece = 1; piece <= c.data.size(); ++piece) {
+            for (size_t split = 0; split <= c.data.size(); ++split) {
+                FILT_JpegEndFinder finder;
+                size_t taken = finder.Walk(c.data.data(), split);
+                for (size_t at = split; at < c.data.size() && !finder.Found(); at += piece) {
+                    taken += finder.Walk(c.data.data() + at, std::min(piece, c.data.size() - at));
+                }
+                EXPECT_EQ(finder.Found(), c.end >= 0) << c.name;
+                EXPECT_EQ(taken, expected)
+                    << c.name << ", split at " << split << " then pieces of " << piece;
+            }
+        }
+    }
+}
+
+// An arithmetic-coded image followed by more bytes than the decoder gathers at most decodes as a
+// Huffman-coded one does: nothing after its end is gathered.
+TEST(DCTDecode, ArithmeticImageFollowedByMoreThanTheCapDecodes) {
+    const Bytes jpeg = Cjpeg(MakeSampleImage(300, 200, 3), "-arithmetic -quality 95");
+    const unsigned int piece = 1u << 20;
+    FILT_DCTDecode decoder;
+    FILT_FilterBuffer in(piece);
+    FILT_FilterBuffer out(1u << 20);
+    std::memcpy(in.PutPtr(), jpeg.data(), jpeg.size());
+    std::memset(in.PutPtr() + jpeg.size(), 0x5A, piece - jpeg.size());
+    in.Produce(piece);
+    Bytes lines;
+    size_t trailerFed = piece - jpeg.size();
+    bool ended = false;
+    for (int call = 0; call < 100 && !ended; ++call) {
+        if (in.DataAvailable() == 0) {
+            ASSERT_LE(trailerFed, FILT_DCTDecode::kMaxWholeStream + piece) << "never ended";
+            in.Empty();
+            std::memset(in.PutPtr(), 0x5A, piece); // the rest of the stream, more and more of it
+            in.Produce(piece);
+            trailerFed += piece;
+        }
+        decoder.ProcessBytes(in, out);
+        lines.insert(lines.end(), out.GetPtr(), out.PutPtr());
+        ended = out.IsEOD();
+        out.Empty();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(lines, Djpeg(jpeg));
+    EXPECT_EQ(trailerFed, piece - jpeg.size()) << "only the first piece was needed";
+    EXPECT_EQ(in.DataAvailable(), piece - jpeg.size());
 }
 
 TEST(DCTDecode, FullOutputHandsUnusedInputBack) {

@@ -15,6 +15,49 @@
 #include <stdexcept>
 #include <sys/wait.h>
 
+namespace {
+
+struct LogEntry {
+    GLIB_SEVERITY severity;
+    std::wstring text;
+};
+
+std::vector<LogEntry>& CapturedEntries() {
+    static std::vector<LogEntry> entries;
+    return entries;
+}
+
+void CaptureEntry(GLIB_SEVERITY severity, const wchar_t* text, const char*, int) {
+    CapturedEntries().push_back({severity, text});
+}
+
+} // namespace
+
+LogCapture::LogCapture() : m_previous(GLIB_LogMessage::SetHandler(&CaptureEntry)) {
+    CapturedEntries().clear();
+}
+
+LogCapture::~LogCapture() {
+    GLIB_LogMessage::SetHandler(m_previous);
+}
+
+int LogCapture::Count(GLIB_SEVERITY severity) const {
+    return static_cast<int>(
+        std::count_if(CapturedEntries().begin(), CapturedEntries().end(),
+                      [severity](const LogEntry& entry) { return entry.severity == severity; }));
+}
+
+std::string LogCapture::Texts() const {
+    std::string texts;
+    for (const LogEntry& entry : CapturedEntries()) {
+        for (wchar_t c : entry.text) {
+            texts += c < 128 ? static_cast<char>(c) : '?';
+        }
+        texts += '\n';
+    }
+    return texts;
+}
+
 Bytes ToBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
@@ -240,10 +283,26 @@ void WritePdfWithStream(const std::string& path, const std::string& dictionaryEn
 
 void WritePdfWithImage(const std::string& path, const std::string& dictionaryEntries,
                        const Bytes& rawData) {
-    const Bytes contents = ToBytes("q 100 0 0 100 0 0 cm /Im0 Do Q");
-    WriteOnePagePdf(path, "/Resources << /XObject << /Im0 4 0 R >> >> /Contents 5 0 R",
-                    {StreamObject("/Type /XObject /Subtype /Image " + dictionaryEntries, rawData),
-                     StreamObject("", contents)});
+    WritePdfWithImages(path, {{dictionaryEntries, rawData}});
+}
+
+void WritePdfWithImages(const std::string& path,
+                        const std::vector<std::pair<std::string, Bytes>>& images) {
+    std::vector<std::string> objects;
+    std::string xObjects;
+    std::string contents;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const std::string name = "/Im" + std::to_string(i);
+        objects.push_back(
+            StreamObject("/Type /XObject /Subtype /Image " + images[i].first, images[i].second));
+        xObjects += name + " " + std::to_string(4 + i) + " 0 R ";
+        contents += "q 100 0 0 100 0 0 cm " + name + " Do Q\n";
+    }
+    objects.push_back(StreamObject("", ToBytes(contents)));
+    WriteOnePagePdf(path,
+                    "/Resources << /XObject << " + xObjects + ">> >> /Contents " +
+                        std::to_string(4 + images.size()) + " 0 R",
+                    objects);
 }
 
 Bytes QpdfFilteredStream(const std::string& pdfPath) {

@@ -2,9 +2,12 @@
 // (Python's base64, qpdf) for cross-checks.
 #pragma once
 
+#include "GLIB_LogMessage.h"
+
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FILT_Filter;
@@ -40,6 +43,22 @@ struct BufferSizePair {
 };
 const std::vector<BufferSizePair>& BufferSizes();
 std::ostream& operator<<(std::ostream& stream, const BufferSizePair& sizes);
+
+// Collects the log entries made while it lives, in place of the installed handler.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    int Count(GLIB_SEVERITY severity) const;
+    // The entries' texts, one a line.
+    std::string Texts() const;
+
+private:
+    GLIB_LogHandlerPtr m_previous;
+};
 
 // Deterministic inputs: every byte value, runs, pseudo-random and text-like data.
 Bytes EveryByteValue();
@@ -85,6 +104,9 @@ void WritePdfWithStream(const std::string& path, const std::string& dictionaryEn
 // dictionary entries (size, colour space, filter).
 void WritePdfWithImage(const std::string& path, const std::string& dictionaryEntries,
                        const Bytes& rawData);
+// The same with several images, objects 4, 5, ..., drawn in that order: (entries, raw data) each.
+void WritePdfWithImages(const std::string& path,
+                        const std::vector<std::pair<std::string, Bytes>>& images);
 
 // qpdf's decoded data of object 4.
 Bytes QpdfFilteredStream(const std::string& pdfPath);
