@@ -56,6 +56,12 @@ private:
 };
 
 constexpr int kRounds = 50000;
+// Streams are many times slower in the sanitizer builds: a fifth of them there.
+#if GEOMETRY_CHECKED
+constexpr int kStreamRounds = kRounds / 5;
+#else
+constexpr int kStreamRounds = kRounds;
+#endif
 
 TEST(GLOB_CycleCollection, ClonesOfACycleAreFreed) {
     GLOB_Doc doc = GLOB_Memory_NewDoc();
@@ -85,8 +91,8 @@ TEST(GLOB_CycleCollection, StreamsWhoseParametersReachACycleAreFreed) {
     ProcessDoc().CollectCycles();
     const std::size_t start = ProcessDoc().RecordCount();
     const int documents = GLOB_Memory_Impl::LiveDocuments();
-    Peaks peaks(kRounds);
-    for (int round = 0; round < kRounds; ++round) {
+    Peaks peaks(kStreamRounds);
+    for (int round = 0; round < kStreamRounds; ++round) {
         GLOB_StreamData stream = WrittenStream(filter, parms, GLOB_StreamWriteEncoded, text);
         ASSERT_EQ(text, ReadStream(stream, GLOB_StreamReadDecoded));
         GLOB_Object described;
