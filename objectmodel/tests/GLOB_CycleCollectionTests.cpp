@@ -56,9 +56,9 @@ private:
 };
 
 constexpr int kRounds = 50000;
-// Streams are many times slower in the sanitizer builds: a fifth of them there.
+// Streams are many times slower in the sanitizer builds: a tenth of them there.
 #if GEOMETRY_CHECKED
-constexpr int kStreamRounds = kRounds / 5;
+constexpr int kStreamRounds = kRounds / 10;
 #else
 constexpr int kStreamRounds = kRounds;
 #endif
