@@ -11,12 +11,15 @@
 #include "iGLOB_Stream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 
 namespace {
 
 const char* const kFile = "GLOB_Memory_Impl";
+
+std::atomic<int> s_liveDocuments(0);
 
 // Made indirect, held by the document.
 GLOB_Object::Handle NewDocumentDict(iGLOB_MemRecordList& records, int32_t number) {
@@ -40,6 +43,7 @@ GLOB_Doc GLOB_Memory_NewProcessDoc() {
     GLOB_Memory_Impl* impl = static_cast<GLOB_Memory_Impl*>(doc.Impl());
     impl->m_processWide = true;
     impl->m_records.SetRecycling(true);
+    impl->m_records.SetCollecting(true);
     return doc;
 }
 
@@ -49,9 +53,11 @@ GLOB_Memory_Impl::GLOB_Memory_Impl()
     m_info = NewDocumentDict(m_records, 3);
     m_lastObjectID = GLOB_Object::ObjectID(3, 0);
     m_isOpen = true;
+    ++s_liveDocuments;
 }
 
 GLOB_Memory_Impl::~GLOB_Memory_Impl() {
+    --s_liveDocuments;
     try {
         iGLOB_MemoryObject::RemoveReference(m_info);
         iGLOB_MemoryObject::RemoveReference(m_root);
@@ -59,6 +65,15 @@ GLOB_Memory_Impl::~GLOB_Memory_Impl() {
     } catch (...) {
         GLIB_LogMessage::Log(GLIB_ERROR, "Freeing a memory document failed", kFile, __LINE__);
     }
+}
+
+int GLOB_Memory_Impl::LiveDocuments() {
+    return s_liveDocuments;
+}
+
+void GLOB_Memory_Impl::CollectCycles() {
+    CheckThread();
+    m_records.CollectCycles();
 }
 
 GLOB_Object GLOB_Memory_Impl::Wrap(const iGLOB_MemoryObject& object) const {
@@ -103,6 +118,11 @@ void GLOB_Memory_Impl::IncrementRefCount(GLOB_Object& object) {
 void GLOB_Memory_Impl::DecrementRefCount(GLOB_Object& object) {
     CheckThread();
     iGLOB_MemoryObject::RemoveReference(object.GetHandle());
+    // Every record in use is held by an object or by a record that one reaches, so cycles that
+    // nothing holds may go here, unless records are being freed already.
+    if (m_records.IsCollectionDue() && !iGLOB_MemoryObject::IsFreeing()) {
+        m_records.CollectCycles();
+    }
 }
 
 void GLOB_Memory_Impl::Close() {

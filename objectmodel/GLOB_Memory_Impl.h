@@ -7,14 +7,16 @@
 #include "iGLOB_MemoryObject.h"
 #include "iGLOB_OwnerThread.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A new memory document, opened with ":MemoryDocument.pdf" (a name that is never written).
 GLOB_Doc GLOB_Memory_NewDoc();
-// The process-wide memory document: as above, but the numbers of freed indirect objects are given
-// out again, each with the next generation, so that a process that keeps making and dropping
-// objects (every decoded read and every clone does) never runs out of numbers. Only the thread
-// that makes it may use it (checked in checked builds).
+// The process-wide memory document: as above, but it frees the records that only cycles of its
+// records hold while it lives, after enough releases, and the numbers of freed indirect objects
+// are given out again, each with the next generation, so that a process that keeps making and
+// dropping objects (every decoded read and every clone does) neither keeps them nor runs out of
+// numbers. Only the thread that makes it may use it (checked in checked builds).
 GLOB_Doc GLOB_Memory_NewProcessDoc();
 
 class GLOB_Memory_Impl : public GLOB_Impl {
@@ -81,6 +83,13 @@ public:
     uint64_t StreamOffset(const GLOB_Object& stream) const override;
     uint64_t StreamLength(const GLOB_Object& stream) const override;
     bool IsObjEqual(const GLOB_Object& first, const GLOB_Object& second) const override;
+
+    // For tests and diagnostics: the records alive in this document, and the memory documents
+    // alive in the process.
+    std::size_t RecordCount() const { return m_records.Count(); }
+    static int LiveDocuments();
+    // Frees the records that only records of cycles hold.
+    void CollectCycles();
 
     // For tests: the number that the next new identifier follows.
     void SetLastObjectNumber(int32_t number) { m_lastObjectID.number = number; }

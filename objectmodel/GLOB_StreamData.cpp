@@ -135,10 +135,8 @@ GLOB_StreamData GLOB_StreamData::Clone(bool force) const {
     if (!force && IsReusable()) {
         return *this;
     }
-    GLOB_Object filterSpec;
-    GLOB_Object decodeParams;
-    FilterDesc(&filterSpec, &decodeParams);
-    GLOB_StreamData copy(filterSpec, decodeParams, GLOB_StreamWriteAsIs);
+    // The new stream keeps copies of its own of the description.
+    GLOB_StreamData copy(m_core->FilterSpec(), m_core->FilterDecodeParams(), GLOB_StreamWriteAsIs);
     GLOB_StreamData source(*this);
     GLOB_StreamReadState state = source.Open(GLOB_StreamReadRaw);
     try {

@@ -23,6 +23,13 @@ public:
     void Put(unsigned int index, const GLOB_Object::Handle& handle);
     // Nothing happens for an index not below the size.
     void Remove(unsigned int index);
+    // Calls visit with each element's handle, in order.
+    template <class Visit>
+    void ForEachValue(Visit visit) const {
+        for (const GLOB_Object::Handle& handle : m_entries) {
+            visit(handle);
+        }
+    }
 
 private:
     std::vector<GLOB_Object::Handle> m_entries;

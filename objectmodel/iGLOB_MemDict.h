@@ -46,6 +46,15 @@ public:
     void Remove(const GLOB_Name& key);
     // The entries in order, without gaps.
     const Entries& AllEntries() const;
+    // Calls visit with each value's handle, in order; closes no gaps.
+    template <class Visit>
+    void ForEachValue(Visit visit) const {
+        for (const DictEntry& entry : m_entries) {
+            if (!entry.m_removed) {
+                visit(entry.m_value);
+            }
+        }
+    }
 
 private:
     // From this size on, keys are also found through the index; it never changes the order.

@@ -1,9 +1,14 @@
 #include "iGLOB_MemRecordList.h"
 
+#include "iGLOB_MemCycleCollector.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
-iGLOB_MemRecordList::iGLOB_MemRecordList() : m_head(), m_recycle(false) {
+iGLOB_MemRecordList::iGLOB_MemRecordList()
+    : m_head(), m_count(0), m_recycle(false), m_collect(false), m_stillHeld(0),
+      m_collectAfter(kNever) {
     m_head.m_prev = &m_head;
     m_head.m_next = &m_head;
 }
@@ -12,26 +17,37 @@ iGLOB_MemRecordList::~iGLOB_MemRecordList() {
     FreeAll();
 }
 
-void iGLOB_MemRecordList::Link(iGLOB_MemoryObject::MemoryObject* record) {
+void iGLOB_MemRecordList::Link(Record* record) {
     record->m_list = this;
     record->m_prev = &m_head;
     record->m_next = m_head.m_next;
     m_head.m_next->m_prev = record;
     m_head.m_next = record;
+    ++m_count;
 }
 
-void iGLOB_MemRecordList::Unlink(iGLOB_MemoryObject::MemoryObject* record) {
+void iGLOB_MemRecordList::Unlink(Record* record) {
+    --record->m_list->m_count;
     record->m_prev->m_next = record->m_next;
     record->m_next->m_prev = record->m_prev;
     record->m_prev = record;
     record->m_next = record;
 }
 
+void iGLOB_MemRecordList::MoveBefore(Record* record, Record* place) {
+    record->m_prev->m_next = record->m_next;
+    record->m_next->m_prev = record->m_prev;
+    record->m_prev = place->m_prev;
+    record->m_next = place;
+    place->m_prev->m_next = record;
+    place->m_prev = record;
+}
+
 void iGLOB_MemRecordList::FreeAll() {
-    using Record = iGLOB_MemoryObject::MemoryObject;
     // Released records may hold records of this list.
     iGLOB_MemoryObject::FreePending();
     m_recycle = false;
+    SetCollecting(false);
     for (Record* record = m_head.m_next; record != &m_head; record = record->m_next) {
         ++record->m_refCount;
     }
@@ -64,4 +80,20 @@ bool iGLOB_MemRecordList::TakeIdentifier(GLOB_Object::ObjectID* id) {
     m_freed.pop_back();
     *id = GLOB_Object::ObjectID(freed.number, freed.generation + 1);
     return true;
+}
+
+void iGLOB_MemRecordList::SetCollecting(bool collect) {
+    m_collect = collect;
+    m_stillHeld = 0;
+    m_collectAfter = collect ? kLeastBetweenCollections : kNever;
+}
+
+void iGLOB_MemRecordList::CollectCycles() {
+    // Releases during the collection start no other.
+    m_collectAfter = kNever;
+    const std::size_t work = iGLOB_MemCycleCollector::Collect(*this);
+    m_stillHeld = 0;
+    if (m_collect) {
+        m_collectAfter = std::max(kLeastBetweenCollections, work);
+    }
 }

@@ -1,23 +1,34 @@
 // The records that one memory document made, chained so that the document can free them all,
-// those that hold one another in a cycle included; and, when asked, the identifiers of freed
-// indirect objects, to be given out again.
+// those that hold one another in a cycle included; when asked, the identifiers of freed indirect
+// objects, to be given out again; and, when asked, the collection of the records that only cycles
+// hold while the document lives.
 #pragma once
 
 #include "GLOB_Object.h"
 #include "iGLOB_MemoryObject.h"
 
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 class iGLOB_MemRecordList {
 public:
+    using Record = iGLOB_MemoryObject::MemoryObject;
+
     iGLOB_MemRecordList();
     ~iGLOB_MemRecordList();
     iGLOB_MemRecordList(const iGLOB_MemRecordList&) = delete;
     iGLOB_MemRecordList& operator=(const iGLOB_MemRecordList&) = delete;
 
-    void Link(iGLOB_MemoryObject::MemoryObject* record);
-    static void Unlink(iGLOB_MemoryObject::MemoryObject* record);
+    void Link(Record* record);
+    static void Unlink(Record* record);
+    // Moves a linked record to just before another one (or a list's head) of the same document.
+    static void MoveBefore(Record* record, Record* place);
     bool IsEmpty() const { return m_head.m_next == &m_head; }
+    // Records linked now.
+    std::size_t Count() const { return m_count; }
+    // The head: its m_next is the newest record, its m_prev the oldest.
+    Record* Head() { return &m_head; }
     // Frees every record still linked: each is first pinned, so that freeing the payloads (which
     // release the records they hold) frees no record twice.
     void FreeAll();
@@ -30,8 +41,25 @@ public:
     // False when no freed identifier waits.
     bool TakeIdentifier(GLOB_Object::ObjectID* id);
 
+    // With collecting on, the cycles that nothing outside the records holds any more are freed
+    // once the containers that lost a holder and stayed held outnumber the work of the last
+    // collection, so that each such release pays for a bounded share of it.
+    void SetCollecting(bool collect);
+    void NoteStillHeld() { ++m_stillHeld; }
+    bool IsCollectionDue() const { return m_stillHeld >= m_collectAfter; }
+    // Frees those cycles now.
+    void CollectCycles();
+
 private:
-    iGLOB_MemoryObject::MemoryObject m_head;
+    static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+    // The least number of such releases between two collections.
+    static constexpr std::size_t kLeastBetweenCollections = 10000;
+
+    Record m_head;
+    std::size_t m_count;
     bool m_recycle;
     std::vector<GLOB_Object::ObjectID> m_freed;
+    bool m_collect;
+    std::size_t m_stillHeld;
+    std::size_t m_collectAfter;
 };

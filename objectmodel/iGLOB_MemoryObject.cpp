@@ -153,6 +153,14 @@ void iGLOB_MemoryObject::ReleaseUnheld() {
     }
 }
 
+void iGLOB_MemoryObject::NoteStillHeld(MemoryObject* record) {
+    record->m_list->NoteStillHeld();
+}
+
+bool iGLOB_MemoryObject::IsFreeing() {
+    return s_freeing;
+}
+
 void iGLOB_MemoryObject::ReleaseRecord(MemoryObject* record) {
     if (record->m_id.number >= 0) {
         record->m_list->ReturnIdentifier(record->m_id);

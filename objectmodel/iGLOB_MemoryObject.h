@@ -41,6 +41,10 @@ public:
             iGLOB_Stream* m_stream;
         } m_value;
         uint16_t m_type;
+        // Scratch of the cycle collection: not reached yet from outside the document's records,
+        // and the holds from outside them.
+        bool m_unreached;
+        int32_t m_outside;
         // The document's list of records; once released, m_next chains the records waiting to be
         // freed.
         iGLOB_MemRecordList* m_list;
@@ -94,9 +98,26 @@ public:
     }
     static void RemoveReference(const GLOB_Object::Handle& handle) {
         MemoryObject* record = RecordOf(handle);
-        if (record != nullptr && --record->m_refCount == 0) {
-            ReleaseRecord(record);
+        if (record == nullptr) {
+            return;
         }
+        if (--record->m_refCount == 0) {
+            ReleaseRecord(record);
+        } else if (record->m_type >= GLOB_Object::Array && record->m_type <= GLOB_Object::Stream) {
+            NoteStillHeld(record);
+        }
+    }
+    // The record of a handle, or null for a direct scalar.
+    static MemoryObject* RecordOf(const GLOB_Object::Handle& handle) {
+        uint16_t flags = 0;
+        std::memcpy(&flags, reinterpret_cast<const unsigned char*>(handle.m_words) + 10,
+                    sizeof flags);
+        if ((flags & FLAG_REF_COUNTED) == 0) {
+            return nullptr;
+        }
+        MemoryObject* record = nullptr;
+        std::memcpy(&record, handle.m_words, sizeof record);
+        return record;
     }
 
     GLOB_Object::Handle Handle() const;
@@ -136,19 +157,12 @@ public:
     // Frees the record's payload only (the record stays linked).
     static void ReleasePayload(MemoryObject* record);
 
+    // True while released records are being freed on this thread.
+    static bool IsFreeing();
+
 private:
-    // The record of a handle, or null for a direct scalar.
-    static MemoryObject* RecordOf(const GLOB_Object::Handle& handle) {
-        uint16_t flags = 0;
-        std::memcpy(&flags, reinterpret_cast<const unsigned char*>(handle.m_words) + 10,
-                    sizeof flags);
-        if ((flags & FLAG_REF_COUNTED) == 0) {
-            return nullptr;
-        }
-        MemoryObject* record = nullptr;
-        std::memcpy(&record, handle.m_words, sizeof record);
-        return record;
-    }
+    // A container lost a holder but is still held: it may now be held by a cycle alone.
+    static void NoteStillHeld(MemoryObject* record);
     // Frees the record, which nothing holds.
     void ReleaseUnheld();
     void AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemRecordList* records,

@@ -7,7 +7,9 @@
 #include "GLIB_LogMessage.h"
 #include "GLIB_New.h"
 #include "GLIB_String.h"
+#include "GLOB_Doc.h"
 #include "GLOB_Filter.h"
+#include "GLOB_Memory_Impl.h"
 #include "iGLOB_StreamData_Buffer.h"
 #include "iGLOB_StreamData_FileHandle.h"
 #include "iGLOB_StreamLimits.h"
@@ -58,8 +60,17 @@ iGLOB_StreamDataCore::~iGLOB_StreamDataCore() {
 
 void iGLOB_StreamDataCore::SetFilterDesc(const GLOB_Object& filterSpec,
                                          const GLOB_Object& decodeParams) {
-    m_filterSpec = filterSpec.Clone();
-    m_decodeParams = decodeParams.Clone();
+    if (filterSpec.GetObjType() == GLOB_Object::Null &&
+        decodeParams.GetObjType() == GLOB_Object::Null) {
+        m_filterSpec = GLOB_Object();
+        m_decodeParams = GLOB_Object();
+        return;
+    }
+    // Copies in a document of the stream's own, which goes with them, cycles included: the
+    // process-wide document neither keeps them nor is kept by a stream that it holds.
+    GLOB_Doc own(new (__LINE__, kSourceFile) GLOB_Memory_Impl());
+    m_filterSpec = own.Copy(filterSpec, GLOB_Doc::COPY_ALL);
+    m_decodeParams = own.Copy(decodeParams, GLOB_Doc::COPY_ALL);
 }
 
 void iGLOB_StreamDataCore::InitializeForWriting(GLOB_StreamWriteMode mode) {

@@ -22,6 +22,7 @@ public:
     iGLOB_StreamDataCore& operator=(const iGLOB_StreamDataCore&) = delete;
     ~iGLOB_StreamDataCore();
 
+    // Keeps copies of both entries.
     void SetFilterDesc(const GLOB_Object& filterSpec, const GLOB_Object& decodeParams);
     const GLOB_Object& FilterSpec() const { return m_filterSpec; }
     const GLOB_Object& FilterDecodeParams() const { return m_decodeParams; }

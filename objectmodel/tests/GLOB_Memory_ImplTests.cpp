@@ -12,8 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
+
+// GLOB_OtherSettingProbe.cpp, compiled with the other GEOMETRY_CHECKED setting.
+std::size_t OtherSettingMemoryImplSize();
+void OtherSettingSetLastObjectNumber(GLOB_Memory_Impl& impl, int32_t number);
 
 namespace {
 
@@ -424,6 +430,16 @@ TEST(GLOB_MemoryDocLifetime, LastObjectOfADirectDictionaryReleasesItsValues) {
         dict.Put("self-free", doc.NewArray(0, GLOB_Object::DIRECT));
     }
     EXPECT_EQ("v", value.AsString());
+}
+
+// Code compiled with the other checked setting than the library sees the same members.
+TEST(GLOB_MemoryDocLayout, IsTheSameWhateverTheCheckedSetting) {
+    ASSERT_EQ(sizeof(GLOB_Memory_Impl), OtherSettingMemoryImplSize());
+    for (GLOB_Doc doc : {GLOB_Memory_NewDoc(), GLOB_Memory_NewProcessDoc()}) {
+        OtherSettingSetLastObjectNumber(*static_cast<GLOB_Memory_Impl*>(doc.Impl()), 40);
+        EXPECT_EQ(ID(41, 0), doc.NewDict(0, GLOB_Object::INDIRECT).ObjectIdentifier());
+        EXPECT_EQ(ID(2, 0), doc.Impl()->Root().ObjectIdentifier());
+    }
 }
 
 // A memory document that shows the header it keeps.
