@@ -16,13 +16,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace cycle_collection_tests {
 
 using ID = GLOB_Object::ObjectID;
-
-GLOB_Memory_Impl& ProcessDoc() {
-    return *static_cast<GLOB_Memory_Impl*>(GLOB_ObjectFactory::Doc().Impl());
-}
 
 // Two indirect dictionaries that hold each other; the first is returned.
 GLOB_Object TwoDictionaryCycle(GLOB_Doc& doc) {
@@ -374,4 +370,4 @@ TEST(GLOB_CycleCollection, LongChainsTakeNoStack) {
     EXPECT_EQ(start, ProcessDoc().RecordCount());
 }
 
-} // namespace
+} // namespace cycle_collection_tests

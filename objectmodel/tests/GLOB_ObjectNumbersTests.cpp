@@ -16,10 +16,6 @@ namespace {
 
 using ID = GLOB_Object::ObjectID;
 
-GLOB_Memory_Impl& ProcessDoc() {
-    return *static_cast<GLOB_Memory_Impl*>(GLOB_ObjectFactory::Doc().Impl());
-}
-
 TEST(GLOB_ObjectNumbers, DecodedReadsAndClonesGoOnPastTheLastNumber) {
     const Bytes text = ToBytes("numbers are given out again once their objects are gone");
     GLOB_Object indirectParms = GLOB_ObjectFactory::Doc().NewDict(0, GLOB_Object::INDIRECT);

@@ -6,7 +6,9 @@
 #include "GLIB_Exception.h"
 #include "GLIB_MessageDispatcher.h"
 #include "GLIB_MessageTarget.h"
+#include "GLOB_Memory_Impl.h"
 #include "GLOB_Object.h"
+#include "GLOB_ObjectFactory.h"
 #include "GLOB_StreamData.h"
 #include "GLOB_StreamMessages.h"
 
@@ -14,6 +16,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// The process-wide memory document of the object factory.
+inline GLOB_Memory_Impl& ProcessDoc() {
+    return *static_cast<GLOB_Memory_Impl*>(GLOB_ObjectFactory::Doc().Impl());
+}
 
 GLOB_Object NameObject(const char* text);
 GLOB_Object IntObject(int value);
