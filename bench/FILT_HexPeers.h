@@ -114,92 +114,66 @@ __attribute__((noinline)) inline bool ScalarHexStep(const unsigned char*& p,
     return true;
 }
 
-// The filter's own decoder steps: 16 digits into 8 bytes (32 into 16 for AVX2), every character
-// checked by unsigned range compares, the values paired by a multiply-add; in a block with another
-// byte, the pairs before it; white space between pairs skipped by the scalar step.
-__attribute__((target("ssse3"))) inline size_t OwnStepsSsse3Decode(const Bytes& in, Bytes& out) {
+// Where a vector step met other bytes (their bits set in others): the pairs before the first.
+inline void TakePairsBefore(unsigned int others, const unsigned char*& p, unsigned char*& o) {
+    const unsigned int digits = unsigned(__builtin_ctz(others)) & ~1u;
+    p += digits;
+    o += digits / 2;
+}
+
+// Decodes all of in: blocks(next, end, written) takes whole blocks of digits and stops at one
+// that holds another byte, after the pairs before that byte; the scalar step goes on from there.
+template <void (*Blocks)(const unsigned char*&, const unsigned char*, unsigned char*&)>
+size_t DecodeInBlocks(const Bytes& in, Bytes& out) {
     const unsigned char* next = in.data();
     const unsigned char* const end = next + in.size();
     unsigned char* written = out.data();
-    const __m128i weights = _mm_set1_epi16(0x0110); // high digit x 16 + low digit
     do {
-        // The vector loop on copies that stay in registers.
-        const unsigned char* p = next;
-        unsigned char* o = written;
-        while (end - p >= 16) {
-            _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i digit = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
-            const __m128i letter =
-                _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-            const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
-            const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
-            const unsigned int valid =
-                static_cast<unsigned int>(_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)));
-            // A digit's low four bits, plus 9 for a letter.
-            const __m128i values = _mm_add_epi8(
-                _mm_and_si128(chars, _mm_set1_epi8(0x0F)),
-                _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('9')), _mm_set1_epi8(9)));
-            const __m128i pairs = _mm_maddubs_epi16(values, weights);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(pairs, pairs));
-            if (valid != 0xFFFF) {
-                const unsigned int digits = unsigned(__builtin_ctz(~valid)) & ~1u;
-                p += digits;
-                o += digits / 2;
-                break;
-            }
-            p += 16;
-            o += 8;
-        }
-        next = p;
-        written = o;
+        Blocks(next, end, written);
     } while (ScalarHexStep(next, end, written));
     return size_t(written - out.data());
 }
 
-__attribute__((target("avx2"))) inline size_t OwnStepsAvx2Decode(const Bytes& in, Bytes& out) {
-    const unsigned char* next = in.data();
-    const unsigned char* const end = next + in.size();
-    unsigned char* written = out.data();
+// The filter's own decoder steps: 32 digits into 16 bytes, every character checked by unsigned
+// range compares, the values paired by a multiply-add.
+__attribute__((target("avx2"))) inline void
+OwnStepsAvx2Blocks(const unsigned char*& next, const unsigned char* end, unsigned char*& written) {
     const __m256i weights = _mm256_set1_epi16(0x0110);
-    do {
-        // The vector loop on copies that stay in registers.
-        const unsigned char* p = next;
-        unsigned char* o = written;
-        while (end - p >= 32) {
-            _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
-            const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-            const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)),
-                                                   _mm256_set1_epi8('a'));
-            const __m256i isDigit =
-                _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
-            const __m256i isLetter =
-                _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
-            const unsigned int valid =
-                static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)));
-            // A digit's low four bits, plus 9 for a letter.
-            const __m256i values =
-                _mm256_add_epi8(_mm256_and_si256(chars, _mm256_set1_epi8(0x0F)),
-                                _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8('9')),
-                                                 _mm256_set1_epi8(9)));
-            const __m256i pairs = _mm256_maddubs_epi16(values, weights);
-            const __m256i packed =
-                _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(packed));
-            if (valid != 0xFFFFFFFFu) {
-                const unsigned int digits = unsigned(__builtin_ctz(~valid)) & ~1u;
-                p += digits;
-                o += digits / 2;
-                break;
-            }
-            p += 32;
-            o += 16;
+    // The loop runs on copies that stay in registers.
+    const unsigned char* p = next;
+    unsigned char* o = written;
+    while (end - p >= 32) {
+        _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
+        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+        const __m256i letter =
+            _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+        const __m256i isDigit =
+            _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+        const __m256i isLetter =
+            _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
+        const unsigned int valid =
+            static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)));
+        // A digit's low four bits, plus 9 for a letter.
+        const __m256i values = _mm256_add_epi8(
+            _mm256_and_si256(chars, _mm256_set1_epi8(0x0F)),
+            _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8('9')), _mm256_set1_epi8(9)));
+        const __m256i pairs = _mm256_maddubs_epi16(values, weights);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(packed));
+        if (valid != 0xFFFFFFFFu) {
+            TakePairsBefore(~valid, p, o);
+            break;
         }
-        next = p;
-        written = o;
-    } while (ScalarHexStep(next, end, written));
-    return size_t(written - out.data());
+        p += 32;
+        o += 16;
+    }
+    next = p;
+    written = o;
+}
+
+inline size_t OwnStepsAvx2Decode(const Bytes& in, Bytes& out) {
+    return DecodeInBlocks<OwnStepsAvx2Blocks>(in, out);
 }
 
 // The digits of 32 nibbles: '0' + n, plus 'a' - '0' - 10 where n > 9.
@@ -303,7 +277,8 @@ inline size_t PairTableDecode(const Bytes& in, Bytes& out) {
 // byte shuffle in a table of class bits ('0'-'9' and the letters 'A'-'F' / 'a'-'f' share no bit
 // with any other character); its value is the low nibble plus a look-up by the high one (9 for a
 // letter); the two values of a pair are joined with shifts. 32 characters a step.
-__attribute__((target("avx2"))) inline size_t ClassifyAvx2Decode(const Bytes& in, Bytes& out) {
+__attribute__((target("avx2"))) inline void
+ClassifyAvx2Blocks(const unsigned char*& next, const unsigned char* end, unsigned char*& written) {
     // Class bits: 1 a decimal digit, 2 a letter A-F/a-f.
     const __m256i classOfHigh = _mm256_setr_epi8(0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                  0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -313,42 +288,37 @@ __attribute__((target("avx2"))) inline size_t ClassifyAvx2Decode(const Bytes& in
                                                0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i lowByte = _mm256_set1_epi16(0x00FF);
-    const unsigned char* next = in.data();
-    const unsigned char* const end = next + in.size();
-    unsigned char* written = out.data();
-    do {
-        const unsigned char* p = next;
-        unsigned char* o = written;
-        while (end - p >= 32) {
-            _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
-            const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
-            const __m256i low = _mm256_and_si256(chars, nibble);
-            const __m256i classes = _mm256_and_si256(_mm256_shuffle_epi8(classOfHigh, high),
-                                                     _mm256_shuffle_epi8(classOfLow, low));
-            const unsigned int other = static_cast<unsigned int>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(classes, _mm256_setzero_si256())));
-            const __m256i values = _mm256_add_epi8(low, _mm256_shuffle_epi8(addOfHigh, high));
-            // Each 16-bit lane holds a pair: the first value in its low byte.
-            const __m256i bytes = _mm256_and_si256(
-                _mm256_or_si256(_mm256_slli_epi16(values, 4), _mm256_srli_epi16(values, 8)),
-                lowByte);
-            const __m256i packed =
-                _mm256_permute4x64_epi64(_mm256_packus_epi16(bytes, bytes), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(packed));
-            if (other != 0) {
-                const unsigned int digits = unsigned(__builtin_ctz(other)) & ~1u;
-                p += digits;
-                o += digits / 2;
-                break;
-            }
-            p += 32;
-            o += 16;
+    // The loop runs on copies that stay in registers.
+    const unsigned char* p = next;
+    unsigned char* o = written;
+    while (end - p >= 32) {
+        _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
+        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
+        const __m256i low = _mm256_and_si256(chars, nibble);
+        const __m256i classes = _mm256_and_si256(_mm256_shuffle_epi8(classOfHigh, high),
+                                                 _mm256_shuffle_epi8(classOfLow, low));
+        const unsigned int other = static_cast<unsigned int>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(classes, _mm256_setzero_si256())));
+        const __m256i values = _mm256_add_epi8(low, _mm256_shuffle_epi8(addOfHigh, high));
+        // Each 16-bit lane holds a pair: the first value in its low byte.
+        const __m256i bytes = _mm256_and_si256(
+            _mm256_or_si256(_mm256_slli_epi16(values, 4), _mm256_srli_epi16(values, 8)), lowByte);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(bytes, bytes), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(packed));
+        if (other != 0) {
+            TakePairsBefore(other, p, o);
+            break;
         }
-        next = p;
-        written = o;
-    } while (ScalarHexStep(next, end, written));
-    return size_t(written - out.data());
+        p += 32;
+        o += 16;
+    }
+    next = p;
+    written = o;
+}
+
+inline size_t ClassifyAvx2Decode(const Bytes& in, Bytes& out) {
+    return DecodeInBlocks<ClassifyAvx2Blocks>(in, out);
 }
 
 } // namespace hexpeer

@@ -472,7 +472,6 @@ int main(int argc, char** argv) {
         {"independent per-digit table", hexpeer::PerDigitTableEncode}};
     const std::vector<std::pair<std::string, Loop>> decoders = {
         {"own steps avx2", hexpeer::OwnStepsAvx2Decode},
-        {"own steps ssse3", hexpeer::OwnStepsSsse3Decode},
         {"independent avx2 classify", hexpeer::ClassifyAvx2Decode},
         {"independent 65536-entry pair table", hexpeer::PairTableDecode}};
     std::vector<std::string> encoderRows;
