@@ -24,7 +24,8 @@ public:
     // Behind input carried over from an earlier call, more is copied in pieces of this size at
     // most (more when libjpeg asks for it); otherwise libjpeg reads the input in place.
     static constexpr unsigned int kLoadPiece = 4096;
-    // Whole lines that fit into the output are asked of libjpeg at once, up to this many.
+    // Whole lines that fit into the output are asked of libjpeg at once, up to this many, with the
+    // line that straddles the output's end behind them.
     static constexpr unsigned int kMaxLinesPerRead = 32;
     // libjpeg's memory limit, and the largest whole-image coefficient buffer that a progressive
     // or multi-scan frame may ask for; larger frames are refused before anything is allocated.
