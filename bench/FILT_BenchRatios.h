@@ -50,6 +50,27 @@ public:
         }
     }
 
+    // The median, lowest and highest ratio of the pairs that both ran.
+    void PrintRatioSpread(const char* label,
+                          const std::vector<std::pair<std::string, std::string>>& pairs) const {
+        std::vector<double> ratios;
+        for (const auto& [ours, peer] : pairs) {
+            const auto a = m_throughput.find(ours);
+            const auto b = m_throughput.find(peer);
+            if (a != m_throughput.end() && b != m_throughput.end()) {
+                ratios.push_back(a->second / b->second);
+            }
+        }
+        if (ratios.empty()) {
+            return;
+        }
+        std::sort(ratios.begin(), ratios.end());
+        const size_t n = ratios.size();
+        const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+        std::printf("%s: %zu ratios, median %.3f, lowest %.3f, highest %.3f\n", label, n, median,
+                    ratios.front(), ratios.back());
+    }
+
 private:
     std::map<std::string, double> m_throughput;
     std::map<std::string, bool> m_median;

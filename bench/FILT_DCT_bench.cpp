@@ -1,18 +1,26 @@
-// DCT (JPEG) decoding of large photograph-like JPEGs made by cjpeg (4:2:0 and 4:4:4 colour,
-// grey, progressive, arithmetic-coded) beside libjpeg-turbo called directly on the same coded
-// bytes with the same settings (no fancy upsampling, every line asked for at once), both from
-// memory into memory. Throughput counts decoded bytes; the ratios (ours / libjpeg, medians when
-// run with repetitions) are printed last.
+// DCT (JPEG) decoding beside libjpeg-turbo called directly on the same coded bytes with the same
+// settings (no fancy upsampling, every line asked for at once), both from memory into memory:
+// large photograph-like JPEGs made by cjpeg (4:2:0 and 4:4:4 colour, grey, progressive,
+// arithmetic-coded), and the largest real JPEGs (made by cameras and image editors) found in the
+// folders of FILT_DCT_BENCH_JPEGS (colon-separated), by default /usr/share/backgrounds, where the
+// Debian packages ukui-wallpapers and lomiri-wallpapers-20.04 put theirs. The filter gets output
+// windows of FILT_DCT_BENCH_WINDOW bytes, 65536 by default. Throughput counts decoded bytes; the
+// ratios (ours / libjpeg, medians when run with repetitions) are printed last.
 #include "FILT_BenchRatios.h"
 #include "FILT_DCTDecode.h"
 #include "FILT_FilterBuffer.h"
 #include "GLIB_Exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <jpeglib.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -22,7 +30,17 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr unsigned int kWindow = 65536;
+constexpr size_t kRealJpegs = 8;
+
+// The output window: FILT_DCT_BENCH_WINDOW bytes, else 64 KiB.
+unsigned int Window() {
+    static const unsigned int window = [] {
+        const char* text = std::getenv("FILT_DCT_BENCH_WINDOW");
+        const unsigned long value = text ? std::strtoul(text, nullptr, 10) : 0;
+        return value >= 1024 && value <= (1ul << 30) ? static_cast<unsigned int>(value) : 65536u;
+    }();
+    return window;
+}
 
 // A photograph-like picture: smooth shading, soft shapes, fine texture and sensor noise.
 Bytes PhotoLikeImage(int width, int height, int components) {
@@ -92,7 +110,78 @@ struct Image {
     size_t decodedBytes;
 };
 
-// Runs a filter over all of input, handing it output windows of kWindow bytes.
+// What libjpeg-turbo makes of a JPEG with the benchmark's settings: its samples, or nothing when
+// it refuses the data.
+Bytes LibjpegSamples(const Bytes& jpeg) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    err.error_exit = [](j_common_ptr) { throw std::runtime_error("libjpeg refused the data"); };
+    jpeg_create_decompress(&cinfo);
+    Bytes samples;
+    try {
+        jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&cinfo);
+        const size_t stride = size_t(cinfo.output_width) * cinfo.output_components;
+        samples.resize(stride * cinfo.output_height);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = samples.data() + cinfo.output_scanline * stride;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+    } catch (const std::runtime_error&) {
+        samples.clear();
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return samples;
+}
+
+Bytes ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The largest JPEG files of the folders, at most kRealJpegs, that libjpeg-turbo decodes.
+std::vector<Image> RealJpegs() {
+    const char* folders = std::getenv("FILT_DCT_BENCH_JPEGS");
+    std::istringstream list(folders ? folders : "/usr/share/backgrounds");
+    std::vector<std::pair<uintmax_t, std::filesystem::path>> files;
+    std::string folder;
+    while (std::getline(list, folder, ':')) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::string extension = entry.path().extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+            if (entry.is_regular_file() && (extension == ".jpg" || extension == ".jpeg")) {
+                files.emplace_back(entry.file_size(), entry.path());
+            }
+        }
+    }
+    std::sort(files.rbegin(), files.rend());
+    std::vector<Image> images;
+    for (const auto& [size, path] : files) {
+        if (images.size() == kRealJpegs) {
+            break;
+        }
+        Bytes jpeg = ReadFile(path);
+        const size_t decoded = LibjpegSamples(jpeg).size();
+        if (decoded > 0) {
+            images.push_back({"real " + path.filename().string(), std::move(jpeg), decoded});
+        }
+    }
+    if (images.empty()) {
+        std::fprintf(stderr,
+                     "No real JPEGs in %s: their rows are left out (install the Debian packages "
+                     "ukui-wallpapers and lomiri-wallpapers-20.04, or name folders of JPEGs in "
+                     "FILT_DCT_BENCH_JPEGS).\n",
+                     folders ? folders : "/usr/share/backgrounds");
+    }
+    return images;
+}
+
+// Runs a filter over all of input, handing it output windows of Window() bytes.
 size_t RunFilter(FILT_Filter& filter, const Bytes& input, Bytes& output) {
     FILT_FilterBuffer in(const_cast<unsigned char*>(input.data()),
                          static_cast<unsigned int>(input.size()),
@@ -101,11 +190,12 @@ size_t RunFilter(FILT_Filter& filter, const Bytes& input, Bytes& output) {
     in.SetEOD(true);
     FILT_FilterBuffer out(0u);
     size_t written = 0;
+    const unsigned int window = Window();
     while (!out.IsEOD()) {
-        if (output.size() - written < kWindow) {
-            output.resize(output.size() * 2 + kWindow);
+        if (output.size() - written < window) {
+            output.resize(output.size() * 2 + window);
         }
-        out.SetBuffer(output.data() + written, kWindow, FILT_FilterBuffer::BUFFER_BORROWED);
+        out.SetBuffer(output.data() + written, window, FILT_FilterBuffer::BUFFER_BORROWED);
         filter.ProcessBytes(in, out);
         written += out.DataAvailable();
     }
@@ -113,7 +203,7 @@ size_t RunFilter(FILT_Filter& filter, const Bytes& input, Bytes& output) {
 }
 
 void OursDecode(benchmark::State& state, const Image& image) {
-    Bytes output(image.decodedBytes + kWindow);
+    Bytes output(image.decodedBytes + Window());
     for (auto _ : state) {
         FILT_DCTDecode decoder;
         try {
@@ -157,13 +247,27 @@ void LibjpegDecode(benchmark::State& state, const Image& image) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.decodedBytes));
 }
 
+// The filter must give libjpeg-turbo's bytes, or its figures would mean nothing.
+void CheckSameSamples(const std::vector<Image>& images) {
+    for (const Image& image : images) {
+        Bytes output(image.decodedBytes + Window());
+        FILT_DCTDecode decoder;
+        output.resize(RunFilter(decoder, image.jpeg, output));
+        if (output != LibjpegSamples(image.jpeg)) {
+            std::fprintf(stderr, "the filter's samples of %s differ from libjpeg-turbo's\n",
+                         image.name.c_str());
+            std::exit(1);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const Bytes colour = PhotoLikeImage(4000, 3000, 3);
     const Bytes grey = PhotoLikeImage(4000, 3000, 1);
     const size_t colourBytes = colour.size();
-    const std::vector<Image> images = {
+    std::vector<Image> images = {
         {"4000x3000 RGB 4:2:0 q85", Cjpeg(colour, 4000, 3000, 3, "-quality 85"), colourBytes},
         {"4000x3000 RGB 4:4:4 q92 optimized",
          Cjpeg(colour, 4000, 3000, 3, "-quality 92 -sample 1x1 -optimize"), colourBytes},
@@ -173,6 +277,11 @@ int main(int argc, char** argv) {
         {"4000x3000 RGB arithmetic q85", Cjpeg(colour, 4000, 3000, 3, "-quality 85 -arithmetic"),
          colourBytes},
     };
+    const size_t madeByCjpeg = images.size();
+    for (Image& real : RealJpegs()) {
+        images.push_back(std::move(real));
+    }
+    CheckSameSamples(images);
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const Image& image : images) {
         const std::string ours = "DCT/" + image.name + "/filter";
@@ -186,9 +295,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     for (const Image& image : images) {
-        std::printf("JPEG %-36s %9zu bytes\n", image.name.c_str(), image.jpeg.size());
+        std::printf("JPEG %-45s %9zu bytes\n", image.name.c_str(), image.jpeg.size());
     }
+    std::printf("JPEG output windows of %u bytes\n", Window());
     reporter.PrintRatios(pairs);
+    reporter.PrintRatioSpread("real JPEGs",
+                              std::vector<std::pair<std::string, std::string>>(
+                                  pairs.begin() + static_cast<long>(madeByCjpeg), pairs.end()));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
-// Throughput of the stream filters, each beside the strongest independent peers this machine
-// can build, in the same run: zlib and libdeflate for Flate; SSSE3 and AVX2 hex encoders and
-// decoders written here for ASCIIHex; a loop of memcpy and memset blocks (and qpdf's
+// Throughput of the stream filters, each beside the strongest peers this machine can build, in
+// the same run: zlib and libdeflate for Flate; for ASCIIHex, hex encoders and decoders written
+// here (FILT_HexPeers.h): the filter's own vector steps without the filter, and independent
+// published methods; a loop of memcpy and memset blocks (and qpdf's
 // Pl_RunLength) for RunLength; memcpy of the same bytes as the limit. Decoders count the bytes
 // they write, encoders the bytes they read. Each filter runs on page-content-like text and on
 // the samples of two images: a drawing (flat areas, gradients, lettering) and a photograph (shading
@@ -13,6 +14,7 @@
 #include "FILT_FilterBuffer.h"
 #include "FILT_FlateDecode.h"
 #include "FILT_FlateEncode.h"
+#include "FILT_HexPeers.h"
 #include "FILT_PredictDecode.h"
 #include "FILT_PredictEncode.h"
 #include "FILT_RunLengthDecode.h"
@@ -241,186 +243,6 @@ size_t RunLengthBlocks(const Bytes& in, Bytes& out) {
     return size_t(o - out.data());
 }
 
-// binascii.hexlify: a table look-up per digit.
-size_t ScalarHexEncode(const Bytes& in, Bytes& out) {
-    static const char digits[] = "0123456789abcdef";
-    size_t n = 0;
-    for (unsigned char b : in) {
-        out[n++] = digits[b >> 4];
-        out[n++] = digits[b & 15];
-    }
-    return n;
-}
-
-// Sixteen bytes into 32 lower-case digits: each nibble looked up with a byte shuffle.
-__attribute__((target("ssse3"))) size_t Ssse3HexEncode(const Bytes& in, Bytes& out) {
-    const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b',
-                                         'c', 'd', 'e', 'f');
-    const __m128i low = _mm_set1_epi8(0x0F);
-    size_t i = 0;
-    unsigned char* o = out.data();
-    for (; i + 16 <= in.size(); i += 16, o += 32) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&in[i]));
-        const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), low));
-        const __m128i lowDigits = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, low));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(high, lowDigits));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpackhi_epi8(high, lowDigits));
-    }
-    for (; i < in.size(); ++i) {
-        *o++ = "0123456789abcdef"[in[i] >> 4];
-        *o++ = "0123456789abcdef"[in[i] & 15];
-    }
-    return size_t(o - out.data());
-}
-
-__attribute__((target("avx2"))) size_t Avx2HexEncode(const Bytes& in, Bytes& out) {
-    const __m256i digits = _mm256_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a',
-                                            'b', 'c', 'd', 'e', 'f', '0', '1', '2', '3', '4', '5',
-                                            '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
-    const __m256i low = _mm256_set1_epi8(0x0F);
-    size_t i = 0;
-    unsigned char* o = out.data();
-    for (; i + 32 <= in.size(); i += 32, o += 64) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&in[i]));
-        const __m256i high =
-            _mm256_shuffle_epi8(digits, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), low));
-        const __m256i lowDigits = _mm256_shuffle_epi8(digits, _mm256_and_si256(bytes, low));
-        const __m256i first = _mm256_unpacklo_epi8(high, lowDigits);  // bytes 0-7, 16-23
-        const __m256i second = _mm256_unpackhi_epi8(high, lowDigits); // bytes 8-15, 24-31
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
-                            _mm256_permute2x128_si256(first, second, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32),
-                            _mm256_permute2x128_si256(first, second, 0x31));
-    }
-    for (; i < in.size(); ++i) {
-        *o++ = "0123456789abcdef"[in[i] >> 4];
-        *o++ = "0123456789abcdef"[in[i] & 15];
-    }
-    return size_t(o - out.data());
-}
-
-int DigitValue(unsigned char c) {
-    return c >= '0' && c <= '9'   ? c - '0'
-           : c >= 'a' && c <= 'f' ? c - 'a' + 10
-           : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                  : -1;
-}
-
-bool IsHexSpace(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// Where the vector loop stopped: white space is skipped, or else one pair decoded; false at the
-// end or at a byte that is no digit.
-__attribute__((noinline)) bool ScalarHexStep(const unsigned char*& p, const unsigned char* end,
-                                             unsigned char*& o) {
-    const unsigned char* const start = p;
-    while (p < end && IsHexSpace(*p)) {
-        ++p;
-    }
-    if (p != start) {
-        return true;
-    }
-    if (end - p < 2) {
-        return false;
-    }
-    const int high = DigitValue(p[0]);
-    const int low = DigitValue(p[1]);
-    if ((high | low) < 0) {
-        return false;
-    }
-    *o++ = static_cast<unsigned char>(high * 16 + low);
-    p += 2;
-    return true;
-}
-
-// 16 digits into 8 bytes (32 into 16 for AVX2) with the checks of every digit; in a block with
-// another byte, the pairs before it; white space between pairs skipped by the scalar step.
-__attribute__((target("ssse3"))) size_t Ssse3HexDecode(const Bytes& in, Bytes& out) {
-    const unsigned char* next = in.data();
-    const unsigned char* const end = next + in.size();
-    unsigned char* written = out.data();
-    const __m128i weights = _mm_set1_epi16(0x0110); // high digit x 16 + low digit
-    do {
-        // The vector loop on copies that stay in registers.
-        const unsigned char* p = next;
-        unsigned char* o = written;
-        while (end - p >= 16) {
-            _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i digit = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
-            const __m128i letter =
-                _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-            const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
-            const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
-            const unsigned int valid =
-                static_cast<unsigned int>(_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)));
-            // A digit's low four bits, plus 9 for a letter.
-            const __m128i values = _mm_add_epi8(
-                _mm_and_si128(chars, _mm_set1_epi8(0x0F)),
-                _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('9')), _mm_set1_epi8(9)));
-            const __m128i pairs = _mm_maddubs_epi16(values, weights);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(pairs, pairs));
-            if (valid != 0xFFFF) {
-                const unsigned int digits = unsigned(__builtin_ctz(~valid)) & ~1u;
-                p += digits;
-                o += digits / 2;
-                break;
-            }
-            p += 16;
-            o += 8;
-        }
-        next = p;
-        written = o;
-    } while (ScalarHexStep(next, end, written));
-    return size_t(written - out.data());
-}
-
-__attribute__((target("avx2"))) size_t Avx2HexDecode(const Bytes& in, Bytes& out) {
-    const unsigned char* next = in.data();
-    const unsigned char* const end = next + in.size();
-    unsigned char* written = out.data();
-    const __m256i weights = _mm256_set1_epi16(0x0110);
-    do {
-        // The vector loop on copies that stay in registers.
-        const unsigned char* p = next;
-        unsigned char* o = written;
-        while (end - p >= 32) {
-            _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
-            const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-            const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)),
-                                                   _mm256_set1_epi8('a'));
-            const __m256i isDigit =
-                _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
-            const __m256i isLetter =
-                _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
-            const unsigned int valid =
-                static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)));
-            // A digit's low four bits, plus 9 for a letter.
-            const __m256i values =
-                _mm256_add_epi8(_mm256_and_si256(chars, _mm256_set1_epi8(0x0F)),
-                                _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8('9')),
-                                                 _mm256_set1_epi8(9)));
-            const __m256i pairs = _mm256_maddubs_epi16(values, weights);
-            const __m256i packed =
-                _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(packed));
-            if (valid != 0xFFFFFFFFu) {
-                const unsigned int digits = unsigned(__builtin_ctz(~valid)) & ~1u;
-                p += digits;
-                o += digits / 2;
-                break;
-            }
-            p += 32;
-            o += 16;
-        }
-        next = p;
-        written = o;
-    } while (ScalarHexStep(next, end, written));
-    return size_t(written - out.data());
-}
-
 size_t SimpleA85Encode(const Bytes& in, Bytes& out) {
     size_t n = 0;
     for (size_t i = 0; i + 4 <= in.size(); i += 4) {
@@ -591,7 +413,7 @@ int main(int argc, char** argv) {
     const std::vector<Sample> samples = {
         {"content", ContentData()}, {"drawing", DrawingData()}, {"photo", PhotoData()}};
     std::vector<std::pair<std::string, std::string>> pairs;
-    auto compare = [&pairs](const std::string& ours, std::initializer_list<std::string> peers) {
+    auto compare = [&pairs](const std::string& ours, const std::vector<std::string>& peers) {
         for (const std::string& peer : peers) {
             pairs.emplace_back(ours, peer);
         }
@@ -634,41 +456,51 @@ int main(int argc, char** argv) {
                           std::cref(runLength), size, false)});
     }
 
-    // ASCIIHex carries image samples in real files: the photograph's.
+    // ASCIIHex carries image samples in real files: the photograph's. Its peers are the filter's
+    // own vector steps without the filter ("own steps", the cost of the filter around them) and
+    // other published methods written here ("independent"): FILT_HexPeers.h.
     const Bytes& photo = PhotoData();
     const size_t photoSize = photo.size();
     const Bytes& hex = keep(Encoded<FILT_ASCIIHexEncode>(photo, SetUnbrokenLines));
     const Bytes& hexLines = keep(Encoded<FILT_ASCIIHexEncode>(photo, SetObjectModelLines));
-    CheckPeer("Ssse3HexEncode", Ssse3HexEncode, photo, Bytes(hex.begin(), hex.end() - 1));
-    CheckPeer("Avx2HexEncode", Avx2HexEncode, photo, Bytes(hex.begin(), hex.end() - 1));
-    for (const Bytes* encoded : {&hex, &hexLines}) {
-        CheckPeer("Ssse3HexDecode", Ssse3HexDecode, *encoded, photo);
-        CheckPeer("Avx2HexDecode", Avx2HexDecode, *encoded, photo);
+    const Bytes digits(hex.begin(), hex.end() - 1);
+    const std::vector<std::pair<std::string, Loop>> encoders = {
+        {"own steps avx2", hexpeer::OwnStepsAvx2Encode},
+        {"own steps ssse3", hexpeer::OwnStepsSsse3Encode},
+        {"independent avx2 arithmetic", hexpeer::ArithmeticAvx2Encode},
+        {"independent 256-entry pair table", hexpeer::PairTableEncode},
+        {"independent per-digit table", hexpeer::PerDigitTableEncode}};
+    const std::vector<std::pair<std::string, Loop>> decoders = {
+        {"own steps avx2", hexpeer::OwnStepsAvx2Decode},
+        {"independent avx2 classify", hexpeer::ClassifyAvx2Decode},
+        {"independent 65536-entry pair table", hexpeer::PairTableDecode}};
+    std::vector<std::string> encoderRows;
+    for (const auto& [name, loop] : encoders) {
+        CheckPeer(name.c_str(), loop, photo, digits);
+        encoderRows.push_back(
+            Register("ASCIIHex/encode/" + name, BenchLoop, std::cref(photo), photoSize, loop));
     }
-    const std::string ssse3Encode =
-        Register("ASCIIHex/encode/ssse3", BenchLoop, std::cref(photo), photoSize, Ssse3HexEncode);
-    const std::string avx2Encode =
-        Register("ASCIIHex/encode/avx2", BenchLoop, std::cref(photo), photoSize, Avx2HexEncode);
-    const std::string scalarEncode =
-        Register("ASCIIHex/encode/scalar", BenchLoop, std::cref(photo), photoSize, ScalarHexEncode);
     compare(Register("ASCIIHex/encode/filter 64-digit lines", BenchFilter<FILT_ASCIIHexEncode>,
                      std::cref(photo), photoSize, SetObjectModelLines),
-            {ssse3Encode, avx2Encode, scalarEncode});
+            encoderRows);
     compare(Register("ASCIIHex/encode/filter one line", BenchFilter<FILT_ASCIIHexEncode>,
                      std::cref(photo), photoSize, SetUnbrokenLines),
-            {ssse3Encode, avx2Encode});
-    compare(Register("ASCIIHex/decode one line/filter", BenchFilter<FILT_ASCIIHexDecode>,
-                     std::cref(hex), photoSize, nullptr),
-            {Register("ASCIIHex/decode one line/avx2", BenchLoop, std::cref(hex), photoSize,
-                      Avx2HexDecode),
-             Register("ASCIIHex/decode one line/ssse3", BenchLoop, std::cref(hex), photoSize,
-                      Ssse3HexDecode)});
-    compare(Register("ASCIIHex/decode 64-digit lines/filter", BenchFilter<FILT_ASCIIHexDecode>,
-                     std::cref(hexLines), photoSize, nullptr),
-            {Register("ASCIIHex/decode 64-digit lines/avx2", BenchLoop, std::cref(hexLines),
-                      photoSize, Avx2HexDecode),
-             Register("ASCIIHex/decode 64-digit lines/ssse3", BenchLoop, std::cref(hexLines),
-                      photoSize, Ssse3HexDecode)});
+            encoderRows);
+    compare(Register("ASCIIHex/encode/filter 80-digit lines", BenchFilter<FILT_ASCIIHexEncode>,
+                     std::cref(photo), photoSize, nullptr),
+            encoderRows);
+    for (const auto& [lines, encoded] :
+         {std::pair<std::string, const Bytes*>{"one line", &hex}, {"64-digit lines", &hexLines}}) {
+        std::vector<std::string> rows;
+        for (const auto& [name, loop] : decoders) {
+            CheckPeer(name.c_str(), loop, *encoded, photo);
+            rows.push_back(Register("ASCIIHex/decode " + lines + "/" + name, BenchLoop,
+                                    std::cref(*encoded), photoSize, loop));
+        }
+        compare(Register("ASCIIHex/decode " + lines + "/filter", BenchFilter<FILT_ASCIIHexDecode>,
+                         std::cref(*encoded), photoSize, nullptr),
+                rows);
+    }
 
     const Bytes& content = ContentData();
     const Bytes& a85 = keep(Encoded<FILT_ASCII85Encode>(content));

@@ -350,21 +350,35 @@ bool FILT_DCTDecode::StartDecompress(FILT_FilterBuffer& inBuf) {
     return true;
 }
 
+unsigned int FILT_DCTDecode::PointLines() {
+    const unsigned int left = m_cinfo.output_height - m_cinfo.output_scanline;
+    if (m_rowWriter.UseSpanningTupleBuffer()) {
+        m_lines[0] = m_rowWriter.PutPtr();
+        m_linesWanted = 1;
+        return 0;
+    }
+    const unsigned int fit = m_rowWriter.ContigTuplesRemaining();
+    const unsigned int straight = std::min({fit, left, kMaxLinesPerRead});
+    const size_t lineBytes = m_rowWriter.m_tupleSize;
+    unsigned char* const first = m_rowWriter.PutPtr();
+    for (unsigned int i = 0; i < straight; ++i) {
+        m_lines[i] = first + i * lineBytes;
+    }
+    m_linesWanted = straight;
+    const bool straddles = m_rowWriter.m_buffer->SpaceRemaining() % lineBytes != 0;
+    if (straight == fit && straight < left && straddles) {
+        m_lines[straight] = m_rowWriter.m_spanTuple;
+        m_linesWanted = straight + 1;
+    }
+    return straight;
+}
+
 bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
     Feed(inBuf);
     suspended = false;
-    const size_t lineBytes = size_t(m_cinfo.image_width) * unsigned(m_cinfo.num_components);
     while (m_rowWriter.ContigTuplesRemaining() >= 1 &&
            m_cinfo.output_scanline < m_cinfo.output_height) {
-        // Straight into the output, as many whole lines as fit.
-        unsigned int wanted = m_rowWriter.ContigTuplesRemaining();
-        wanted =
-            std::min({wanted, m_cinfo.output_height - m_cinfo.output_scanline, kMaxLinesPerRead});
-        unsigned char* const first = m_rowWriter.PutPtr();
-        for (unsigned int i = 0; i < wanted; ++i) {
-            m_lines[i] = first + i * lineBytes;
-        }
-        m_linesWanted = wanted;
+        const unsigned int straight = PointLines();
         int lines = 0;
         Run(
             +[](void* filter) {
@@ -377,7 +391,10 @@ bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
             suspended = true;
             break;
         }
-        m_rowWriter.AddTuples(static_cast<unsigned int>(lines));
+        m_rowWriter.AddTuples(std::min(static_cast<unsigned int>(lines), straight));
+        if (static_cast<unsigned int>(lines) > straight) {
+            m_rowWriter.AddTuples(1); // the straddling line, copied out as far as room goes
+        }
     }
     if (m_cinfo.output_scanline >= m_cinfo.output_height) {
         int finished = 0;

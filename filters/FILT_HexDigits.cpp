@@ -1,5 +1,6 @@
 #include "FILT_HexDigits.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -17,8 +18,6 @@ const char gAsciiCode[513] = "000102030405060708090a0b0c0d0e0f101112131415161718
                              "e0e1e2e3e4e5e6e7e8e9eaebecedeeeff0f1f2f3f4f5f6f7f8f9fafbfcfdfeff";
 
 namespace {
-
-const char kDigits[] = "0123456789abcdef";
 
 // 0 to 15 for a digit, 0xFF for every other byte.
 struct DigitTable {
@@ -86,49 +85,132 @@ bool HasSsse3() {
     return has;
 }
 
-// The bytes of a line from in[i] on: 16 a step, then one at a time.
+// Encoder steps: each nibble looked up in the digits with a byte shuffle, the high and low digits
+// interleaved; 4, 8, 16 or 32 bytes into twice as many characters.
 __attribute__((target("ssse3"), always_inline)) inline void
-EncodeRestSsse3(const unsigned char* in, size_t i, size_t count, __m128i digits, __m128i nibble,
-                unsigned char* out) {
-    for (; i + 16 <= count; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i high =
-            _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
-        const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
-                         _mm_unpackhi_epi8(high, low));
-    }
-    EncodeScalar(in + i, count - i, out + 2 * i);
+DigitsSsse3(__m128i bytes, __m128i& high, __m128i& low) {
+    const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b',
+                                         'c', 'd', 'e', 'f');
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
+    low = _mm_shuffle_epi8(digits, _mm_and_si128(bytes, nibble));
 }
 
-// Each nibble looked up in the digits with a byte shuffle, high and low digits interleaved:
-// 32 bytes a step, then 16, then one at a time; the end-of-line text before every line.
+__attribute__((target("ssse3"), always_inline)) inline void Encode4Ssse3(const unsigned char* in,
+                                                                         unsigned char* out) {
+    int word = 0;
+    std::memcpy(&word, in, 4);
+    __m128i high, low;
+    DigitsSsse3(_mm_cvtsi32_si128(word), high, low);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
+}
+
+__attribute__((target("ssse3"), always_inline)) inline void Encode8Ssse3(const unsigned char* in,
+                                                                         unsigned char* out) {
+    __m128i high, low;
+    DigitsSsse3(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), high, low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
+}
+
+__attribute__((target("ssse3"), always_inline)) inline void Encode16Ssse3(const unsigned char* in,
+                                                                          unsigned char* out) {
+    __m128i high, low;
+    DigitsSsse3(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), high, low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(high, low));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void Encode32Avx2(const unsigned char* in,
+                                                                        unsigned char* out) {
+    const __m256i digits = _mm256_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a',
+                                            'b', 'c', 'd', 'e', 'f', '0', '1', '2', '3', '4', '5',
+                                            '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i high =
+        _mm256_shuffle_epi8(digits, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
+    const __m256i low = _mm256_shuffle_epi8(digits, _mm256_and_si256(bytes, nibble));
+    const __m256i first = _mm256_unpacklo_epi8(high, low);  // bytes 0-7 and 16-23
+    const __m256i second = _mm256_unpackhi_epi8(high, low); // bytes 8-15 and 24-31
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm256_permute2x128_si256(first, second, 0x31));
+}
+
+// The last count bytes of a line (count 1 to 16, the line at least 4 bytes long) in one step of
+// the narrowest width that covers them, moved back to end at the line's end: it writes some digits
+// a second time, with the same values.
+__attribute__((target("ssse3"), always_inline)) inline void
+EncodeTailSsse3(const unsigned char* end, size_t count, unsigned char* outEnd) {
+    if (count > 8) {
+        Encode16Ssse3(end - 16, outEnd - 32);
+    } else if (count > 4) {
+        Encode8Ssse3(end - 8, outEnd - 16);
+    } else {
+        Encode4Ssse3(end - 4, outEnd - 8);
+    }
+}
+
+// A line's count bytes in vector steps: as many 16-byte steps as fit, then the tail step; a line
+// shorter than 16 bytes takes a step of 8 or 4 first, one under 4 bytes the table.
+__attribute__((target("ssse3"), always_inline)) inline void
+EncodeLineSsse3(const unsigned char* in, size_t count, unsigned char* out) {
+    if (count < 4) {
+        EncodeScalar(in, count, out);
+        return;
+    }
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Encode16Ssse3(in + i, out + 2 * i);
+    }
+    if (i == 0 && count > 8) {
+        Encode8Ssse3(in, out);
+        i = 8;
+    } else if (i == 0) {
+        Encode4Ssse3(in, out);
+        i = 4;
+    }
+    if (i < count) {
+        EncodeTailSsse3(in + count, count - i, out + 2 * count);
+    }
+}
+
+// The same with 32-byte steps, and a 16-byte step before the tail step where more than 16 bytes
+// are left.
+__attribute__((target("avx2"), always_inline)) inline void
+EncodeLineAvx2(const unsigned char* in, size_t count, unsigned char* out) {
+    if (count < 32) {
+        EncodeLineSsse3(in, count, out);
+        return;
+    }
+    size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        Encode32Avx2(in + i, out + 2 * i);
+    }
+    if (i + 16 < count) {
+        Encode16Ssse3(in + i, out + 2 * i);
+        i += 16;
+    }
+    if (i < count) {
+        EncodeTailSsse3(in + count, count - i, out + 2 * count);
+    }
+}
+
+unsigned char* CopyEol(const char* eol, size_t eolLength, unsigned char* out) {
+    for (size_t k = 0; k < eolLength; ++k) {
+        *out++ = static_cast<unsigned char>(eol[k]);
+    }
+    return out;
+}
+
+// Every line after its end-of-line text.
 __attribute__((target("avx2"))) void EncodeLinesAvx2(const unsigned char* in, size_t lines,
                                                      size_t count, const char* eol,
                                                      size_t eolLength, unsigned char* out) {
-    const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDigits));
-    const __m256i digits2 = _mm256_broadcastsi128_si256(digits);
-    const __m256i nibble2 = _mm256_set1_epi8(0x0F);
-    const __m128i nibble = _mm_set1_epi8(0x0F);
     for (size_t line = 0; line < lines; ++line) {
-        for (size_t k = 0; k < eolLength; ++k) {
-            *out++ = static_cast<unsigned char>(eol[k]);
-        }
-        size_t i = 0;
-        for (; i + 32 <= count; i += 32) {
-            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-            const __m256i high = _mm256_shuffle_epi8(
-                digits2, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble2));
-            const __m256i low = _mm256_shuffle_epi8(digits2, _mm256_and_si256(bytes, nibble2));
-            const __m256i first = _mm256_unpacklo_epi8(high, low);  // bytes 0-7 and 16-23
-            const __m256i second = _mm256_unpackhi_epi8(high, low); // bytes 8-15 and 24-31
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i),
-                                _mm256_permute2x128_si256(first, second, 0x20));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 32),
-                                _mm256_permute2x128_si256(first, second, 0x31));
-        }
-        EncodeRestSsse3(in, i, count, digits, nibble, out);
+        out = CopyEol(eol, eolLength, out);
+        EncodeLineAvx2(in, count, out);
         in += count;
         out += 2 * count;
     }
@@ -137,68 +219,68 @@ __attribute__((target("avx2"))) void EncodeLinesAvx2(const unsigned char* in, si
 __attribute__((target("ssse3"))) void EncodeLinesSsse3(const unsigned char* in, size_t lines,
                                                        size_t count, const char* eol,
                                                        size_t eolLength, unsigned char* out) {
-    const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDigits));
-    const __m128i nibble = _mm_set1_epi8(0x0F);
     for (size_t line = 0; line < lines; ++line) {
-        for (size_t k = 0; k < eolLength; ++k) {
-            *out++ = static_cast<unsigned char>(eol[k]);
-        }
-        EncodeRestSsse3(in, 0, count, digits, nibble, out);
+        out = CopyEol(eol, eolLength, out);
+        EncodeLineSsse3(in, count, out);
         in += count;
         out += 2 * count;
     }
 }
 
-// 32 characters into 16 bytes while all of them are digits; in a block with another byte, the
-// pairs before it, then the white space after them skipped.
+// One vector step: 32 characters into 16 bytes, stored whatever the characters are; returns a
+// bit per character, set for a digit (either case).
+__attribute__((target("avx2"), always_inline)) inline unsigned int
+DecodeBlockAvx2(const unsigned char* in, unsigned char* out) {
+    const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+    const __m256i letter =
+        _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+    const __m256i isDigit = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+    const __m256i isLetter =
+        _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
+    // A digit's low four bits, plus 9 for a letter.
+    const __m256i values = _mm256_add_epi8(
+        _mm256_and_si256(chars, _mm256_set1_epi8(0x0F)),
+        _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8('9')), _mm256_set1_epi8(9)));
+    const __m256i pairs =
+        _mm256_maddubs_epi16(values, _mm256_set1_epi16(0x0110)); // high × 16 + low
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+    return static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)));
+}
+
+// Vector steps while all characters are digits; in a block with another byte, the pairs before
+// it, then the white space after them skipped. The steps that input and room allow are counted
+// before the loop, which then runs on one pointer per side (indexed loads cost a fifth of the
+// speed here).
 __attribute__((target("avx2"))) size_t DecodeAvx2(const unsigned char* in, size_t size,
                                                   size_t& used, unsigned char* out, size_t room) {
-    const __m256i weights = _mm256_set1_epi16(0x0110); // high digit × 16 + low digit
-    size_t at = 0; // a local, which stores into out cannot change
-    size_t n = 0;
+    const unsigned char* p = in;
+    unsigned char* o = out;
     for (;;) {
-        bool partial = false;
-        while (size - at >= 32 && room - n >= 16) {
-            _mm_prefetch(reinterpret_cast<const char*>(in + at) + 512, _MM_HINT_T0);
-            const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at));
-            const __m256i digit = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-            const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)),
-                                                   _mm256_set1_epi8('a'));
-            const __m256i isDigit =
-                _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
-            const __m256i isLetter =
-                _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
-            const unsigned int valid =
-                static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_or_si256(isDigit, isLetter)));
-            // A digit's low four bits, plus 9 for a letter.
-            const __m256i values =
-                _mm256_add_epi8(_mm256_and_si256(chars, _mm256_set1_epi8(0x0F)),
-                                _mm256_and_si256(_mm256_cmpgt_epi8(chars, _mm256_set1_epi8('9')),
-                                                 _mm256_set1_epi8(9)));
-            const __m256i pairs = _mm256_maddubs_epi16(values, weights);
-            const __m256i packed =
-                _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm256_castsi256_si128(packed));
+        const size_t steps = std::min(size_t(in + size - p) / 32, (room - size_t(o - out)) / 16);
+        const unsigned char* const stop = p + 32 * steps;
+        unsigned int valid = 0xFFFFFFFFu;
+        for (; p != stop; p += 32, o += 16) {
+            _mm_prefetch(reinterpret_cast<const char*>(p) + 512, _MM_HINT_T0);
+            valid = DecodeBlockAvx2(p, o);
             if (valid != 0xFFFFFFFFu) {
-                const size_t pairsBefore = static_cast<size_t>(__builtin_ctz(~valid)) / 2;
-                at += 2 * pairsBefore;
-                n += pairsBefore;
-                partial = true;
                 break;
             }
-            at += 32;
-            n += 16;
         }
-        if (!partial) {
-            used = at;
-            return n + DecodeScalar(in, size, used, out + n, room - n);
+        if (valid == 0xFFFFFFFFu) {
+            used = size_t(p - in);
+            return size_t(o - out) + DecodeScalar(in, size, used, o, room - size_t(o - out));
         }
-        if (at == size || !IsSpace(in[at])) {
-            used = at;
-            return n;
+        const size_t pairsBefore = static_cast<size_t>(__builtin_ctz(~valid)) / 2;
+        p += 2 * pairsBefore;
+        o += pairsBefore;
+        if (p == in + size || !IsSpace(*p)) {
+            used = size_t(p - in);
+            return size_t(o - out);
         }
-        while (at < size && IsSpace(in[at])) {
-            ++at;
+        while (p != in + size && IsSpace(*p)) {
+            ++p;
         }
     }
 }
@@ -207,14 +289,26 @@ __attribute__((target("avx2"))) size_t DecodeAvx2(const unsigned char* in, size_
 
 } // namespace
 
-void FILT_EncodeHexLines(const unsigned char* in, size_t lines, size_t count, const char* eol,
-                         size_t eolLength, unsigned char* out) {
+FILT_HexPath FILT_FastestHexPath() {
 #if defined(FILT_HEX_X86)
     if (HasAvx2()) {
+        return FILT_HexPath::Avx2;
+    }
+    if (HasSsse3()) {
+        return FILT_HexPath::Ssse3;
+    }
+#endif
+    return FILT_HexPath::Scalar;
+}
+
+void FILT_EncodeHexLinesWith(FILT_HexPath path, const unsigned char* in, size_t lines, size_t count,
+                             const char* eol, size_t eolLength, unsigned char* out) {
+#if defined(FILT_HEX_X86)
+    if (path == FILT_HexPath::Avx2) {
         EncodeLinesAvx2(in, lines, count, eol, eolLength, out);
         return;
     }
-    if (HasSsse3()) {
+    if (path == FILT_HexPath::Ssse3) {
         EncodeLinesSsse3(in, lines, count, eol, eolLength, out);
         return;
     }
@@ -226,17 +320,27 @@ void FILT_EncodeHexLines(const unsigned char* in, size_t lines, size_t count, co
     }
 }
 
+void FILT_EncodeHexLines(const unsigned char* in, size_t lines, size_t count, const char* eol,
+                         size_t eolLength, unsigned char* out) {
+    FILT_EncodeHexLinesWith(FILT_FastestHexPath(), in, lines, count, eol, eolLength, out);
+}
+
 void FILT_EncodeHexDigits(const unsigned char* in, size_t count, unsigned char* out) {
     FILT_EncodeHexLines(in, 1, count, "", 0, out);
 }
 
-size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room,
-                           size_t& used) {
+size_t FILT_DecodeHexPairsWith(FILT_HexPath path, const unsigned char* in, size_t size,
+                               unsigned char* out, size_t room, size_t& used) {
     used = 0;
 #if defined(FILT_HEX_X86)
-    if (HasAvx2()) {
+    if (path == FILT_HexPath::Avx2) {
         return DecodeAvx2(in, size, used, out, room);
     }
 #endif
     return DecodeScalar(in, size, used, out, room);
+}
+
+size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room,
+                           size_t& used) {
+    return FILT_DecodeHexPairsWith(FILT_FastestHexPath(), in, size, out, room, used);
 }

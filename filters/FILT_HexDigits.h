@@ -22,3 +22,13 @@ void FILT_EncodeHexLines(const unsigned char* in, size_t lines, size_t count, co
 // 16 bytes beyond the bytes it counts, within room.
 size_t FILT_DecodeHexPairs(const unsigned char* in, size_t size, unsigned char* out, size_t room,
                            size_t& used);
+
+// The ways the routines above can take, each slower than the next; they take the fastest that the
+// processor offers. The ...With forms take the one named (it must be at most the fastest), so that
+// tests check every way on one machine. Decoding has no SSSE3 way of its own: it is the plain loop.
+enum class FILT_HexPath { Scalar, Ssse3, Avx2 };
+FILT_HexPath FILT_FastestHexPath();
+void FILT_EncodeHexLinesWith(FILT_HexPath path, const unsigned char* in, size_t lines, size_t count,
+                             const char* eol, size_t eolLength, unsigned char* out);
+size_t FILT_DecodeHexPairsWith(FILT_HexPath path, const unsigned char* in, size_t size,
+                               unsigned char* out, size_t room, size_t& used);

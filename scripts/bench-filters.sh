@@ -3,8 +3,10 @@
 # tables (medians of CPU time; decoders count decoded bytes, encoders input bytes). Many short
 # repetitions of all benchmarks of a program run interleaved in random order, so that the load of
 # a shared machine falls on a filter and its peers alike:
-#   scripts/bench-filters.sh [CORE] [REPETITIONS] [BENCHMARK...]
-# CORE "auto" (the default) takes the core that was least busy over the last second.
+#   [BENCH_FILTER=REGEX] scripts/bench-filters.sh [CORE] [REPETITIONS] [BENCHMARK...]
+# CORE "auto" (the default) takes the core that was least busy over the last second; BENCH_FILTER
+# runs only the benchmarks whose names match (e.g. 'ASCIIHex'). The load average is printed
+# before and after each program, since the ratios move with it.
 # Needs the mac build (bash scripts/build.sh mac).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,8 +32,10 @@ for bench in "${benches[@]}"; do
   [[ "$pinned" != auto ]] || pinned=$(least_busy_core)
   echo "=== $bench (core $pinned, $repetitions repetitions, load $(cut -d' ' -f1-3 /proc/loadavg))"
   taskset -c "$pinned" "build/mac/bench/$bench" --benchmark_repetitions="$repetitions" \
+    --benchmark_filter="${BENCH_FILTER:-.}" \
     --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving=true \
     --benchmark_color=false |
     sed -n '/^JPEG \|^ours /,$p'
+  echo "=== $bench done (load $(cut -d' ' -f1-3 /proc/loadavg))"
 done

@@ -95,6 +95,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CjpegCase>& info) { return info.param.name; });
 // clang-format on
 
+// Output windows of every size across two lines: the line that straddles a window's end, read
+// together with the whole lines before it, comes out as djpeg's wherever it falls in the pairs of
+// lines that 2:1 vertical sampling makes, and so do lines narrow enough to fill more than one read.
+TEST(DCTDecode, EveryOutputWindowAcrossTwoLinesGivesDjpegsLines) {
+    struct Case {
+        int width;
+        int components;
+        const char* options;
+    };
+    for (const Case& c : {Case{50, 3, ""}, Case{50, 3, "-sample 2x1"}, Case{50, 3, "-sample 1x2"},
+                          Case{50, 3, "-sample 1x1"}, Case{50, 3, "-progressive"},
+                          Case{50, 1, "-grayscale"}, Case{13, 1, "-grayscale"}, Case{11, 3, ""}}) {
+        const Bytes jpeg = Cjpeg(MakeSampleImage(c.width, 40, c.components), c.options);
+        const Bytes expected = Djpeg(jpeg);
+        const size_t line = size_t(c.width) * size_t(c.components);
+        for (size_t window = 1024; window <= 1024 + 2 * line; ++window) {
+            ASSERT_EQ(Decode(jpeg, -1, jpeg.size(), window), expected)
+                << c.width << " wide, " << c.options << ", windows of " << window;
+        }
+    }
+}
+
 TEST(DCTDecode, TruncatedEntropyDataGivesAllLinesAndOneWarning) {
     for (const char* options : {"", "-arithmetic", "-arithmetic -progressive"}) {
         const Bytes jpeg = Cjpeg(MakeSampleImage(96, 96, 3), options);
