@@ -11,6 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/setup.sh bench
+
 # The core with the most idle time over one second, from /proc/stat.
 least_busy_core() {
   local before after

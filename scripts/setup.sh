@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the benchmarks need.
+# Installs the Debian packages that the build, the tests and the benchmarks need:
+#   scripts/setup.sh [bench]
+# "bench" adds the real photographs and wallpapers that the DCT benchmark decodes.
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -12,6 +14,7 @@ packages=(
   poppler-utils qpdf libtiff-tools libjpeg-turbo-progs ghostscript python3 perl
   clang clang-format
 )
+[[ "${1:-}" != bench ]] || packages+=(ukui-wallpapers lomiri-wallpapers-20.04)
 
 missing=()
 for package in "${packages[@]}"; do
