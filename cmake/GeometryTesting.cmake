@@ -8,18 +8,39 @@ if(GEOMETRY_FUZZ)
     add_custom_target(fuzzers)
 endif()
 
-# geometry_add_gtest(NAME name SOURCES ... [LIBS ...])
-# One GoogleTest program; each of its tests becomes a ctest test. Its sources are compiled in
-# batches, several files to one translation unit (most of a test file's compile time is the same
-# GoogleTest and library templates), so the file-local names of one program's test files must
-# differ: shared helpers go into a header, the rest into a namespace named after the file.
+# geometry_add_gtest(NAME name SOURCES ... [LIBS ...] [EACH_TEST])
+# One GoogleTest program. Each of its suites becomes a ctest test that runs the suite's tests in one
+# process (a sanitized program takes most of a second to start and end, far more than most unit
+# tests); with EACH_TEST each test becomes a ctest test of its own, for programs whose tests are
+# slow themselves. Its sources are compiled in batches, several files to one translation unit
+# (most of a test file's compile time is the same GoogleTest and library templates), so the
+# file-local names of one program's test files must differ: shared helpers go into a header, the
+# rest into a namespace named after the file.
 function(geometry_add_gtest)
-    cmake_parse_arguments(arg "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(arg "EACH_TEST" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${arg_NAME} ${arg_SOURCES})
     target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${arg_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-    gtest_discover_tests(${arg_NAME} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "GEOMETRY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(arg_EACH_TEST)
+        gtest_discover_tests(${arg_NAME} DISCOVERY_MODE PRE_TEST
+                             PROPERTIES ENVIRONMENT "GEOMETRY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        return()
+    endif()
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}.list)
+    add_custom_command(TARGET ${arg_NAME} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E rm -f ${list_file}
+                       COMMAND ${arg_NAME} --gtest_list_tests > ${list_file}.new
+                       COMMAND ${CMAKE_COMMAND} -E rename ${list_file}.new ${list_file}
+                       VERBATIM)
+    set(name ${arg_NAME})
+    set(program $<TARGET_FILE:${arg_NAME}>)
+    set(source_dir ${PROJECT_SOURCE_DIR})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/GeometryTestSuites.cmake.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_suites.cmake.in @ONLY)
+    file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_suites.cmake
+         INPUT ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_suites.cmake.in)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+                 ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_suites.cmake)
 endfunction()
 
 # geometry_add_fuzzer(NAME name SOURCES ... [LIBS ...] [SECONDS n] [CORPUS dir])
