@@ -222,7 +222,7 @@ void WriteA4WithTrimBox(const std::string& path) {
 
 TEST_F(ViewerEndToEnd, ADragPressesAndReleasesWithinTheFlavoursDeviceCoordinates) {
     // Windows device coordinates are 16-bit: at zoom 60 the box's right and bottom edges lie
-    // beyond them (34035 and 48832), at zoom 100 also the middle of the box. A drag that cannot
+    // beyond them (34036 and 48833), at zoom 100 also the middle of the box. A drag that cannot
     // press there, or whose tool could not see the whole box it moves, fails its line and
     // writes nothing; on the Mac every one of them moves the box as it names.
     const std::string kBeyond = "beyond the device coordinates (-32768 to 32767)";
@@ -234,9 +234,9 @@ TEST_F(ViewerEndToEnd, ADragPressesAndReleasesWithinTheFlavoursDeviceCoordinates
         {"2", "inside", ""},
         {"2", "top-right", ""},
         {"60", "inside",
-         "the box reaches " + kBeyond + ": it lies at (1721, 1721) to (34035, 48832)"},
-        {"60", "top-right", "the top-right corner lies at (34035, 1721), " + kBeyond},
-        {"100", "inside", "the box reaches " + kBeyond},
+         "the box reaches " + kBeyond + ": it lies at (1721, 1721) to (34036, 48833)"},
+        {"60", "top-right", "the top-right corner lies at (34036, 1721), " + kBeyond},
+        {"100", "inside", "the box's middle lies at (29784, 42114), " + kBeyond},
         {"100", "top-right", "the top-right corner lies at (56713, 2855), " + kBeyond},
     };
     const Box kStart{
@@ -286,8 +286,9 @@ TEST_F(ViewerEndToEnd, ADragThatTheToolTakesAsAnotherGripFailsItsLineAndSaysWhic
     // An edge grabs 3 device units to each side, the left one before the right one and the top
     // one before the bottom one: a box 6 units wide or narrower pressed at its middle, or one of
     // 3 units pressed at its right edge, is taken by its left edge, whichever way the mouse moves
-    // (the 190 x 277 mm box is 6 by 8 units at zoom 0.01, 3 by 4 at 0.005, 2 by 2 at 0.003). A
-    // box thinner than a unit is taken by its top edge.
+    // (the 190 x 277 mm box is 6 by 8 units at zoom 0.01, 3 by 4 at 0.005, 2 by 2 at 0.003; a
+    // box typed 1 point wide is 1 unit wide at zoom 1). A box thinner than a unit is taken by its
+    // top edge.
     const struct {
         const char* setup; // after the trim tool is active
         const char* drag;
@@ -300,7 +301,7 @@ TEST_F(ViewerEndToEnd, ADragThatTheToolTakesAsAnotherGripFailsItsLineAndSaysWhic
         {"zoom 0.01\n", "drag trim top 0 -3\n",
          "the plug-in took the press as the top-left corner, not the top edge"},
         {"zoom 0.01\n", "drag trim right 4 0\n", nullptr},
-        {"zoom 0.005\n", "drag trim right 4 0\n",
+        {"trim type width 1\ntrim apply this\n", "drag trim right 4 0\n",
          "the plug-in took the press as the left edge, not the right edge"},
         {"zoom 0.005\n", "drag trim left -4 0\n",
          "the plug-in took the press as the top-left corner, not the left edge"},

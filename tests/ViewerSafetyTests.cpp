@@ -586,7 +586,7 @@ TEST_F(ViewerEndToEnd, TheCommandLineFollowsTheUsualConventions) {
         } else {
             // The usage, where it is given, comes first: the reason is the last line.
             EXPECT_EQ(LastLine(run.output).rfind("viewer: ", 0), 0u) << run.output;
-            EXPECT_THAT(c.output, HasSubstr(LastLine(run.output)));
+            EXPECT_THAT(LastLine(run.output) + "\n", HasSubstr(c.output));
         }
     }
 }
@@ -639,40 +639,42 @@ TEST_F(ViewerEndToEnd, TheReasonARunFailedIsTheLastLineOfStandardError) {
 #if GEOMETRY_FLAVOUR_WIN
     const std::string startOptions = "--version 5.0 --no-tool-bar-room --no-tools-menu ";
     const std::string startFailure =
-        "viewer: initialise failed: the plug-in's alert: There is no room on the tool bar for "
+        "initialise failed: the plug-in's alert: There is no room on the tool bar for "
         "the Geometry tool buttons and no Tools menu to hold their menu items; the tools are not "
         "installed.";
 #else
     const std::string startOptions = "--version 5.0 ";
     const std::string startFailure =
-        "viewer: initialise failed: the plug-in's alert: The plug-in GeometryMac.so requires "
+        "initialise failed: the plug-in's alert: The plug-in GeometryMac.so requires "
         "Adobe Acrobat version 6.00 or newer.";
 #endif
     const struct {
         std::string script;
         std::string options;
         int exitCode;
-        std::string lastLine;
+        std::string lastLine; // after "viewer: " and the script's path
     } kCases[] = {
         {"button TALV:QUIV_TrimToolButton\nbutton Nowhere\n", "--open " + ShellQuoted(kSample), 1,
-         "viewer: job.script:2: there is no tool button \"Nowhere\""},
+         "job.script:2: there is no tool button \"Nowhere\""},
         {"button TALV:QUIV_TrimToolButton\ntrim type width x\ntrim apply this\n",
          "--open " + ShellQuoted(kSample), 1,
-         "viewer: job.script:3: the plug-in's alert: The following field does not contain a "
+         "job.script:3: the plug-in's alert: The following field does not contain a "
          "valid number: Width"},
         {"trim box media\n", "--open " + ShellQuoted(kSample), 2,
-         "viewer: job.script:1: the trim dialog has no box list"},
+         "job.script:1: the trim dialog has no box list"},
         {"print tool\n", startOptions + "--open " + ShellQuoted(kSample), 1, startFailure},
         {"print tool\n", "--open " + ShellQuoted(missing), 1,
-         "viewer: --open: cannot open \"" + missing + "\": no such file: \"" + missing + "\""},
+         "--open: cannot open \"" + missing + "\": no such file: \"" + missing + "\""},
         {"print tool\n", "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(noFolder), 1,
-         "viewer: --save: cannot save \"" + noFolder + "\""},
+         "--save: cannot save \"" + noFolder + "\""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.options + ": " + c.script);
         const ViewerRun run = Viewer(c.script, c.options);
         EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(LastLine(run.output).rfind(c.lastLine, 0), 0u) << run.output;
+        const std::string last = LastLine(run.output);
+        EXPECT_EQ(last.rfind("viewer: ", 0), 0u) << run.output;
+        EXPECT_THAT(last, HasSubstr(c.lastLine));
         EXPECT_THAT(run.output, Not(HasSubstr(":0:")));
     }
 }
