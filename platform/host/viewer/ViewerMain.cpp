@@ -7,7 +7,8 @@
 //   viewer --help | -h
 // The script is read and checked completely before anything is loaded: a bad line is reported
 // with its number and nothing happens. Standard output carries only what the script prints;
-// the module's life-cycle notes, alerts and failures go to standard error.
+// the module's life-cycle notes, alerts and failures go to standard error, the reason a run
+// failed as its last line.
 #include "PluginLoader.h"
 #include "StandinHost.h"
 #include "ViewerScriptPlayer.h"
