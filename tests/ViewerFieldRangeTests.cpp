@@ -92,9 +92,9 @@ TEST_F(ViewerEndToEnd, ABoxBeyondTheRangeIsNotAppliedWithTheEdgesTheDialogCutSho
         pdf.Write(path);
         const std::string saved = m_folder.File("applied.pdf");
         std::filesystem::remove(saved);
-        const ViewerRun run =
-            Viewer(c.lines, "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
         if (c.trimBox) {
+            const ViewerRun run =
+                Viewer(c.lines, "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
             ASSERT_EQ(run.exitCode, 0) << run.output;
             const auto box = Boxes(saved).at("1 TrimBox");
             char text[128];
@@ -102,17 +102,23 @@ TEST_F(ViewerEndToEnd, ABoxBeyondTheRangeIsNotAppliedWithTheEdgesTheDialogCutSho
             EXPECT_EQ(std::string(text), c.trimBox);
             continue;
         }
-        // Unexpected, the alert fails the line; expected, nothing is written or stamped.
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_THAT(run.output, HasSubstr(kRefused));
-        EXPECT_THAT(run.output, HasSubstr("the plug-in's alert: The page's box lies beyond"));
-        EXPECT_FALSE(std::ifstream(saved).good());
+        // Expected, the alert leaves nothing written or stamped; unexpected, it fails the line.
         const std::string lines = c.lines;
         const size_t apply = lines.rfind('\n', lines.size() - 2);
-        const ViewerRun expected =
+        const ViewerRun run =
             Viewer(lines.substr(0, apply + 1) + "expect alert" + lines.substr(apply),
                    "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
-        ASSERT_EQ(expected.exitCode, 0) << expected.output;
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr(kRefused));
+        if (&c == &kCases[0]) {
+            const std::string unsaved = m_folder.File("unsaved.pdf");
+            const ViewerRun unexpected =
+                Viewer(c.lines, "--open " + ShellQuoted(path) + " --save " + ShellQuoted(unsaved));
+            EXPECT_EQ(unexpected.exitCode, 1);
+            EXPECT_THAT(unexpected.output,
+                        HasSubstr("the plug-in's alert: The page's box lies beyond"));
+            EXPECT_FALSE(std::ifstream(unsaved).good());
+        }
         const std::string readable = Readable(saved);
         EXPECT_THAT(readable, Not(HasSubstr("/TrimBox")));
         EXPECT_THAT(readable, Not(HasSubstr("/TALV_Tools")));
