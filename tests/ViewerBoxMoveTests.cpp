@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -182,7 +184,8 @@ TEST_F(ViewerEndToEnd, ABoxReachingBeyondTheFixedRangeIsGrabbedWhereThePluginRea
 
 TEST_F(ViewerEndToEnd, AMoveEndingBeyondTheDeviceRangeFailsItsLine) {
     // At the largest zoom the right edge of a page of the whole fixed range lies near the end of
-    // the device range; a million units further is past it, not wrapped round to the far left.
+    // the Mac's device range; a million units further is past it, not wrapped round to the far
+    // left. On Windows the edge itself lies beyond the 16-bit range.
     const std::string path = m_folder.File("wide.pdf");
     standin::SamplePdf pdf;
     pdf.pageEntries = {"/MediaBox [-32768 0 32767 10]"};
@@ -192,10 +195,140 @@ TEST_F(ViewerEndToEnd, AMoveEndingBeyondTheDeviceRangeFailsItsLine) {
         Viewer("button TALV:QUIV_TrimToolButton\nzoom 32767\ndrag trim right 1000000 0\n",
                "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(
-        run.output,
-        ::testing::HasSubstr("job.script:3: the move ends beyond the range of device coordinates"));
+#if GEOMETRY_FLAVOUR_WIN
+    EXPECT_THAT(run.output, ::testing::ContainsRegex(
+                                "job.script:3: the right edge lies at \\([0-9]+, [0-9]+\\), "
+                                "beyond the device coordinates \\(-32768 to 32767\\)"));
+#else
+    EXPECT_THAT(run.output, ::testing::HasSubstr("job.script:3: the move ends beyond the range of "
+                                                 "device coordinates (-2147483648 to 2147483647)"));
+#endif
     EXPECT_FALSE(std::ifstream(saved).good());
+}
+
+// The A4 page with its 190 x 277 mm TrimBox, 10 mm from the corner, written to the path.
+void WriteA4WithTrimBox(const std::string& path) {
+    standin::SamplePdf pdf;
+    pdf.pageTreeEntries = "/MediaBox [0 0 595.275591 841.889764]";
+    pdf.pageEntries = {"/TrimBox [28.346457 28.346457 566.929134 813.543307]"};
+    pdf.Write(path);
+}
+
+TEST_F(ViewerEndToEnd, ADragPressesAndReleasesWithinTheFlavoursDeviceCoordinates) {
+    // Windows device coordinates are 16-bit: at zoom 60 the box's right and bottom edges lie
+    // beyond them (34036 and 48833), at zoom 100 also the middle of the box. A drag that cannot
+    // press there, or whose tool could not see the whole box it moves, fails its line and
+    // writes nothing; on the Mac every one of them moves the box as it names.
+    const std::string kBeyond = "beyond the device coordinates (-32768 to 32767)";
+    const struct {
+        const char* zoom;
+        const char* grip;
+        std::string windowsFailure; // empty when the drag works
+    } kCases[] = {
+        {"2", "inside", ""},
+        {"2", "top-right", ""},
+        {"60", "inside",
+         "the box reaches " + kBeyond + ": it lies at (1721, 1721) to (34036, 48833)"},
+        {"60", "top-right", "the top-right corner lies at (34036, 1721), " + kBeyond},
+        {"100", "inside", "the box's middle lies at (29784, 42114), " + kBeyond},
+        {"100", "top-right", "the top-right corner lies at (56713, 2855), " + kBeyond},
+    };
+    const Box kStart{
+        {ToFixed(28.346457), ToFixed(28.346457), ToFixed(566.929134), ToFixed(813.543307)}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("zoom ") + c.zoom + " " + c.grip);
+        const std::string path = m_folder.File("a4.pdf");
+        WriteA4WithTrimBox(path);
+        const std::string saved = m_folder.File("moved.pdf");
+        std::filesystem::remove(saved);
+        const bool inside = std::string(c.grip) == "inside";
+        const ViewerRun run =
+            Viewer("button TALV:QUIV_TrimToolButton\nzoom " + std::string(c.zoom) + "\ndrag trim " +
+                       c.grip + (inside ? " 10 7\n" : " 5 5\n"),
+                   "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
+#if GEOMETRY_FLAVOUR_WIN
+        const std::string failure = c.windowsFailure;
+#else
+        const std::string failure;
+#endif
+        if (!failure.empty()) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_THAT(run.output, ::testing::HasSubstr("job.script:3: " + failure + "\n"));
+            EXPECT_FALSE(std::ifstream(saved).good());
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Box moved = SavedBox(Contents(saved), "/TrimBox");
+        if (inside) {
+            // Right 10 and down 7 device units: the same size, left and top moved.
+            EXPECT_EQ(moved.value[2] - moved.value[0], kStart.value[2] - kStart.value[0]);
+            EXPECT_EQ(moved.value[3] - moved.value[1], kStart.value[3] - kStart.value[1]);
+            EXPECT_GT(moved.value[0], kStart.value[0]);
+            EXPECT_LT(moved.value[3], kStart.value[3]);
+        } else {
+            // The top-right corner: the right edge moves right, the top down; left and bottom
+            // stay bit for bit.
+            EXPECT_EQ(moved.value[0], kStart.value[0]);
+            EXPECT_EQ(moved.value[1], kStart.value[1]);
+            EXPECT_GT(moved.value[2], kStart.value[2]);
+            EXPECT_LT(moved.value[3], kStart.value[3]);
+        }
+    }
+}
+
+TEST_F(ViewerEndToEnd, ADragThatTheToolTakesAsAnotherGripFailsItsLineAndSaysWhich) {
+    // An edge grabs 3 device units to each side, the left one before the right one and the top
+    // one before the bottom one: a box 6 units wide or narrower pressed at its middle, or one of
+    // 3 units pressed at its right edge, is taken by its left edge, whichever way the mouse moves
+    // (the 190 x 277 mm box is 6 by 8 units at zoom 0.01, 3 by 4 at 0.005, 2 by 2 at 0.003; a
+    // box typed 1 point wide is 1 unit wide at zoom 1). A box thinner than a unit is taken by its
+    // top edge.
+    const struct {
+        const char* setup; // after the trim tool is active
+        const char* drag;
+        const char* failure; // null when the drag works
+    } kCases[] = {
+        {"zoom 0.01\n", "drag trim inside 300 0\n",
+         "the plug-in took the press as the left edge, not the inside"},
+        {"zoom 0.01\n", "drag trim inside 0 5\n",
+         "the plug-in took the press as the left edge, not the inside"},
+        {"zoom 0.01\n", "drag trim top 0 -3\n",
+         "the plug-in took the press as the top-left corner, not the top edge"},
+        {"zoom 0.01\n", "drag trim right 4 0\n", nullptr},
+        {"trim type width 1\ntrim apply this\n", "drag trim right 4 0\n",
+         "the plug-in took the press as the left edge, not the right edge"},
+        {"zoom 0.005\n", "drag trim left -4 0\n",
+         "the plug-in took the press as the top-left corner, not the left edge"},
+        {"zoom 0.005\n", "drag trim bottom-right 0 3\n",
+         "the plug-in took the press as the bottom-left corner, not the bottom-right corner"},
+        {"zoom 0.003\n", "drag trim bottom-right 3 3\n",
+         "the plug-in took the press as the top-left corner, not the bottom-right corner"},
+        {"trim type height 0.4\ntrim type y-offset -400\ntrim apply this\n",
+         "drag trim inside 0 0\n", "the plug-in took the press as the top edge, not the inside"},
+        {"trim type height 0.4\ntrim type y-offset -400\ntrim apply this\n",
+         "drag trim bottom 0 0\n",
+         "the plug-in took the press as the top edge, not the bottom edge"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.setup) + c.drag);
+        const std::string path = m_folder.File("a4.pdf");
+        WriteA4WithTrimBox(path);
+        const std::string saved = m_folder.File("moved.pdf");
+        std::filesystem::remove(saved);
+        const std::string script =
+            "button TALV:QUIV_TrimToolButton\n" + std::string(c.setup) + c.drag;
+        const ViewerRun run =
+            Viewer(script, "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
+        if (!c.failure) {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            continue;
+        }
+        const int line = static_cast<int>(std::count(script.begin(), script.end(), '\n'));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.output, ::testing::HasSubstr("job.script:" + std::to_string(line) + ": " +
+                                                     c.failure + "\n"));
+        EXPECT_FALSE(std::ifstream(saved).good());
+    }
 }
 
 } // namespace

@@ -76,6 +76,15 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // The output's last line, without its line feed.
+    static std::string LastLine(std::string output) {
+        if (!output.empty() && output.back() == '\n') {
+            output.pop_back();
+        }
+        const size_t feed = output.rfind('\n');
+        return feed == std::string::npos ? output : output.substr(feed + 1);
+    }
+
     // The names in the folder.
     static std::set<std::string> FolderEntries(const std::string& folder) {
         std::set<std::string> names;

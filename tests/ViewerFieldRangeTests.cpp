@@ -1,11 +1,15 @@
 // A number typed into a dialog field that the box cannot hold: the alert the viewer shows says it
 // is out of range and gives the field's range in the field's unit; text that is no number keeps
 // its own alert.
+#include "SamplePdf.h"
 #include "ViewerEndToEnd.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -43,6 +47,81 @@ TEST_F(ViewerEndToEnd, ANumberOutOfRangeIsCalledSoWithTheFieldsRange) {
         if (std::string(c.alert).find("out of range") != std::string::npos) {
             EXPECT_THAT(run.output, Not(HasSubstr("valid number")));
         }
+    }
+}
+
+TEST_F(ViewerEndToEnd, ABoxBeyondTheRangeIsNotAppliedWithTheEdgesTheDialogCutShort) {
+    // The dialogs hold 16.16 values: a page whose MediaBox is 100,000 points high shows a height
+    // of 32768.00. An Apply that would write an edge cut to that range, one the user never typed,
+    // is refused with its own alert; typing over every field made of such an edge applies.
+    const std::string kRefused =
+        "viewer alert (icon 1, beep): The page's box lies beyond the range that this dialog can "
+        "hold. The selected fields show it cut short; type them anew to apply the box.";
+    const char kTrim[] = "button TALV:QUIV_TrimToolButton\n";
+    const char kGeometry[] = "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n";
+    const struct {
+        const char* mediaBox;
+        std::string lines;
+        const char* trimBox; // as pdfinfo prints it, null when refused
+    } kCases[] = {
+        {"[0 0 612 100000]", kTrim + std::string("trim type width 500\ntrim apply this\n"),
+         nullptr},
+        {"[0 0 612 100000.5]", kTrim + std::string("trim type width 500\ntrim apply this\n"),
+         nullptr},
+        {"[0 0 612 100000]",
+         kTrim + std::string("trim unit inches\ntrim type width 7\ntrim apply this\n"), nullptr},
+        {"[0 0 612 100000]",
+         kGeometry + std::string("geometry type y-offset -10\ngeometry apply this\n"), nullptr},
+        {"[0 0 612 100000]",
+         kGeometry + std::string("geometry fields coordinates\ngeometry type right 500\n"
+                                 "geometry apply this\n"),
+         nullptr},
+        {"[-100000 0 612 792]", kTrim + std::string("trim type height 700\ntrim apply this\n"),
+         nullptr},
+        {"[0 0 612 100000]",
+         kTrim + std::string("trim type width 500\ntrim type height 700\ntrim apply this\n"),
+         "0.00 0.00 500.00 700.00"},
+        {"[-32768 0 612 792]", kTrim + std::string("trim type width 500\ntrim apply this\n"),
+         "-32768.00 0.00 -32268.00 792.00"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.mediaBox) + ": " + c.lines);
+        const std::string path = m_folder.File("tall.pdf");
+        standin::SamplePdf pdf;
+        pdf.pageEntries = {std::string("/MediaBox ") + c.mediaBox};
+        pdf.Write(path);
+        const std::string saved = m_folder.File("applied.pdf");
+        std::filesystem::remove(saved);
+        if (c.trimBox) {
+            const ViewerRun run =
+                Viewer(c.lines, "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            const auto box = Boxes(saved).at("1 TrimBox");
+            char text[128];
+            std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f", box[0], box[1], box[2], box[3]);
+            EXPECT_EQ(std::string(text), c.trimBox);
+            continue;
+        }
+        // Expected, the alert leaves nothing written or stamped; unexpected, it fails the line.
+        const std::string lines = c.lines;
+        const size_t apply = lines.rfind('\n', lines.size() - 2);
+        const ViewerRun run =
+            Viewer(lines.substr(0, apply + 1) + "expect alert" + lines.substr(apply),
+                   "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr(kRefused));
+        if (&c == &kCases[0]) {
+            const std::string unsaved = m_folder.File("unsaved.pdf");
+            const ViewerRun unexpected =
+                Viewer(c.lines, "--open " + ShellQuoted(path) + " --save " + ShellQuoted(unsaved));
+            EXPECT_EQ(unexpected.exitCode, 1);
+            EXPECT_THAT(unexpected.output,
+                        HasSubstr("the plug-in's alert: The page's box lies beyond"));
+            EXPECT_FALSE(std::ifstream(unsaved).good());
+        }
+        const std::string readable = Readable(saved);
+        EXPECT_THAT(readable, Not(HasSubstr("/TrimBox")));
+        EXPECT_THAT(readable, Not(HasSubstr("/TALV_Tools")));
     }
 }
 

@@ -436,23 +436,8 @@ standin::LiteralPdf EndlessPage() {
     return pdf;
 }
 
-// The lines of the output after the first that contains `text`.
-std::vector<std::string> LinesAfter(const std::string& output, const std::string& text) {
-    std::vector<std::string> after;
-    std::istringstream lines(output);
-    std::string line;
-    bool found = false;
-    while (std::getline(lines, line)) {
-        if (found) {
-            after.push_back(line);
-        }
-        found = found || line.find(text) != std::string::npos;
-    }
-    return after;
-}
-
 // The render is stopped at the limit that --picture-seconds sets: the line fails with the reason
-// (the last of the viewer's reports, nothing of the render after it), nothing is saved and no
+// (the last line of the viewer's output), nothing is saved and no
 // picture or temporary file is left.
 TEST_F(ViewerEndToEnd, APictureThatRendersTooLongFailsItsLineAtTheTimeLimit) {
     const std::string pdf = m_folder.File("endless.pdf");
@@ -467,11 +452,7 @@ TEST_F(ViewerEndToEnd, APictureThatRendersTooLongFailsItsLineAtTheTimeLimit) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     const std::string failure = "job.script:1: cannot write the picture \"" + png +
                                 "\": the page cannot be rendered within the time limit of 1 second";
-    EXPECT_THAT(run.output, HasSubstr(failure + "\n"));
-    for (const std::string& line : LinesAfter(run.output, failure)) {
-        EXPECT_EQ(line.find("viewer:"), std::string::npos) << line;
-        EXPECT_EQ(line.find("rror"), std::string::npos) << line;
-    }
+    EXPECT_THAT(LastLine(run.output), ::testing::EndsWith(failure)) << run.output;
     EXPECT_THAT(run.output, ::testing::Not(HasSubstr("page 1:")));
     EXPECT_LT(seconds, 20);
     EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"endless.pdf", "job.script"}));

@@ -38,7 +38,7 @@ TEST_F(ViewerEndToEnd, ASaveThatFillsTheDiskFailsAndKeepsTheOldFile) {
         Viewer(kApplyTrimToAll, "--open " + ShellQuoted(target) + " --save " + ShellQuoted(target),
                "ulimit -f 4; ");
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("--save:0: cannot save"));
+    EXPECT_THAT(run.output, HasSubstr("\nviewer: --save: cannot save"));
     EXPECT_THAT(run.output, HasSubstr("File too large"));
     EXPECT_EQ(Contents(target), before);
     EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"job.script", "kept.pdf"}));
@@ -93,7 +93,7 @@ TEST_F(ViewerEndToEnd, ASaveKeepsTheFilesOwnerAndRefusesAFileMarkedReadOnly) {
     const ViewerRun refused =
         Viewer(kApplyTrimToAll, "--open " + ShellQuoted(locked) + " --save " + ShellQuoted(locked));
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_THAT(refused.output, HasSubstr("--save:0: cannot save \"" + locked +
+    EXPECT_THAT(refused.output, HasSubstr("--save: cannot save \"" + locked +
                                           "\": cannot write "
                                           "\"" +
                                           locked +
@@ -540,11 +540,11 @@ TEST_F(ViewerEndToEnd, TheCommandLineFollowsTheUsualConventions) {
         {"-h", 0, "usage: viewer [--version MAJOR.MINOR]", false},
         {"--version 9.0 " + module, 2,
          "viewer: --version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6, 7 or 8, MINOR 0 "
-         "to 99), not \"9.0\"\nusage:",
+         "to 99), not \"9.0\"\n",
          true},
         {"--version 7.x " + module, 2, "not \"7.x\"", true},
         {"--language GERMAN " + module, 2, "--language takes a code of one to three letters", true},
-        {"--open", 2, "viewer: --open needs a value\nusage:", true},
+        {"--open", 2, "viewer: --open needs a value\n", true},
         {"--frobnicate " + module, 2, "viewer: unknown option \"--frobnicate\"", true},
         {"", 2, "viewer: the plug-in module is missing\n", true},
         {"--script " + ShellQuoted(m_folder.File("none.script")) + " " + module, 2,
@@ -561,6 +561,10 @@ TEST_F(ViewerEndToEnd, TheCommandLineFollowsTheUsualConventions) {
         EXPECT_THAT(run.output, HasSubstr(c.output));
         if (!c.stderrOnly) {
             EXPECT_EQ(run.output.rfind("usage: ", 0), 0u) << run.output;
+        } else {
+            // The usage, where it is given, comes first: the reason is the last line.
+            EXPECT_EQ(LastLine(run.output).rfind("viewer: ", 0), 0u) << run.output;
+            EXPECT_THAT(LastLine(run.output) + "\n", HasSubstr(c.output));
         }
     }
 }
@@ -602,6 +606,84 @@ TEST_F(ViewerEndToEnd, AControlByteInAScriptWordIsRefusedBeforeAnythingRuns) {
     EXPECT_THAT(run.output, HasSubstr("job.script:1: a control byte (\"\\x00\")"));
     EXPECT_THAT(run.output, Not(HasSubstr("page 1:")));
     EXPECT_THAT(run.output, Not(HasSubstr("opened")));
+}
+
+TEST_F(ViewerEndToEnd, TheReasonARunFailedIsTheLastLineOfStandardError) {
+    // Batch jobs read the last line (2>&1 | tail -1): it is the failure, after the module's
+    // life-cycle notes, for a failed action, a refused line, a failed start and a failed save.
+    // The options are named without a line number.
+    const std::string missing = m_folder.File("missing.pdf");
+    const std::string noFolder = m_folder.File("none/out.pdf");
+#if GEOMETRY_FLAVOUR_WIN
+    const std::string startOptions = "--version 5.0 --no-tool-bar-room --no-tools-menu ";
+    const std::string startFailure =
+        "initialise failed: the plug-in's alert: There is no room on the tool bar for "
+        "the Geometry tool buttons and no Tools menu to hold their menu items; the tools are not "
+        "installed.";
+#else
+    const std::string startOptions = "--version 5.0 ";
+    const std::string startFailure =
+        "initialise failed: the plug-in's alert: The plug-in GeometryMac.so requires "
+        "Adobe Acrobat version 6.00 or newer.";
+#endif
+    const struct {
+        std::string script;
+        std::string options;
+        int exitCode;
+        std::string lastLine; // after "viewer: " and the script's path
+    } kCases[] = {
+        {"button TALV:QUIV_TrimToolButton\nbutton Nowhere\n", "--open " + ShellQuoted(kSample), 1,
+         "job.script:2: there is no tool button \"Nowhere\""},
+        {"button TALV:QUIV_TrimToolButton\ntrim type width x\ntrim apply this\n",
+         "--open " + ShellQuoted(kSample), 1,
+         "job.script:3: the plug-in's alert: The following field does not contain a "
+         "valid number: Width"},
+        {"trim box media\n", "--open " + ShellQuoted(kSample), 2,
+         "job.script:1: the trim dialog has no box list"},
+        {"print tool\n", startOptions + "--open " + ShellQuoted(kSample), 1, startFailure},
+        {"print tool\n", "--open " + ShellQuoted(missing), 1,
+         "--open: cannot open \"" + missing + "\": no such file: \"" + missing + "\""},
+        {"print tool\n", "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(noFolder), 1,
+         "--save: cannot save \"" + noFolder + "\""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.options + ": " + c.script);
+        const ViewerRun run = Viewer(c.script, c.options);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string last = LastLine(run.output);
+        EXPECT_EQ(last.rfind("viewer: ", 0), 0u) << run.output;
+        EXPECT_THAT(last, HasSubstr(c.lastLine));
+        EXPECT_THAT(run.output, Not(HasSubstr(":0:")));
+    }
+}
+
+TEST_F(ViewerEndToEnd, AScriptSavedWithAByteOrderMarkRuns) {
+    const ViewerRun run = Viewer("\xEF\xBB\xBF"
+                                 "button TALV:QUIV_TrimToolButton\nprint tool\n",
+                                 "--open " + ShellQuoted(kSample));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("active tool: TALV:QUIV_TrimTool\n"));
+}
+
+TEST_F(ViewerEndToEnd, AnUnknownDialogWordListsOnlyTheWordsOfThatDialog) {
+    const struct {
+        const char* line;
+        const char* message;
+    } kCases[] = {
+        {"trim frobnicate\n", "job.script:1: unknown dialog action \"frobnicate\"; \"trim\" takes "
+                              "unit, type, apply, close or print\n"},
+        {"trim\n", "job.script:1: \"trim\" takes what to do in its dialog: unit, type, apply, "
+                   "close or print\n"},
+        {"geometry frobnicate\n", "job.script:1: unknown dialog action \"frobnicate\"; "
+                                  "\"geometry\" takes box, unit, fields, type, apply, close or "
+                                  "print\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.line);
+        const ViewerRun run = Viewer(c.line, "--open " + ShellQuoted(kSample));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.output, HasSubstr(c.message));
+    }
 }
 
 } // namespace

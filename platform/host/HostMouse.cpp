@@ -12,6 +12,7 @@ void HostMouse::Drag(MousePoint at, const std::vector<MousePoint>& moves) {
 
 void HostMouse::Press(MousePoint at) {
     m_script.clear();
+    m_watcher = nullptr;
     m_position = at;
     m_down = true;
 }
@@ -28,13 +29,18 @@ bool HostMouse::IsStillDown() {
     ++m_polls;
     if (!m_down || m_script.empty()) {
         m_down = false;
+        m_watcher = nullptr;
         return false;
+    }
+    if (m_watcher) {
+        m_watcher();
     }
     const Step step = m_script.front();
     m_script.pop_front();
     if (step.release) {
         m_down = false;
         m_script.clear();
+        m_watcher = nullptr;
         return false;
     }
     m_position = step.to;

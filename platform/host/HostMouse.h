@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -24,6 +26,10 @@ public:
     void MoveTo(MousePoint to);
     // The button comes up at the point where the mouse last was.
     void Release();
+    // Runs at each poll of the script's press, before the step is taken, until the button comes
+    // up or the next Press: a script watches with it what the tool shows while the mouse is
+    // held. Null stops watching.
+    void WatchPolls(std::function<void()> watcher) { m_watcher = std::move(watcher); }
 
     // Takes the next step: true with the mouse at the next point, false (button up) at the
     // release or when the script has ended.
@@ -39,6 +45,7 @@ private:
         MousePoint to;
     };
     std::deque<Step> m_script;
+    std::function<void()> m_watcher;
     MousePoint m_position{0, 0};
     bool m_down = false;
     int m_polls = 0;

@@ -62,22 +62,6 @@ AVPageViewObj* ActivePageView() {
     return document ? XCHG_AVDocGetPageView(document) : nullptr;
 }
 
-// The page boxes read from a page, in box order.
-ASBool ReadBox(QUIV_BoxType box, PDPage* page, ASFixedRect* out) {
-    switch (box) {
-    case QUIV_MediaBoxType:
-        return QUIV_GetMediaBox(page, out);
-    case QUIV_CropBoxType:
-        return QUIV_GetCropBox(page, out);
-    case QUIV_ArtBoxType:
-        return QUIV_GetArtBox(page, out);
-    case QUIV_BleedBoxType:
-        return QUIV_GetBleedBox(page, out);
-    default:
-        return QUIV_GetTrimBox(page, out);
-    }
-}
-
 // A page other than the one in view: written directly, without stamp, visible-area rule or
 // redraw.
 void WriteBox(QUIV_BoxType box, PDPage* page, const ASFixedRect& rect) {
@@ -134,7 +118,7 @@ QUIV_EditDialog::QUIV_EditDialog()
     : m_box(), m_boxType(QUIV_TrimBoxType), m_unit(QUIV_UnitPoints),
       m_applyTo(QUIV_ApplyToThisPage), m_coords(QUIV_CoordsOffsets), m_tool(nullptr),
       m_active(true), m_pageViewCallback(nullptr), m_frontDocCallback(nullptr),
-      m_sourceDocument(nullptr) {}
+      m_sourceDocument(nullptr), m_clampedBox() {}
 
 QUIV_EditDialog::~QUIV_EditDialog() {
     PDFL_NoThrowHostCall("QUIV_EditDialog::Destroy", [this] { Destroy(); });
@@ -280,7 +264,14 @@ void QUIV_EditDialog::DoAction(int item, int) {
         ASFixedRect box;
         bool fits[4];
         int64_t values[4];
-        if (!GetRectFromTextFields(&box, fits, values)) {
+        const bool inRange = GetRectFromTextFields(&box, fits, values);
+        bool clamped[4];
+        ClampedFields(values, clamped);
+        if (std::find(clamped, clamped + 4, true) != clamped + 4) {
+            RefuseClampedBox(clamped);
+            return;
+        }
+        if (!inRange) {
             RefuseOutOfRange(fits, values);
             return;
         }
@@ -360,10 +351,12 @@ void QUIV_EditDialog::LoadBoxFromPage(PDPage* page) {
     }
     if (page) {
         SetActive(true);
-        ReadBox(m_boxType, page, &m_box);
+        QUIV_GetBox(m_boxType, page, &m_box, &m_clamped);
+        m_clampedBox = m_box;
         m_sourceDocument = PDFL_PDPageGetDoc(page);
     } else {
         SetActive(false);
+        m_clamped = QUIV_ClampedEdges{};
         m_sourceDocument = nullptr;
     }
     UpdateTextAreas(m_box);
@@ -555,6 +548,55 @@ void QUIV_EditDialog::ShowNumberEntryAlert(const bool valid[4]) {
     XCHG_AVAlert(1, text.c_str(), "OK", nullptr, nullptr, true);
 }
 
+QUIV_ClampedEdges QUIV_EditDialog::ClampedEdges() const {
+    return QUIV_ClampedEdges{m_clamped.left && m_box.left == m_clampedBox.left,
+                             m_clamped.top && m_box.top == m_clampedBox.top,
+                             m_clamped.right && m_box.right == m_clampedBox.right,
+                             m_clamped.bottom && m_box.bottom == m_clampedBox.bottom};
+}
+
+void QUIV_EditDialog::ClampedFields(const int64_t values[4], bool clamped[4]) const {
+    const QUIV_ClampedEdges edges = ClampedEdges();
+    // Offsets: width (right - left), height (top - bottom), X and Y offset (-left, -bottom);
+    // coordinates: right, top, left, bottom.
+    const bool offsets = m_coords == QUIV_CoordsOffsets;
+    const bool fromClamped[4] = {edges.right || (offsets && edges.left),
+                                 edges.top || (offsets && edges.bottom), edges.left, edges.bottom};
+    int64_t stored[4];
+    FieldValuesInPoints(m_box, stored);
+    for (int field = 0; field < 4; ++field) {
+        clamped[field] = fromClamped[field] && values[field] == stored[field];
+    }
+}
+
+ASFixedRect QUIV_EditDialog::KeepFieldsAsBox() {
+    ASFixedRect box;
+    bool fits[4];
+    int64_t values[4];
+    GetRectFromTextFields(&box, fits, values);
+    bool clamped[4];
+    ClampedFields(values, clamped);
+    // Offsets make the right and top edges of two fields each.
+    const bool offsets = m_coords == QUIV_CoordsOffsets;
+    m_clamped = QUIV_ClampedEdges{clamped[2], clamped[1] || (offsets && clamped[3]),
+                                  clamped[0] || (offsets && clamped[2]), clamped[3]};
+    m_box = box;
+    m_clampedBox = box;
+    return box;
+}
+
+void QUIV_EditDialog::RefuseClampedBox(const bool clamped[4]) {
+    char text[256];
+    XCHG_LoadString(1049, text, sizeof text);
+    XCHG_AVAlert(1, text, "OK", nullptr, nullptr, true);
+    XCHG_AVWindowBecomeKey(GetAVWindow());
+    for (int field = 1; field <= 4; ++field) {
+        if (clamped[field - 1]) {
+            SelectTextAreaText(FieldItem(field), 0, -1);
+        }
+    }
+}
+
 void QUIV_EditDialog::RefuseOutOfRange(const bool fits[4], const int64_t values[4]) {
     ShowOutOfRangeAlert(fits, values);
     XCHG_AVWindowBecomeKey(GetAVWindow());
@@ -616,10 +658,7 @@ void QUIV_EditDialog::SetUnits(QUIV_UnitType unit) {
     if (unit == m_unit) {
         return;
     }
-    ASFixedRect box;
-    bool fits[4];
-    GetRectFromTextFields(&box, fits, nullptr);
-    m_box = box;
+    const ASFixedRect box = KeepFieldsAsBox();
     m_unit = unit;
     UpdateTextAreas(box);
     SetPopupListSelection(QUIV_ItemUnitList, unit);

@@ -6,6 +6,7 @@
 #include "QUIV_BoxType.h"
 #include "QUIV_GeometryListener.h"
 #include "QUIV_Units.h"
+#include "QUIV_Utils.h"
 
 #include "XCHG_Dialog.h"
 
@@ -95,6 +96,10 @@ public:
     // selected.
     void RefuseOutOfRange(const bool fits[4], const int64_t values[4]);
     void ShowOutOfRangeAlert(const bool fits[4], const int64_t values[4]);
+    // The alert that the page's box lies beyond what the dialog can hold, for the fields whose
+    // values still come from its clamped edges; the window becomes key and their text is
+    // selected.
+    void RefuseClampedBox(const bool clamped[4]);
     const char* GetFieldLabel(int16_t item) const;
     void SetUnits(QUIV_UnitType unit);
     void SetActive(bool active);
@@ -114,6 +119,9 @@ public:
                                                     void* clientData);
 
 protected:
+    // The box that the fields describe becomes the stored box (when the unit or the layout
+    // changes); its edges made of values of clamped edges stay clamped. Answers the box.
+    ASFixedRect KeepFieldsAsBox();
     // Runs the document-enumeration callback over every open document.
     void EnumerateDocuments(AVDocEnumProc procedure);
     void HideAndHandOver();
@@ -138,9 +146,18 @@ private:
     // the 16.16 range marked in fits, when it cannot be held.
     bool EdgesFromValues(const int64_t values[4], ASFixedRect* out, bool fits[4]) const;
     void ReadField(int field, char* buffer, int size);
+    // The stored box's edges that hold a value clamped when the box was read from the page.
+    QUIV_ClampedEdges ClampedEdges() const;
+    // Fields 1 to 4 whose value (points) is the one the stored box gives and comes from a
+    // clamped edge: applying it would write a clamped edge.
+    void ClampedFields(const int64_t values[4], bool clamped[4]) const;
 
     // The document the stored box was loaded from, null when none.
     PDDoc* m_sourceDocument;
     // The texts last written into fields 1 to 4.
     std::string m_shownText[4];
+    // The edges of the stored box that were clamped when read from the page (or made of clamped
+    // values since), and the values they had then: an edge stays clamped while it keeps it.
+    QUIV_ClampedEdges m_clamped;
+    ASFixedRect m_clampedBox;
 };

@@ -80,10 +80,7 @@ void QUIV_EditGeomDialog::SetCoords(QUIV_CoordsType layout) {
     if (layout == m_coords) {
         return;
     }
-    ASFixedRect box;
-    bool fits[4];
-    GetRectFromTextFields(&box, fits, nullptr);
-    m_box = box;
+    const ASFixedRect box = KeepFieldsAsBox();
     m_coords = layout;
     char text[256];
     for (const LabelString& label : kLabels) {

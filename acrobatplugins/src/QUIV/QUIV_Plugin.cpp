@@ -1,6 +1,7 @@
 #include "QUIV_Plugin.h"
 
 #include "XCHG_AVCalls.h"
+#include "XCHG_Alert.h"
 #include "XCHG_MainToolBar.h"
 #include "XCHG_Utils.h"
 
@@ -92,10 +93,12 @@ ASBool QUIV_Plugin::Initialize() {
     } else if (!XCHG_RunTimeCheckForAcro6OrHighier()) {
         AVMenu* tools = XCHG_AVMenubarAcquireMenuByName(XCHG_AVAppGetMenubar(), "Tools");
         if (!tools) {
-            // Nowhere to put the tools: none stays registered.
+            // Nowhere to put the tools: none stays registered, and the user is told why.
             sm_geomTool.Unregister();
             sm_trimTool.Unregister();
             m_toolsRegistered = false;
+            char text[256];
+            XCHG_Alert(1, XCHG_LoadString(1050, text, sizeof text), 1);
             return false;
         }
         MakeMenuItems();

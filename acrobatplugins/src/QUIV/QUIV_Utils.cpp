@@ -129,12 +129,17 @@ bool ReachesBeyond(const ASFixedRect& inner, const ASFixedRect& outer) {
            inner.top > outer.top;
 }
 
-} // namespace
+// The readers below also tell which edges lie beyond the 16.16 range and were held at its ends
+// (clamped may be null).
 
-ASBool QUIV_CosNumberValue(OPAQUE_64_BITS object, ASFixed* value) {
+// An integer beyond -32768 to 32767 lies beyond the range. A real number that the host holds at an
+// end of the range lies beyond it when its integer part does (so a real between -32769 and -32768
+// is taken for -32768).
+ASBool NumberValue(OPAQUE_64_BITS object, ASFixed* value, bool* clamped) {
+    int32_t integer = 0;
     switch (PDFL_CosObjGetType(object)) {
-    case kCosIntegerType: {
-        const int32_t integer = PDFL_CosIntegerValue(object);
+    case kCosIntegerType:
+        integer = PDFL_CosIntegerValue(object);
         if (integer < -32767) {
             *value = INT32_MIN;
         } else if (integer > 32767) {
@@ -142,18 +147,27 @@ ASBool QUIV_CosNumberValue(OPAQUE_64_BITS object, ASFixed* value) {
         } else {
             *value = static_cast<ASFixed>(static_cast<uint32_t>(integer) << 16);
         }
-        return true;
-    }
+        break;
     case kCosFixedType:
         *value = PDFL_CosFixedValue(object);
-        return true;
+        if (clamped && (*value == INT32_MIN || *value == INT32_MAX)) {
+            integer = PDFL_CosIntegerValue(object);
+        }
+        break;
     default:
         return false;
     }
+    if (clamped) {
+        *clamped = integer < -32768 || integer > 32767;
+    }
+    return true;
 }
 
-ASBool QUIV_GetRect(OPAQUE_64_BITS cosDict, ASAtom key, ASFixedRect* rect) {
+ASBool ReadRect(OPAQUE_64_BITS cosDict, ASAtom key, ASFixedRect* rect, QUIV_ClampedEdges* clamped) {
     *rect = ASFixedRect{0, 0, 0, 0};
+    if (clamped) {
+        *clamped = QUIV_ClampedEdges{};
+    }
     if (!IsDictionary(cosDict)) {
         LogWarning("QUIV_GetRect: cosDict isn't a dictionary", __LINE__);
         return false;
@@ -170,8 +184,10 @@ ASBool QUIV_GetRect(OPAQUE_64_BITS cosDict, ASAtom key, ASFixedRect* rect) {
         return false;
     }
     ASFixed values[4];
+    bool beyond[4] = {false, false, false, false};
     for (int32_t index = 0; index < 4; ++index) {
-        if (!QUIV_CosNumberValue(PDFL_CosArrayGet(array, index), &values[index])) {
+        if (!NumberValue(PDFL_CosArrayGet(array, index), &values[index],
+                         clamped ? &beyond[index] : nullptr)) {
             GLIB_snprintf(message, sizeof(message), "QUIV_GetRect: %s[ %d ] isn't a numeric type",
                           PDFL_ASAtomGetString(key), index);
             LogWarning(message, __LINE__);
@@ -179,11 +195,90 @@ ASBool QUIV_GetRect(OPAQUE_64_BITS cosDict, ASAtom key, ASFixedRect* rect) {
         }
     }
     // A rectangle may be stored by any two opposite corners.
-    rect->left = std::min(values[0], values[2]);
-    rect->bottom = std::min(values[1], values[3]);
-    rect->right = std::max(values[0], values[2]);
-    rect->top = std::max(values[1], values[3]);
+    const int left = values[0] <= values[2] ? 0 : 2;
+    const int bottom = values[1] <= values[3] ? 1 : 3;
+    rect->left = values[left];
+    rect->bottom = values[bottom];
+    rect->right = values[2 - left];
+    rect->top = values[4 - bottom];
+    if (clamped) {
+        *clamped =
+            QUIV_ClampedEdges{beyond[left], beyond[4 - bottom], beyond[2 - left], beyond[bottom]};
+    }
     return true;
+}
+
+ASBool ReadInheritedRect(OPAQUE_64_BITS cosDict, ASAtom key, ASFixedRect* rect,
+                         QUIV_ClampedEdges* clamped) {
+    std::vector<OPAQUE_64_BITS> visited;
+    OPAQUE_64_BITS node = cosDict;
+    while (IsDictionary(node)) {
+        const bool seen = std::any_of(visited.begin(), visited.end(), [&](OPAQUE_64_BITS other) {
+            return SameObject(node, other);
+        });
+        if (seen || visited.size() == static_cast<size_t>(kMaxParentDepth)) {
+            LogBrokenParentChain(seen, key, __LINE__);
+            *rect = ASFixedRect{0, 0, 0, 0};
+            if (clamped) {
+                *clamped = QUIV_ClampedEdges{};
+            }
+            return false;
+        }
+        visited.push_back(node);
+        if (ReadRect(node, key, rect, clamped)) {
+            return true;
+        }
+        node = PDFL_CosDictGet(node, Key(kParentKey));
+    }
+    return false;
+}
+
+// The host's own media box of a page is not told apart: it is never marked clamped.
+ASBool ReadMediaBox(PDPage* page, ASFixedRect* box, QUIV_ClampedEdges* clamped) {
+    if (ReadInheritedRect(PageDict(page), Key(QUIV_MediaBox), box, clamped)) {
+        return true;
+    }
+    PDFL_PDPageGetMediaBox(page, box);
+    if (clamped) {
+        *clamped = QUIV_ClampedEdges{};
+    }
+    return false;
+}
+
+ASBool ReadCropBox(PDPage* page, ASFixedRect* box, QUIV_ClampedEdges* clamped) {
+    if (ReadInheritedRect(PageDict(page), Key(QUIV_CropBox), box, clamped)) {
+        return true;
+    }
+    ReadMediaBox(page, box, clamped);
+    return false;
+}
+
+ASBool ReadTrimBox(PDPage* page, ASFixedRect* box, QUIV_ClampedEdges* clamped) {
+    if (ReadRect(PageDict(page), Key(QUIV_TrimBox), box, clamped) ||
+        ReadRect(PageDict(page), Key(QUIV_TalvTrimBox), box, clamped)) {
+        return true;
+    }
+    ReadCropBox(page, box, clamped);
+    return false;
+}
+
+// The art and bleed boxes: on the page only, else the crop box.
+ASBool ReadPageBox(const char* key, PDPage* page, ASFixedRect* box, QUIV_ClampedEdges* clamped) {
+    if (ReadRect(PageDict(page), Key(key), box, clamped)) {
+        return true;
+    }
+    ReadCropBox(page, box, clamped);
+    return false;
+}
+
+} // namespace
+
+ASBool QUIV_CosNumberValue(OPAQUE_64_BITS object, ASFixed* value) {
+    return NumberValue(object, value, nullptr);
+}
+
+ASBool QUIV_GetRect(OPAQUE_64_BITS cosDict, ASAtom key, ASFixedRect* rect) {
+    return ReadRect(cosDict, key, rect, nullptr);
 }
 
 void QUIV_SetRect(OPAQUE_64_BITS cosDict, ASAtom key, const ASFixedRect& rect) {
@@ -201,24 +296,7 @@ void QUIV_SetRect(OPAQUE_64_BITS cosDict, ASAtom key, const ASFixedRect& rect) {
 }
 
 ASBool QUIV_GetInheritedRect(OPAQUE_64_BITS cosDict, ASAtom key, ASFixedRect* rect) {
-    std::vector<OPAQUE_64_BITS> visited;
-    OPAQUE_64_BITS node = cosDict;
-    while (IsDictionary(node)) {
-        const bool seen = std::any_of(visited.begin(), visited.end(), [&](OPAQUE_64_BITS other) {
-            return SameObject(node, other);
-        });
-        if (seen || visited.size() == static_cast<size_t>(kMaxParentDepth)) {
-            LogBrokenParentChain(seen, key, __LINE__);
-            *rect = ASFixedRect{0, 0, 0, 0};
-            return false;
-        }
-        visited.push_back(node);
-        if (QUIV_GetRect(node, key, rect)) {
-            return true;
-        }
-        node = PDFL_CosDictGet(node, Key(kParentKey));
-    }
-    return false;
+    return ReadInheritedRect(cosDict, key, rect, nullptr);
 }
 
 ASFixedRect* QUIV_IntersectFixedRect(const ASFixedRect& a, const ASFixedRect& b, ASFixedRect* out) {
@@ -229,44 +307,38 @@ ASFixedRect* QUIV_IntersectFixedRect(const ASFixedRect& a, const ASFixedRect& b,
 }
 
 ASBool QUIV_GetMediaBox(PDPage* page, ASFixedRect* box) {
-    if (QUIV_GetInheritedRect(PageDict(page), Key(QUIV_MediaBox), box)) {
-        return true;
-    }
-    PDFL_PDPageGetMediaBox(page, box);
-    return false;
+    return ReadMediaBox(page, box, nullptr);
 }
 
 ASBool QUIV_GetCropBox(PDPage* page, ASFixedRect* box) {
-    if (QUIV_GetInheritedRect(PageDict(page), Key(QUIV_CropBox), box)) {
-        return true;
-    }
-    QUIV_GetMediaBox(page, box);
-    return false;
+    return ReadCropBox(page, box, nullptr);
 }
 
 ASBool QUIV_GetTrimBox(PDPage* page, ASFixedRect* box) {
-    if (QUIV_GetRect(PageDict(page), Key(QUIV_TrimBox), box) ||
-        QUIV_GetRect(PageDict(page), Key(QUIV_TalvTrimBox), box)) {
-        return true;
-    }
-    QUIV_GetCropBox(page, box);
-    return false;
+    return ReadTrimBox(page, box, nullptr);
 }
 
 ASBool QUIV_GetArtBox(PDPage* page, ASFixedRect* box) {
-    if (QUIV_GetRect(PageDict(page), Key(QUIV_ArtBox), box)) {
-        return true;
-    }
-    QUIV_GetCropBox(page, box);
-    return false;
+    return ReadPageBox(QUIV_ArtBox, page, box, nullptr);
 }
 
 ASBool QUIV_GetBleedBox(PDPage* page, ASFixedRect* box) {
-    if (QUIV_GetRect(PageDict(page), Key(QUIV_BleedBox), box)) {
-        return true;
+    return ReadPageBox(QUIV_BleedBox, page, box, nullptr);
+}
+
+ASBool QUIV_GetBox(QUIV_BoxType which, PDPage* page, ASFixedRect* box, QUIV_ClampedEdges* clamped) {
+    switch (which) {
+    case QUIV_MediaBoxType:
+        return ReadMediaBox(page, box, clamped);
+    case QUIV_CropBoxType:
+        return ReadCropBox(page, box, clamped);
+    case QUIV_ArtBoxType:
+        return ReadPageBox(QUIV_ArtBox, page, box, clamped);
+    case QUIV_BleedBoxType:
+        return ReadPageBox(QUIV_BleedBox, page, box, clamped);
+    default:
+        return ReadTrimBox(page, box, clamped);
     }
-    QUIV_GetCropBox(page, box);
-    return false;
 }
 
 void QUIV_SetTrimBox(PDPage* page, const ASFixedRect& box) {

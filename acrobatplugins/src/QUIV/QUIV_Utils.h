@@ -2,6 +2,8 @@
 // access goes through the host's Cos and PDModel tables.
 #pragma once
 
+#include "QUIV_BoxType.h"
+
 #include "GLIB_String.h"
 
 #include "HostTypes.h"
@@ -42,6 +44,20 @@ ASBool QUIV_GetCropBox(PDPage* page, ASFixedRect* box);
 ASBool QUIV_GetTrimBox(PDPage* page, ASFixedRect* box);
 ASBool QUIV_GetArtBox(PDPage* page, ASFixedRect* box);
 ASBool QUIV_GetBleedBox(PDPage* page, ASFixedRect* box);
+
+// The edges of a box read from a page that lie beyond the 16.16 range and were read as its ends.
+struct QUIV_ClampedEdges {
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+
+    bool Any() const { return left || top || right || bottom; }
+};
+
+// The getter of the box (QUIV_GetMediaBox ... QUIV_GetBleedBox), also telling which edges of the
+// box it filled were held at the ends of the range (the host's own media box never is).
+ASBool QUIV_GetBox(QUIV_BoxType which, PDPage* page, ASFixedRect* box, QUIV_ClampedEdges* clamped);
 
 void QUIV_SetTrimBox(PDPage* page, const ASFixedRect& box);
 void QUIV_SetArtBox(PDPage* page, const ASFixedRect& box);

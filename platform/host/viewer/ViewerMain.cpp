@@ -7,7 +7,8 @@
 //   viewer --help | -h
 // The script is read and checked completely before anything is loaded: a bad line is reported
 // with its number and nothing happens. Standard output carries only what the script prints;
-// the module's life-cycle notes, alerts and failures go to standard error.
+// the module's life-cycle notes, alerts and failures go to standard error, the reason a run
+// failed as its last line.
 #include "PluginLoader.h"
 #include "StandinHost.h"
 #include "ViewerPictureChild.h"
@@ -45,9 +46,9 @@ const char kUsage[] =
     "  --picture-seconds bounds the render of each picture to N seconds, 1 to\n"
     "  86400 (default 60): a picture that takes longer fails its line\n";
 
-// What was wrong with the command line, then the usage; exit status 2.
+// The usage, then what was wrong with the command line as the last line; exit status 2.
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "viewer: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "%sviewer: %s\n", kUsage, problem.c_str());
     return 2;
 }
 
@@ -184,9 +185,9 @@ Parsed ParseOptions(int argc, char** argv, Options& options, std::string& proble
     return Parsed::kRun;
 }
 
-// Plays the actions on the started plug-in; false, with the reason printed, when one failed.
-bool PlayActions(standin::Host& host, const Options& options,
-                 const std::vector<standin::ScriptCommand>& commands) {
+// Plays the actions on the started plug-in; the reason in `failure` when one failed.
+void PlayActions(standin::Host& host, const Options& options,
+                 const std::vector<standin::ScriptCommand>& commands, std::string& failure) {
     standin::ViewerSession session(host, options.modulePath);
     session.SetPictureSeconds(options.pictureSeconds);
     try {
@@ -211,31 +212,43 @@ bool PlayActions(standin::Host& host, const Options& options,
             }
         }
     } catch (const standin::ViewerScriptError& error) {
-        std::cout.flush();
-        std::fprintf(stderr, "viewer: %s\n", error.what());
-        return false;
+        failure = error.what();
     }
-    return true;
 }
 
+// Why the module did not load or start, with the alerts it showed on the way.
+std::string StartFailure(standin::Host& host, const standin::PluginLoader& loader) {
+    std::vector<std::string> alerts;
+    for (const standin::HostAlert& alert : host.Viewer().Alerts()) {
+        alerts.push_back(alert.text);
+    }
+    return alerts.empty()
+               ? loader.Failure()
+               : loader.Failure() + ": the plug-in's alert: " + standin::AlertsMessage(alerts);
+}
+
+// The module's life-cycle notes and the host's protocol faults go to standard error before the
+// reason the run failed, so that the failure is the last line.
 int Run(const Options& options, const std::vector<standin::ScriptCommand>& commands) {
     standin::Host host;
     standin::ApplyViewerSettings(host, options.settings);
     host.Progress().SetPrinting(true);
-    bool ok = false;
+    std::string failure;
     {
         standin::PluginLoader loader(host);
         if (loader.Open(options.modulePath, options.settings)) {
-            const bool started = loader.Start();
-            bool played = true;
-            if (started) {
+            if (loader.Start()) {
                 loader.SendDidInitialize();
-                played = PlayActions(host, options, commands);
+                PlayActions(host, options, commands, failure);
+            } else {
+                failure = StartFailure(host, loader);
             }
             loader.SendWillQuit();
-            const bool unloaded = loader.Close();
-            ok = started && played && unloaded;
+            if (!loader.Close() && failure.empty()) {
+                failure = loader.Failure();
+            }
         } else {
+            failure = StartFailure(host, loader);
             loader.Close();
         }
         std::cout.flush();
@@ -246,7 +259,10 @@ int Run(const Options& options, const std::vector<standin::ScriptCommand>& comma
     for (const std::string& fault : host.ProtocolFaults()) {
         std::fprintf(stderr, "host protocol fault: %s\n", fault.c_str());
     }
-    return ok && host.ProtocolFaults().empty() ? 0 : 1;
+    if (!failure.empty()) {
+        std::fprintf(stderr, "viewer: %s\n", failure.c_str());
+    }
+    return failure.empty() && host.ProtocolFaults().empty() ? 0 : 1;
 }
 
 } // namespace

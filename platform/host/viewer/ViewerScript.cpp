@@ -316,14 +316,15 @@ public:
 private:
     ScriptAction ParseDialogLine(ScriptDialog dialog, const std::vector<std::string>& words) {
         const std::string name = words[0];
+        const bool geometry = dialog == ScriptDialog::kGeometry;
+        // The trim dialog has no box list and no field layout list.
+        const char* const actions = geometry ? "box, unit, fields, type, apply, close or print"
+                                             : "unit, type, apply, close or print";
         if (words.size() < 2) {
-            Reject("\"" + name +
-                   "\" takes what to do in its dialog: box, unit, fields, type,"
-                   " apply, close or print");
+            Reject("\"" + name + "\" takes what to do in its dialog: " + actions);
         }
         const std::string& verb = words[1];
         const std::string command = name + " " + verb;
-        const bool geometry = dialog == ScriptDialog::kGeometry;
         if (verb == "box" || verb == "fields") {
             if (!geometry) {
                 Reject("the trim dialog has no " +
@@ -365,8 +366,8 @@ private:
             }
             return PrintDialogCommand{dialog};
         }
-        Reject("unknown dialog action " + QuoteScriptWord(verb) + "; \"" + name +
-               "\" takes box, unit, fields, type, apply, close or print");
+        Reject("unknown dialog action " + QuoteScriptWord(verb) + "; \"" + name + "\" takes " +
+               actions);
     }
 
     static void Expect(const std::vector<std::string>& words, size_t count,
@@ -399,14 +400,18 @@ private:
 
 ViewerScriptError::ViewerScriptError(const std::string& source, int line,
                                      const std::string& message)
-    : std::runtime_error(source + ":" + std::to_string(line) + ": " + message), m_line(line) {}
+    : std::runtime_error(source + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
+                         message),
+      m_line(line) {}
 
 std::vector<ScriptCommand> ParseViewerScript(const std::string& text, const std::string& source,
                                              int documentsOpen) {
     std::vector<ScriptCommand> commands;
     Parser parser(documentsOpen);
     int lineNumber = 0;
-    size_t at = 0;
+    // Some editors start a UTF-8 file with a byte-order mark.
+    static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+    size_t at = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
     while (at < text.size()) {
         ++lineNumber;
         size_t end = text.find('\n', at);

@@ -115,7 +115,9 @@ struct ScriptCommand {
     ScriptAction action;
 };
 
-// A line that the script language does not accept, or a command that failed while playing.
+// A line that the script language does not accept, or a command that failed while playing. The
+// message starts with the source and the line ("job.script:3: "); line 0 stands for the whole
+// source, such as an option of the command line ("--save: ").
 class ViewerScriptError : public std::runtime_error {
 public:
     ViewerScriptError(const std::string& source, int line, const std::string& message);
@@ -125,9 +127,9 @@ private:
     int m_line;
 };
 
-// Reads a whole script. `source` names it in messages; `documentsOpen` counts the documents
-// open before the script starts (from the command line). Throws ViewerScriptError for the first
-// line that is not accepted.
+// Reads a whole script, skipping a leading UTF-8 byte-order mark. `source` names it in messages;
+// `documentsOpen` counts the documents open before the script starts (from the command line).
+// Throws ViewerScriptError for the first line that is not accepted.
 std::vector<ScriptCommand> ParseViewerScript(const std::string& text, const std::string& source,
                                              int documentsOpen);
 

@@ -43,7 +43,8 @@ public:
     // Writes whether the dialog is visible and the texts of its four fields.
     virtual void PrintDialog(ScriptDialog dialog, std::ostream& out) = 0;
     // Presses the mouse at the grip of the box as the front page view shows it, moves it by
-    // (dx, dy) device units and releases it.
+    // (dx, dy) device units and releases it; fails when the press or the release lies beyond the
+    // flavour's device coordinates, or when the tool takes the press as another grip.
     virtual void Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) = 0;
     virtual void SaveFrontDocument(const std::string& path) = 0;
     // Writes the five boxes of every page of the front document.

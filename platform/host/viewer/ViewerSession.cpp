@@ -3,6 +3,7 @@
 #include "HostErrors.h"
 #include "HostWindows.h"
 #include "PageBoxReader.h"
+#include "ViewerDrag.h"
 #include "ViewerDrawingText.h"
 #include "ViewerPicture.h"
 
@@ -100,32 +101,6 @@ std::string Number(double value) {
 ASFixed ToFixed(double value) {
     const double scaled = std::round(value * 65536.0);
     return static_cast<ASFixed>(std::clamp(scaled, double{INT32_MIN}, double{INT32_MAX}));
-}
-
-// Where the grip lies on the device rectangle of the box.
-MousePoint GripPoint(const DeviceRect& rect, ScriptHandle handle) {
-    const int32_t middleX = (rect.left + rect.right) / 2;
-    const int32_t middleY = (rect.top + rect.bottom) / 2;
-    switch (handle) {
-    case ScriptHandle::kLeft:
-        return {rect.left, middleY};
-    case ScriptHandle::kRight:
-        return {rect.right, middleY};
-    case ScriptHandle::kTop:
-        return {middleX, rect.top};
-    case ScriptHandle::kBottom:
-        return {middleX, rect.bottom};
-    case ScriptHandle::kTopLeft:
-        return {rect.left, rect.top};
-    case ScriptHandle::kTopRight:
-        return {rect.right, rect.top};
-    case ScriptHandle::kBottomLeft:
-        return {rect.left, rect.bottom};
-    case ScriptHandle::kBottomRight:
-        return {rect.right, rect.bottom};
-    default:
-        return {middleX, middleY};
-    }
 }
 
 // The host's message with the script's word quoted as the script's messages quote words,
@@ -368,24 +343,46 @@ void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
     });
     const ASFixedRect rect{ToFixed(shown[0]), ToFixed(shown[3]), ToFixed(shown[2]),
                            ToFixed(shown[1])};
-    const MousePoint from = GripPoint(PageRectToDevice(view, rect), handle);
-    const int64_t toX = int64_t{from.x} + dx;
-    const int64_t toY = int64_t{from.y} + dy;
-    if (toX != static_cast<int32_t>(toX) || toY != static_cast<int32_t>(toY)) {
-        throw ViewerActionFailure("the move ends beyond the range of device coordinates");
-    }
-    const MousePoint to{static_cast<int32_t>(toX), static_cast<int32_t>(toY)};
+    const DragPoints points = PlanDrag(PageRectToDevice(view, rect), handle, dx, dy);
 
+    // The drawing recorded at each poll of the mouse tells what the tool showed at the press and
+    // after the probe.
+    const std::vector<DrawOp>& ops = m_host.PageViews().Drawing().Ops();
+    const size_t pressed = ops.size();
+    std::vector<size_t> polls;
     HostMouse& mouse = m_host.PageViews().Mouse();
-    mouse.Press(from);
-    mouse.MoveTo(to);
+    mouse.Press(points.press);
+    mouse.MoveTo(points.probe);
+    mouse.MoveTo(points.release);
     mouse.Release();
+    mouse.WatchPolls([&] { polls.push_back(ops.size()); });
     bool handled = false;
-    RequireReturned(m_host.Tools().Click(&view, static_cast<AVDevCoord>(from.x),
-                                         static_cast<AVDevCoord>(from.y), 0, 1, &handled),
-                    "dragging");
+    const PluginCallOutcome outcome =
+        m_host.Tools().Click(&view, static_cast<AVDevCoord>(points.press.x),
+                             static_cast<AVDevCoord>(points.press.y), 0, 1, &handled);
+    mouse.WatchPolls(nullptr);
+    RequireReturned(outcome, "dragging");
     if (!handled) {
         throw ViewerActionFailure("the active tool took no drag here");
+    }
+    const auto guides = [&](size_t from, size_t to) {
+        std::vector<DeviceRect> outlines;
+        for (size_t at = from; at < to && at < ops.size(); ++at) {
+            if (ops[at].kind == DrawOp::kInvertRectOutline && ops[at].view == &view) {
+                outlines.push_back(ops[at].rect);
+            }
+        }
+        return outlines;
+    };
+    const int taken =
+        polls.size() < 2 ? -1 : GuideSides(guides(pressed, polls[0]), guides(polls[0], polls[1]));
+    if (taken < 0) {
+        throw ViewerActionFailure("cannot tell which grip the plug-in took: its guide lines did "
+                                  "not follow the mouse");
+    }
+    if (taken != GripSides(handle)) {
+        throw ViewerActionFailure("the plug-in took the press as " + GripName(taken) + ", not " +
+                                  GripName(GripSides(handle)));
     }
 }
 

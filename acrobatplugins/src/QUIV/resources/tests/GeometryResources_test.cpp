@@ -71,6 +71,10 @@ const StringCase kStrings[] = {
     {1046, "The following fields are out of range:"},
     {1047, "The following field is out of range:"},
     {1048, "%s: from %s to %s %s"},
+    {1049, "The page's box lies beyond the range that this dialog can hold. The selected fields "
+           "show it cut short; type them anew to apply the box."},
+    {1050, "There is no room on the tool bar for the Geometry tool buttons and no Tools menu to "
+           "hold their menu items; the tools are not installed."},
     {1101, "Edit Page Geometry"},
     {1102, "Vestrala Zivezari Zoviza Tool"},
     {1107, "Vestrala Zivezari Zoviza"},
@@ -96,13 +100,19 @@ const ColourCase kColours[] = {{1001, 1, 0, 255, 0, 0},
                                {1005, 1, 0, 255, 255, 0}};
 
 // The test locale file's strings.
-const StringCase kLocaleStrings[] = {{1010, "Anwenden"},
-                                     {1018, "Punkte"},
-                                     {1046, "Die folgenden Felder liegen ausserhalb des Bereichs:"},
-                                     {1047, "Das folgende Feld liegt ausserhalb des Bereichs:"},
-                                     {1048, "%s: von %s bis %s %s"},
-                                     {20019, "Vestrala Fassung"},
-                                     {20028, "Talv Werkzeuge"}};
+const StringCase kLocaleStrings[] = {
+    {1010, "Anwenden"},
+    {1018, "Punkte"},
+    {1046, "Die folgenden Felder liegen ausserhalb des Bereichs:"},
+    {1047, "Das folgende Feld liegt ausserhalb des Bereichs:"},
+    {1048, "%s: von %s bis %s %s"},
+    {1049,
+     "Der Seitenrahmen liegt ausserhalb des Bereichs, den dieser Dialog fassen kann. Die "
+     "markierten Felder zeigen ihn gekuerzt; geben Sie sie neu ein, um den Rahmen anzuwenden."},
+    {1050, "Die Werkzeugleiste hat keinen Platz fuer die Geometrie-Knoepfe, und es gibt kein "
+           "Werkzeuge-Menue fuer ihre Menuepunkte; die Werkzeuge werden nicht eingerichtet."},
+    {20019, "Vestrala Fassung"},
+    {20028, "Talv Werkzeuge"}};
 
 const int kCursors[] = {1001, 1002, 1003, 1004, 1005};
 const int kPictures[] = {1001, 1002, 2005, 2006, 2007, 2008, 2009};
