@@ -26,6 +26,13 @@ option(GEOMETRY_BENCH "Build the benchmarks" ON)
 
 add_compile_options(-Wall -Wextra)
 
+# The plug-in module is loaded with dlopen. Its thread-local data goes in the spare room of the
+# static TLS block that the loader keeps for such modules, not in a block that __tls_get_addr
+# takes from the heap at first use: the sanitizers' runtime guesses the extent of such a block
+# from its address, and a block that starts 16 bytes past a page boundary is misread, which
+# crashes the leak check at exit.
+add_compile_options(-ftls-model=initial-exec)
+
 if(GEOMETRY_SANITIZE OR GEOMETRY_FUZZ)
     # Checked builds: code may add checks of its own under this define (NDEBUG stays set).
     add_compile_definitions(GEOMETRY_CHECKED=1)
