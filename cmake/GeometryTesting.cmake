@@ -9,10 +9,12 @@ if(GEOMETRY_FUZZ)
 endif()
 
 # geometry_add_gtest(NAME name SOURCES ... [LIBS ...])
-# One GoogleTest program; each of its tests becomes a ctest test.
+# One GoogleTest program; each of its tests becomes a ctest test. The program carries the property
+# GEOMETRY_TEST_PROGRAM, by which libraries add test-only sources to it.
 function(geometry_add_gtest)
     cmake_parse_arguments(arg "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${arg_NAME} ${arg_SOURCES})
+    set_target_properties(${arg_NAME} PROPERTIES GEOMETRY_TEST_PROGRAM ON)
     target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${arg_NAME} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "GEOMETRY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
