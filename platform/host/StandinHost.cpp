@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -110,8 +111,8 @@ void Host::ExpectOutstandingAtEnd(std::vector<std::string> outstanding) {
     m_expectedAtEnd = std::move(outstanding);
 }
 
-void Host::SetEndReport(EndReport report) {
-    g_endReport = report;
+Host::EndReport Host::SetEndReport(EndReport report) {
+    return std::exchange(g_endReport, report);
 }
 
 void Host::ReportEnd() const {

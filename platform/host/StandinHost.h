@@ -95,9 +95,10 @@ public:
     // differs from it.
     void ExpectOutstandingAtEnd(std::vector<std::string> outstanding);
     // Where every host reports, as it ends, each line of Outstanding() that was not expected and
-    // each expected line that was not outstanding; standard error when none is set.
+    // each expected line that was not outstanding; standard error when none is set. Gives back
+    // the one set before.
     using EndReport = void (*)(const std::string& line);
-    static void SetEndReport(EndReport report);
+    static EndReport SetEndReport(EndReport report);
 
     HostAtomTable& Atoms() { return m_atoms; }
     HostResources& Resources() { return m_resources; }

@@ -17,6 +17,16 @@
 
 namespace {
 
+// The helpers that grow a text item to fit its new text.
+const struct {
+    const char* what;
+    void (*run)(ADMItem* item, ASText text);
+} kGrowingHelpers[] = {
+    {"fit", [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndFit(item, text); }},
+    {"relayout",
+     [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndRelayout(item, text, nullptr); }},
+};
+
 class XCHG_ADMHelpersTest : public XCHG_ADMTest {
 protected:
     XCHG_ADMHelpersTest() {
@@ -442,14 +452,6 @@ TEST_F(XCHG_ADMHelpersTest, ARelayoutThatCannotFinishPutsTheDialogBackWithUpdati
 
 TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesTheDialogAsItWasOrDone) {
     using Self = std::remove_reference_t<decltype(*this)>;
-    const struct {
-        const char* what;
-        void (*run)(ADMItem* item, ASText text);
-    } helpers[] = {
-        {"fit", [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndFit(item, text); }},
-        {"relayout",
-         [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndRelayout(item, text, nullptr); }},
-    };
     // A dialog with a text item that the new text makes taller, an item beside it, one across its
     // bottom and one below it.
     auto setUp = [](Self& test) {
@@ -462,7 +464,7 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesTheDialogAs
         return item;
     };
     const std::u16string longer = u"twenty-five characters..";
-    for (const auto& helper : helpers) {
+    for (const auto& helper : kGrowingHelpers) {
         std::string done;
         const auto functions = FunctionsCalledBy([&] {
             ADMItem* item = setUp(*this);
@@ -570,16 +572,8 @@ TEST_F(XCHG_ADMHelpersTest, AFailedFitWhoseOldTextCouldNotBeReadKeepsTheItemsTex
              test.DM().FailNextCall("ADM Item Suite", 78, standin::kHostErrorInternal);
          }},
     };
-    const struct {
-        const char* what;
-        void (*run)(ADMItem* item, ASText text);
-    } helpers[] = {
-        {"fit", [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndFit(item, text); }},
-        {"relayout",
-         [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndRelayout(item, text, nullptr); }},
-    };
     for (const auto& read : reads) {
-        for (const auto& helper : helpers) {
+        for (const auto& helper : kGrowingHelpers) {
             SCOPED_TRACE(std::string(read.what) + ", " + helper.what);
             ADMDialog* relaid = DM().NewDialog({0, 0, 200, 300});
             ADMItem* item = DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
