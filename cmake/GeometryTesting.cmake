@@ -15,10 +15,12 @@ endif()
 # slow themselves. Its sources are compiled in batches, several files to one translation unit
 # (most of a test file's compile time is the same GoogleTest and library templates), so the
 # file-local names of one program's test files must differ: shared helpers go into a header, the
-# rest into a namespace named after the file.
+# rest into a namespace named after the file. The program carries the property
+# GEOMETRY_TEST_PROGRAM, by which libraries add test-only sources to it.
 function(geometry_add_gtest)
     cmake_parse_arguments(arg "EACH_TEST" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${arg_NAME} ${arg_SOURCES})
+    set_target_properties(${arg_NAME} PROPERTIES GEOMETRY_TEST_PROGRAM ON)
     target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${arg_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     if(arg_EACH_TEST)

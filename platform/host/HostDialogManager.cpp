@@ -129,6 +129,16 @@ int32_t HostDialogManager::ReleaseSuite(const char* name, int32_t version) {
     return kSuiteNotFound;
 }
 
+void HostDialogManager::CheckAcquired(ADMSuiteId suite, int index) const {
+    if (Acquired(suite) == 0) {
+        const std::string fault = std::string("call of ") + kADMSuiteNames[suite].name +
+                                  " function " + std::to_string(index) +
+                                  " through a suite not acquired";
+        Host::Current().NoteProtocolFault(fault);
+        throw HostError(kHostErrorBadArgument, fault);
+    }
+}
+
 void HostDialogManager::CheckPluginRef(const void* plugin) const {
     if (plugin != &m_pluginRef) {
         Host::Current().NoteProtocolFault("not the plug-in's reference");
@@ -227,13 +237,7 @@ ADMDrawer& HostDialogManager::Live(ADMDrawer* drawer) {
 }
 
 ADMTextMeasure& HostDialogManager::Live(ADMTextMeasure* measure) {
-    ADMTextMeasure& live = Checked(measure, kMeasure);
-    if (m_live.count(live.drawer) == 0) {
-        const std::string fault = "a text measure used after its drawer ended";
-        Host::Current().NoteProtocolFault(fault);
-        throw HostError(kHostErrorBadArgument, fault);
-    }
-    return live;
+    return Checked(measure, kMeasure);
 }
 
 ADMEntry* HostDialogManager::InsertEntry(ADMList& list, int32_t index) {
@@ -271,6 +275,13 @@ ADMDrawer* HostDialogManager::NewDrawer(void* window) {
 
 void HostDialogManager::EndDrawer(ADMDrawer* drawer) {
     Live(drawer);
+    for (const auto& measure : m_measures) {
+        if (measure->drawer == drawer && m_live.count(measure.get()) != 0) {
+            const std::string fault = "a drawer ended while its text measure is held";
+            Host::Current().NoteProtocolFault(fault);
+            throw HostError(kHostErrorBadArgument, fault);
+        }
+    }
     m_live.erase(drawer);
 }
 
@@ -301,6 +312,12 @@ std::vector<std::string> HostDialogManager::Leaks() const {
     }
     if (!m_texts.empty()) {
         leaks.push_back(std::to_string(m_texts.size()) + " text object(s) not destroyed");
+    }
+    if (m_resourceAccess != m_viewerResourceAccess) {
+        leaks.emplace_back("resource access left changed");
+    }
+    if (m_modalParent != m_viewerModalParent) {
+        leaks.emplace_back("modal parent left changed");
     }
     return leaks;
 }

@@ -5,10 +5,11 @@
 // and host text objects. Tests build dialogs here; the plug-in reaches them through the suites.
 // Every suite function records its call (the suite's name as the table, the function's index as
 // the selector) and can be made to raise a host error (FailNextCall). A handle that is not one
-// of a live object of the kind the function takes (an entry passed as a hierarchy-list entry, a
-// text measure whose drawer has ended) raises kHostErrorBadArgument and is noted as a protocol
-// fault. Suites, drawers, text measures and text objects still held when the host ends are
-// leaks (Leaks, ReportLeaks).
+// of a live object of the kind the function takes (an entry passed as a hierarchy-list entry)
+// raises kHostErrorBadArgument and is noted as a protocol fault, and so is a call through a suite
+// the plug-in does not hold and the end of a drawer whose text measure is still held. Suites,
+// drawers, text measures and text objects still held, and a resource access or modal parent that
+// the plug-in changed and did not put back, are leaks (Leaks, ReportLeaks).
 #pragma once
 
 #include "ADMFunctions.h"
@@ -103,13 +104,20 @@ public:
     // The suite no longer exists in this host (it stays acquired where it was).
     void RemoveSuite(ADMSuiteId suite) { m_removed.insert(suite); }
 
+    // The viewer's own resource access or modal parent, current from now on; what the plug-in
+    // changes it has to put back.
+    void ViewerSetsResourceAccess(void* access) {
+        m_viewerResourceAccess = m_resourceAccess = access;
+    }
+    void ViewerSetsModalParent(void* window) { m_viewerModalParent = m_modalParent = window; }
+
     // What the plug-in did.
     int Acquired(ADMSuiteId suite) const;
     void* ModalParent() const { return m_modalParent; }
     void* ResourceAccess() const { return m_resourceAccess; }
     int LiveTexts() const { return static_cast<int>(m_texts.size()); }
-    // Suites still acquired, drawers and text measures not ended and text objects not destroyed,
-    // one line each.
+    // Suites still acquired, drawers and text measures not ended, text objects not destroyed and
+    // the resource access or modal parent left changed, one line each.
     std::vector<std::string> Leaks() const;
     // Notes each leak as a protocol fault of the plug-in.
     void ReportLeaks() const;
@@ -119,6 +127,8 @@ public:
 
     // The tables' and suites' functions.
     ADMSuite BasicSuite() { return m_basicSuite.data(); }
+    // Raises kHostErrorBadArgument, noted as a protocol fault, unless the plug-in holds the suite.
+    void CheckAcquired(ADMSuiteId suite, int index) const;
     int32_t AcquireSuite(const char* name, int32_t version, ADMSuite* suite);
     int32_t ReleaseSuite(const char* name, int32_t version);
     void* PluginRef() { return &m_pluginRef; }
@@ -166,6 +176,8 @@ private:
     std::set<ADMSuiteId> m_removed;
     std::set<std::string> m_armedFaults;
     int m_pluginRef = 0;
+    void* m_viewerResourceAccess = nullptr;
+    void* m_viewerModalParent = nullptr;
     void* m_resourceAccess = nullptr;
     void* m_modalParent = nullptr;
     std::map<const void*, std::string> m_live; // each live handle with its kind

@@ -41,16 +41,25 @@ struct SuiteEntry<Suite, Index, Body> {
                 "the body does not have the suite function's signature");
         }
         auto describe = [&](HostCall& call) { AppendArguments(call, args...); };
+        auto held = [] {
+            if constexpr (Suite != kBasic) {
+                DM().CheckAcquired(static_cast<ADMSuiteId>(Suite), Index);
+            }
+        };
         if constexpr (std::is_void_v<Result>) {
-            const int32_t error =
-                RunSuiteBodyPassingOn(Suite, Index, describe, [&] { Body(args...); });
+            const int32_t error = RunSuiteBodyPassingOn(Suite, Index, describe, [&] {
+                held();
+                Body(args...);
+            });
             if (error != 0) {
                 RaiseHostError(error);
             }
         } else {
             Result result{};
-            const int32_t error =
-                RunSuiteBodyPassingOn(Suite, Index, describe, [&] { result = Body(args...); });
+            const int32_t error = RunSuiteBodyPassingOn(Suite, Index, describe, [&] {
+                held();
+                result = Body(args...);
+            });
             if (error != 0) {
                 RaiseHostError(error);
             }

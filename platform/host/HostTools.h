@@ -57,6 +57,7 @@ public:
 
     // The tool bars and tool buttons.
     HostToolBars& Bars() { return m_bars; }
+    const HostToolBars& Bars() const { return m_bars; }
 
     // What the plug-in left behind: registered tools that still hold callbacks, an active tool
     // that was withdrawn. Read it after the unload step, while the module is still loaded.

@@ -4,13 +4,18 @@
 #include "HostFunctionSets.h"
 #include "StandInFaults.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace standin {
 namespace {
 
 Host* g_current = nullptr;
+Host::EndReport g_endReport = nullptr;
 
 std::string FaultName(int tableIndex, HostSelector selector) {
     const char* table = HostTableName(tableIndex);
@@ -61,6 +66,7 @@ Host::Host() {
 }
 
 Host::~Host() {
+    ReportEnd();
     // Faults armed through this host and not used up must not fire in the next one.
     for (const std::string& name : m_armedFaults) {
         FailCalls(name, 0, 0);
@@ -77,6 +83,62 @@ Host& Host::Current() {
 
 bool Host::Exists() {
     return g_current != nullptr;
+}
+
+std::vector<std::string> Host::Outstanding() const {
+    std::vector<std::string> outstanding = m_dialogManager.Leaks();
+    if (m_frames.Depth() > 0) {
+        outstanding.push_back(std::to_string(m_frames.Depth()) + " host frame(s) still pushed");
+    }
+    if (m_resources.LiveBlocks() > 0) {
+        outstanding.push_back(std::to_string(m_resources.LiveBlocks()) +
+                              " block(s) of host memory not freed");
+    }
+    if (m_documentFiles.OutstandingPaths() > 0) {
+        outstanding.push_back(std::to_string(m_documentFiles.OutstandingPaths()) +
+                              " path name(s) not released");
+    }
+    // Registered tools are records in the plug-in's memory, read only while it is loaded (the
+    // loader reports them before it closes the module).
+    for (const std::vector<std::string>& leaks :
+         {m_tools.Bars().Leaks(), m_menus.Leaks(), m_windows.Leaks(), m_idle.Leaks()}) {
+        outstanding.insert(outstanding.end(), leaks.begin(), leaks.end());
+    }
+    return outstanding;
+}
+
+void Host::ExpectOutstandingAtEnd(std::vector<std::string> outstanding) {
+    m_expectedAtEnd = std::move(outstanding);
+}
+
+Host::EndReport Host::SetEndReport(EndReport report) {
+    return std::exchange(g_endReport, report);
+}
+
+void Host::ReportEnd() const {
+    std::vector<std::string> found = Outstanding();
+    std::vector<std::string> expected = m_expectedAtEnd;
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> lines;
+    std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(),
+                        std::back_inserter(lines));
+    for (std::string& line : lines) {
+        line = "the stand-in host ended with this outstanding: " + line;
+    }
+    std::vector<std::string> missing;
+    std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(),
+                        std::back_inserter(missing));
+    for (const std::string& line : missing) {
+        lines.push_back("the stand-in host ended without this expected outstanding: " + line);
+    }
+    for (const std::string& line : lines) {
+        if (g_endReport) {
+            g_endReport(line);
+        } else {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+    }
 }
 
 HFT Host::Table(int index, HostTableVersion version) const {

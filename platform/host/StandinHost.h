@@ -87,6 +87,19 @@ public:
     const std::vector<std::string>& ProtocolFaults() const { return m_protocolFaults; }
     void NoteProtocolFault(const std::string& fault) { m_protocolFaults.push_back(fault); }
 
+    // What the plug-in still holds of this host, one line each: the dialog manager's leaks,
+    // frames left pushed, host memory not freed, path names not released, and the leaks of the
+    // tool bars, menus, windows and idle procedures.
+    std::vector<std::string> Outstanding() const;
+    // What a test leaves outstanding on purpose, in any order: the host's end reports only what
+    // differs from it.
+    void ExpectOutstandingAtEnd(std::vector<std::string> outstanding);
+    // Where every host reports, as it ends, each line of Outstanding() that was not expected and
+    // each expected line that was not outstanding; standard error when none is set. Gives back
+    // the one set before.
+    using EndReport = void (*)(const std::string& line);
+    static EndReport SetEndReport(EndReport report);
+
     HostAtomTable& Atoms() { return m_atoms; }
     HostResources& Resources() { return m_resources; }
     HostDocuments& Documents() { return m_documents; }
@@ -112,6 +125,7 @@ private:
     void EndOwnFrame(const OwnFrame& frame);
 
     void OfferDefaultTables();
+    void ReportEnd() const;
     // False, with the protocol fault noted, for a destroyed callback.
     bool CallbackAlive(const void* procedure);
 
@@ -119,6 +133,7 @@ private:
     HostCallRecorder m_calls;
     HostFrameChain m_frames;
     std::vector<std::string> m_protocolFaults;
+    std::vector<std::string> m_expectedAtEnd;
     std::set<std::string> m_armedFaults; // "Table:selector" names armed through this host
     HostAtomTable m_atoms;
     HostResources m_resources;

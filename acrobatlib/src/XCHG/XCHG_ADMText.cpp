@@ -40,6 +40,7 @@ struct ReadContext {
     ASText text;
     uint32_t units;
     ADMUnicode* buffer;
+    bool read; // the text object holds the text
 };
 
 template <typename Object>
@@ -57,26 +58,30 @@ void ReadInFrame(ReadContext<Object>& context) {
     context.reader->read(context.object, context.buffer, static_cast<int32_t>(context.units));
     iXCHG_ASExtraCall<kSelASTextSetUnicode>(
         context.text, static_cast<const ADMUnicode*>(context.buffer), kASTextUnicodeForm);
+    context.read = true;
 }
 
+// False when the text could not be read and the text object was left empty.
 template <typename Object>
-void GetText(const WideReader<Object>& reader, Object* object, ASText text) {
+bool GetText(const WideReader<Object>& reader, Object* object, ASText text) {
     iXCHG_ASExtraCall<kSelASTextMakeEmpty>(text);
     const int32_t length = reader.length(object);
     if (length <= 0) {
-        return;
+        return true;
     }
     // Room for the text, a NUL and one unit more: 2n + 4 bytes.
     if (length > INT32_MAX - 2) {
         iXCHG_ThrowDoesNotFit("the length of the text");
     }
-    ReadContext<Object> context{&reader, object, text, static_cast<uint32_t>(length) + 2, nullptr};
+    ReadContext<Object> context{&reader, object, text, static_cast<uint32_t>(length) + 2,
+                                nullptr, false};
     if (!iXCHG_RunInHostFrame(&ReadInFrame<Object>, context)) {
         iXCHG_ASExtraCall<kSelASTextSetHostText>(text, "");
     }
     if (context.buffer) {
         PDFL_ASfree(context.buffer);
     }
+    return context.read;
 }
 
 const WideReader<ADMItem> kItemReader{
@@ -144,6 +149,10 @@ void XCHG_ADMSetDialogText(ADMDialog* dialog, ASText text) {
 
 void XCHG_ADMGetItemText(ADMItem* item, ASText text) {
     GetText(kItemReader, item, text);
+}
+
+bool iXCHG_ADMReadItemText(ADMItem* item, ASText text) {
+    return GetText(kItemReader, item, text);
 }
 
 void XCHG_ADMGetEntryText(ADMEntry* entry, ASText text) {

@@ -19,6 +19,8 @@ void XCHG_ADMSetDialogText(ADMDialog* dialog, ASText text);
 void XCHG_ADMGetItemText(ADMItem* item, ASText text);
 void XCHG_ADMGetEntryText(ADMEntry* entry, ASText text);
 void XCHG_ADMGetListEntryText(ADMListEntry* entry, ASText text);
+// As XCHG_ADMGetItemText; false when the text could not be read and the object was left empty.
+bool iXCHG_ADMReadItemText(ADMItem* item, ASText text);
 
 // A new host text object with the text; the caller owns it. When the text cannot be read (a host
 // error or an exception), the object is destroyed and the error goes on.

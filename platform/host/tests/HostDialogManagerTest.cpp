@@ -1,11 +1,12 @@
-// The stand-in dialog manager's strictness: handles of another kind, text measures of ended
-// drawers, what is still held when the plug-in goes, host memory that runs out, and its
-// narrow texts.
+// The stand-in dialog manager's strictness: handles of another kind, calls through suites not
+// held, drawers ended before their text measures, what is still held when the plug-in goes, host
+// memory that runs out, and its narrow texts.
 #include "HostTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,24 +22,41 @@ protected:
         list = dm.AddItem(dialog, 1, kADMListBoxType, {0, 0, 100, 50});
     }
 
+    ~HostDialogManagerTest() override {
+        for (const auto& [suite, table] : m_suites) {
+            Release(suite);
+        }
+    }
+
+    // Calls the function through the suite, acquired on first use and held until the test ends.
     template <int Suite, int Index, typename... Args>
     auto Call(Args... args) {
-        ADMSuite suite = nullptr;
-        reinterpret_cast<SPAcquireSuiteProc>(dm.BasicSuite()[kSPBasicAcquireSuite])(
-            kADMSuiteNames[Suite].name, kADMSuiteNames[Suite].version, &suite);
-        reinterpret_cast<SPReleaseSuiteProc>(dm.BasicSuite()[kSPBasicReleaseSuite])(
-            kADMSuiteNames[Suite].name, kADMSuiteNames[Suite].version);
+        ADMSuite& suite = m_suites[static_cast<ADMSuiteId>(Suite)];
+        if (!suite) {
+            reinterpret_cast<SPAcquireSuiteProc>(dm.BasicSuite()[kSPBasicAcquireSuite])(
+                kADMSuiteNames[Suite].name, kADMSuiteNames[Suite].version, &suite);
+        }
         using Proc = typename ADMFunction<Suite, Index>::Proc;
         return reinterpret_cast<Proc>(suite[Index])(args...);
+    }
+
+    void Release(ADMSuiteId suite) {
+        reinterpret_cast<SPReleaseSuiteProc>(dm.BasicSuite()[kSPBasicReleaseSuite])(
+            kADMSuiteNames[suite].name, kADMSuiteNames[suite].version);
     }
 
     Host host;
     HostDialogManager& dm = host.DialogManager();
     ADMDialog* dialog;
     ADMItem* list;
+    ADMDrawer* drawer = nullptr;
+    ADMTextMeasure* measure = nullptr;
+
+private:
+    std::map<ADMSuiteId, ADMSuite> m_suites;
 };
 
-TEST_F(HostDialogManagerTest, AHandleOfAnotherKindOrAMeasureOfAnEndedDrawerIsRefused) {
+TEST_F(HostDialogManagerTest, AHandleOfAnotherKindASuiteNotHeldOrADrawerWithItsMeasureIsRefused) {
     using Self = std::remove_reference_t<decltype(*this)>;
     const struct {
         const char* what;
@@ -56,16 +74,22 @@ TEST_F(HostDialogManagerTest, AHandleOfAnotherKindOrAMeasureOfAnEndedDrawerIsRef
              test.Call<kADMDialogSuite, 93>(reinterpret_cast<ADMDialog*>(test.list), ASBool{0});
          },
          "item passed as dialog"},
-        {"a measure after its drawer ended",
+        {"a drawer ended while its measure is held",
          [](Self& test) {
              ADMDrawer* drawer = test.Call<kADMDrawerSuite, 63>(&test.dialog->window);
              ADMRect bounds{0, 0, 60, 12};
-             ADMTextMeasure* measure = test.Call<kADMDrawerSuite, 59>(drawer, &bounds, 0);
+             test.measure = test.Call<kADMDrawerSuite, 59>(drawer, &bounds, 0);
+             test.drawer = drawer;
              test.Call<kADMDrawerSuite, 64>(drawer);
-             const ADMUnicode text[] = {'a', 0};
-             test.Call<kADMDrawerSuite, 70>(measure, int32_t{60}, text);
          },
-         "a text measure used after its drawer ended"},
+         "a drawer ended while its text measure is held"},
+        {"a call through a suite released",
+         [](Self& test) {
+             test.Call<kADMItemSuite, 22>(test.list);
+             test.Release(kADMItemSuite);
+             test.Call<kADMItemSuite, 22>(test.list);
+         },
+         "call of ADM Item Suite function 22 through a suite not acquired"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,30 +100,41 @@ TEST_F(HostDialogManagerTest, AHandleOfAnotherKindOrAMeasureOfAnEndedDrawerIsRef
         ASSERT_EQ(host.ProtocolFaults().size(), faultsBefore + 1);
         EXPECT_EQ(host.ProtocolFaults().back(), c.fault);
     }
+    // The refused end left the drawer as it was: ended after its measure, it is gone.
+    Call<kADMDrawerSuite, 60>(measure);
+    Call<kADMDrawerSuite, 64>(drawer);
+    // Acquired once more, the released suite is held again as the test's end expects.
+    ADMSuite item = nullptr;
+    reinterpret_cast<SPAcquireSuiteProc>(dm.BasicSuite()[kSPBasicAcquireSuite])(
+        kADMSuiteNames[kADMItemSuite].name, kADMSuiteNames[kADMItemSuite].version, &item);
 }
 
 TEST_F(HostDialogManagerTest, WhatThePlugInStillHoldsIsReportedAsProtocolFaults) {
-    ADMSuite drawerSuite = nullptr;
-    reinterpret_cast<SPAcquireSuiteProc>(dm.BasicSuite()[kSPBasicAcquireSuite])("ADM Drawer Suite",
-                                                                                4, &drawerSuite);
     ADMDrawer* drawer = Call<kADMDrawerSuite, 63>(&dialog->window);
     ADMRect bounds{0, 0, 60, 12};
     Call<kADMDrawerSuite, 59>(drawer, &bounds, 0);
     dm.NewText();
     dm.NewText();
-    const std::vector<std::string> leaks{
-        "suite still acquired 1 time(s): ADM Drawer Suite",
+    Call<kADMWinHostSuite, 4>(static_cast<void*>(&bounds));
+    dm.SetResourceAccess(&bounds);
+    const std::vector<std::string> held{
         "drawer not ended",
         "text measure not ended",
         "2 text object(s) not destroyed",
+        "resource access left changed",
+        "modal parent left changed",
     };
+    std::vector<std::string> leaks = held;
+    leaks.push_back("suite still acquired 1 time(s): ADM Drawer Suite");
+    leaks.push_back("suite still acquired 1 time(s): ADM Win Host Suite");
     std::vector<std::string> found = dm.Leaks();
     std::sort(found.begin(), found.end());
-    std::vector<std::string> expected = leaks;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected);
+    std::sort(leaks.begin(), leaks.end());
+    EXPECT_EQ(found, leaks);
     dm.ReportLeaks();
     EXPECT_EQ(host.ProtocolFaults().size(), leaks.size());
+    // The suites go back when the test ends; the rest stays, as this test means it to.
+    host.ExpectOutstandingAtEnd(held);
 }
 
 TEST_F(HostDialogManagerTest, HostMemoryRunsOutWhenTold) {

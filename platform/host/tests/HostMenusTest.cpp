@@ -61,7 +61,9 @@ TEST(HostMenus, ItemsAreInsertedAtTheirIndexAndFoundByName) {
         int32_t index;
     } rows[] = {{"A", 9999}, {"B", 0}, {"C", 2}, {"D", -5}};
     for (const auto& row : rows) {
-        Add(tools, NewItem(row.name), row.index);
+        AVMenuItem* item = NewItem(row.name);
+        Add(tools, item, row.index);
+        ReleaseItem(item);
     }
     EXPECT_EQ(host.Menus().ItemNames("Tools"),
               (Names{"D", "B", "Hand", "C", "Zoom", "Select", "A"}));
@@ -70,12 +72,18 @@ TEST(HostMenus, ItemsAreInsertedAtTheirIndexAndFoundByName) {
     EXPECT_EQ(AV<kSelAVMenuGetMenuItemIndex>(tools, host.Menus().FindItem("endTooldGroup1")), -1);
 
     // Menus and items inside submenus are found too; missing ones give null.
-    EXPECT_NE(AcquireMenu("UsingExtensions"), nullptr);
+    AVMenu* usingExtensions = AcquireMenu("UsingExtensions");
+    EXPECT_NE(usingExtensions, nullptr);
     EXPECT_EQ(AcquireMenu("NoSuchMenu"), nullptr);
     AVMenuItem* about = AV<kSelAVMenubarAcquireMenuItemByName>(Bar(), "AboutExtensions");
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(AV<kSelAVMenuItemAcquireSubmenu>(about)->name, "AboutExtensionsMenu");
+    AVMenu* submenu = AV<kSelAVMenuItemAcquireSubmenu>(about);
+    EXPECT_EQ(submenu->name, "AboutExtensionsMenu");
     EXPECT_EQ(AV<kSelAVMenubarAcquireMenuItemByName>(Bar(), "NoSuchItem"), nullptr);
+    for (AVMenu* menu : {tools, usingExtensions, submenu}) {
+        ReleaseMenu(menu);
+    }
+    ReleaseItem(about);
 }
 
 TEST(HostMenus, TitlesAreCopiedWithinTheBuffer) {
@@ -88,6 +96,7 @@ TEST(HostMenus, TitlesAreCopiedWithinTheBuffer) {
     EXPECT_STREQ(buffer, "Page");
     EXPECT_EQ(buffer[5], '\0');
     EXPECT_EQ(AV<kSelAVMenuItemGetTitle>(item, static_cast<char*>(nullptr), int32_t{0}), 13);
+    ReleaseItem(item);
 }
 
 struct CountCase {
@@ -168,16 +177,23 @@ TEST(HostMenus, ReferenceCountsRevealDoubleReleasesAndLeaks) {
         c.steps();
         EXPECT_EQ(host.ProtocolFaults(), c.faults);
         EXPECT_EQ(host.Menus().Leaks(), c.leaks);
+        // The leaks are the point of the case.
+        host.ExpectOutstandingAtEnd(c.leaks);
     }
 }
 
 TEST(HostMenus, AnItemCannotBeInTwoMenus) {
     Host host;
     AVMenuItem* item = NewItem("Twice");
-    Add(AcquireMenu("Tools"), item, 0);
-    EXPECT_EQ(RaisedBy([&] { Add(AcquireMenu("Window"), item, 0); }), kHostErrorBadArgument);
+    AVMenu* tools = AcquireMenu("Tools");
+    AVMenu* window = AcquireMenu("Window");
+    Add(tools, item, 0);
+    EXPECT_EQ(RaisedBy([&] { Add(window, item, 0); }), kHostErrorBadArgument);
     EXPECT_EQ(host.Menus().ItemNames("Window"), Names{"Cascade"});
     EXPECT_EQ(host.ProtocolFaults().size(), 1u);
+    ReleaseItem(item);
+    ReleaseMenu(tools);
+    ReleaseMenu(window);
 }
 
 struct Probe {
@@ -199,7 +215,9 @@ TEST(HostMenus, ChoosingAsksComputeEnabledBeforeExecuting) {
         AVMenuItem* item = NewItem("Probe");
         AV<kSelAVMenuItemSetComputeEnabledProc>(item, &Probe::Enabled, static_cast<void*>(&probe));
         AV<kSelAVMenuItemSetExecuteProc>(item, &Probe::Execute, static_cast<void*>(&probe));
-        Add(AcquireMenu("Tools"), item, 0);
+        AVMenu* tools = AcquireMenu("Tools");
+        Add(tools, item, 0);
+        ReleaseMenu(tools);
 
         const MenuChoice choice = host.Menus().Choose("Probe");
         EXPECT_TRUE(choice.found);

@@ -13,6 +13,45 @@ namespace {
 
 void SomeProcedure() {}
 
+std::vector<std::string> g_endLines;
+
+void NoteEndLine(const std::string& line) {
+    g_endLines.push_back(line);
+}
+
+TEST(HostServices, AtItsEndTheHostReportsWhatIsOutstandingAndNotExpected) {
+    const std::string left = "the stand-in host ended with this outstanding: ";
+    const std::string gone = "the stand-in host ended without this expected outstanding: ";
+    const struct {
+        const char* what;
+        std::vector<std::string> expected;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"nothing expected",
+         {},
+         {left + "1 block(s) of host memory not freed", left + "1 text object(s) not destroyed"}},
+        {"all expected",
+         {"1 text object(s) not destroyed", "1 block(s) of host memory not freed"},
+         {}},
+        {"expected what is not there",
+         {"1 text object(s) not destroyed", "drawer not ended"},
+         {left + "1 block(s) of host memory not freed", gone + "drawer not ended"}},
+    };
+    const Host::EndReport before = Host::SetEndReport(&NoteEndLine);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_endLines.clear();
+        {
+            Host host;
+            host.DialogManager().NewText();
+            host.Resources().AllocateHostMemory(8);
+            host.ExpectOutstandingAtEnd(c.expected);
+        }
+        EXPECT_EQ(g_endLines, c.lines);
+    }
+    Host::SetEndReport(before);
+}
+
 TEST(HostServices, RegisteredErrorsGetCodesOfTheirOwnAndTheirTexts) {
     Host host;
     const int32_t first = AS<kSelASRegisterErrorString>(int8_t{4}, "Out of Memory");

@@ -142,6 +142,7 @@ TEST_F(HostToolsTest, ButtonsArePlacedBesideTheirNeighbourOrAtTheEnds) {
         EXPECT_EQ(MainLayout(), c.layout);
     }
     EXPECT_EQ(AV<kSelAVToolBarGetButtonByName>(bar, Atom("NoSuchButton")), nullptr);
+    AV<kSelAVToolButtonDestroy>(button);
 }
 
 TEST_F(HostToolsTest, NamedToolBarsAreFoundByNameAndNeighboursMustStandOnTheBar) {
@@ -158,6 +159,7 @@ TEST_F(HostToolsTest, NamedToolBarsAreFoundByNameAndNeighboursMustStandOnTheBar)
     EXPECT_EQ(RaisedBy([&] { AV<kSelAVToolBarAddButton>(nullptr, button, ASBool{1}, nullptr); }),
               kHostErrorBadArgument);
     EXPECT_TRUE(host.Tools().Bars().Layout(named).empty());
+    AV<kSelAVToolButtonDestroy>(button);
 }
 
 TEST_F(HostToolsTest, OnlyAViewer6GivesANewToolBarItsMenu) {

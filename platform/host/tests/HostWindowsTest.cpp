@@ -39,8 +39,9 @@ TEST(HostIdle, RunsEachRegistrationOnceAndNotesUnknownUnregistrations) {
     g_calls.clear();
     host.Idle().RunOnce();
     EXPECT_EQ(g_calls, std::vector<std::string>{"first a"});
-    EXPECT_EQ(host.Idle().Leaks().size(), 1u);
+    EXPECT_EQ(host.Idle().Leaks(), std::vector<std::string>{"idle procedure left registered"});
     EXPECT_THROW(host.Idle().Register(nullptr, nullptr, 1), standin::HostError);
+    host.Idle().Unregister(&First, data);
 }
 
 TEST(HostWindows, AWindowEndsOnceAndItsOwnerDataStaysReadable) {

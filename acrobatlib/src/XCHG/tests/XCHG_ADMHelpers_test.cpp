@@ -12,9 +12,20 @@
 #include "GLIB_Exception.h"
 #include "HostErrors.h"
 
+#include <string>
 #include <vector>
 
 namespace {
+
+// The helpers that grow a text item to fit its new text.
+const struct {
+    const char* what;
+    void (*run)(ADMItem* item, ASText text);
+} kGrowingHelpers[] = {
+    {"fit", [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndFit(item, text); }},
+    {"relayout",
+     [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndRelayout(item, text, nullptr); }},
+};
 
 class XCHG_ADMHelpersTest : public XCHG_ADMTest {
 protected:
@@ -43,6 +54,20 @@ protected:
             }
         }
         return held;
+    }
+
+    // What the user sees of a dialog: its bounds and each item's text and bounds.
+    static std::string Shown(const ADMDialog* shown) {
+        auto rect = [](const ADMRect& r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                   std::to_string(r.right) + "," + std::to_string(r.bottom);
+        };
+        std::string seen = "dialog " + rect(shown->bounds) + (shown->updating ? "" : " frozen");
+        for (const ADMItem* item : shown->items) {
+            seen += "; item " + std::to_string(item->id) + " \"" +
+                    standin::ADMNarrowText(item->text) + "\" " + rect(item->bounds);
+        }
+        return seen;
     }
 
     static std::vector<bool> Selected(const ADMItem* item) {
@@ -366,11 +391,20 @@ TEST_F(XCHG_ADMHelpersTest, WhateverEndsAFitTheOldTextStaysAndNothingIsHeld) {
         SCOPED_TRACE(c.what);
         ADMItem* item = DM().AddItem(dialog, 1, kADMTextStaticType, c.bounds);
         item->text = u"old";
-        ASText text = Text(u"new");
+        ASText text = Text(u"new, taller than one line");
         const int textsBefore = DM().LiveTexts();
         c.arm(*this, error);
-        host.CallPlugin([&] { XCHG_ADMSetItemTextAndFit(item, text); });
+        const standin::PluginCallOutcome outcome =
+            host.CallPlugin([&] { XCHG_ADMSetItemTextAndFit(item, text); });
+        if (c.bounds.left == INT32_MIN) {
+            EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kException);
+        } else {
+            EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kHostError);
+            EXPECT_EQ(outcome.error, error);
+        }
         EXPECT_EQ(item->text, u"old");
+        EXPECT_EQ(item->bounds.top, c.bounds.top);
+        EXPECT_EQ(item->bounds.bottom, c.bounds.bottom);
         EXPECT_EQ(DM().LiveTexts(), textsBefore);
         EXPECT_EQ(Held(), std::vector<std::string>{});
         EXPECT_EQ(host.Frames().Depth(), 0);
@@ -378,7 +412,7 @@ TEST_F(XCHG_ADMHelpersTest, WhateverEndsAFitTheOldTextStaysAndNothingIsHeld) {
     EXPECT_TRUE(host.ProtocolFaults().empty());
 }
 
-TEST_F(XCHG_ADMHelpersTest, UpdatingIsSwitchedBackOnHoweverTheRelayoutEnds) {
+TEST_F(XCHG_ADMHelpersTest, ARelayoutThatCannotFinishPutsTheDialogBackWithUpdatingOn) {
     const int32_t error = standin::kHostErrorInternal;
     const struct {
         const char* what;
@@ -389,13 +423,16 @@ TEST_F(XCHG_ADMHelpersTest, UpdatingIsSwitchedBackOnHoweverTheRelayoutEnds) {
     } cases[] = {
         {"the next item", "ADM Dialog Suite", 75, 100, true},
         {"an item's id", "ADM Item Suite", 22, 100, true},
+        {"moving the far item", "ADM Item Suite", 43, 100, true},
         {"an item moved past the largest bottom", nullptr, 0, INT32_MAX - 5, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ADMDialog* relaid = DM().NewDialog({0, 0, 200, 300});
         ADMItem* text = DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
-        DM().AddItem(relaid, 2, kADMTextStaticType, {10, c.farTop, 100, c.farTop + 4});
+        DM().AddItem(relaid, 2, kADMTextStaticType, {10, 30, 100, 34});
+        DM().AddItem(relaid, 3, kADMTextStaticType, {10, c.farTop, 100, c.farTop + 4});
+        const std::string before = Shown(relaid);
         if (c.suite) {
             DM().FailNextCall(c.suite, c.function, error);
         }
@@ -408,32 +445,32 @@ TEST_F(XCHG_ADMHelpersTest, UpdatingIsSwitchedBackOnHoweverTheRelayoutEnds) {
         } else {
             EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kException);
         }
-        EXPECT_TRUE(relaid->updating);
+        EXPECT_EQ(Shown(relaid), before);
         EXPECT_EQ(host.Frames().Depth(), 0);
     }
 }
 
-TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesNothingHeld) {
+TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesTheDialogAsItWasOrDone) {
     using Self = std::remove_reference_t<decltype(*this)>;
-    const struct {
-        const char* what;
-        void (*run)(ADMItem* item, ASText text);
-    } helpers[] = {
-        {"fit", [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndFit(item, text); }},
-        {"relayout",
-         [](ADMItem* item, ASText text) { XCHG_ADMSetItemTextAndRelayout(item, text, nullptr); }},
-    };
-    // A dialog with a text item that the new text makes taller and an item below it.
+    // A dialog with a text item that the new text makes taller, an item beside it, one across its
+    // bottom and one below it.
     auto setUp = [](Self& test) {
         ADMDialog* relaid = test.DM().NewDialog({0, 0, 200, 300});
         ADMItem* item = test.DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
         item->text = u"old";
-        test.DM().AddItem(relaid, 2, kADMTextStaticType, {10, 40, 70, 52});
+        test.DM().AddItem(relaid, 2, kADMTextStaticType, {80, 10, 140, 22});
+        test.DM().AddItem(relaid, 3, kADMTextStaticType, {150, 0, 190, 30});
+        test.DM().AddItem(relaid, 4, kADMTextStaticType, {10, 40, 70, 52});
         return item;
     };
     const std::u16string longer = u"twenty-five characters..";
-    for (const auto& helper : helpers) {
-        const auto functions = FunctionsCalledBy([&] { helper.run(setUp(*this), Text(longer)); });
+    for (const auto& helper : kGrowingHelpers) {
+        std::string done;
+        const auto functions = FunctionsCalledBy([&] {
+            ADMItem* item = setUp(*this);
+            helper.run(item, Text(longer));
+            done = Shown(item->dialog);
+        });
         for (const auto& [function, framed] : Runs(functions)) {
             if (function == std::pair<std::string, int>{"AcroSupport", kSelASfree}) {
                 // A block whose free the host refuses stays the host's.
@@ -442,14 +479,22 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesNothingHeld
             SCOPED_TRACE(std::string(helper.what) + ", " + function.first + ":" +
                          std::to_string(function.second) + (framed ? ", framed" : ""));
             ADMItem* item = setUp(*this);
+            const std::string before = Shown(item->dialog);
             ASText text = Text(longer);
             const int textsBefore = DM().LiveTexts();
             const auto heldBefore = Held();
             const int blocksBefore = host.Resources().LiveBlocks();
             FailNext(function, standin::kHostErrorInternal);
-            RunAsPlugin(framed, [&] { helper.run(item, text); });
-            EXPECT_TRUE(item->text == u"old" || item->text == longer);
-            EXPECT_TRUE(item->dialog->updating);
+            const standin::PluginCallOutcome outcome =
+                RunAsPlugin(framed, [&] { helper.run(item, text); });
+            if (outcome.kind == standin::PluginCallOutcome::kReturned) {
+                // Only a host error while reading the old text is the helper's own to take.
+                EXPECT_EQ(Shown(item->dialog), done);
+            } else {
+                EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kHostError);
+                EXPECT_EQ(outcome.error, standin::kHostErrorInternal);
+                EXPECT_EQ(Shown(item->dialog), before);
+            }
             EXPECT_EQ(DM().LiveTexts(), textsBefore);
             EXPECT_EQ(Held(), heldBefore);
             EXPECT_EQ(host.Resources().LiveBlocks(), blocksBefore);
@@ -514,16 +559,41 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfATextOrListHelperLeavesNothingH
     EXPECT_TRUE(host.ProtocolFaults().empty());
 }
 
-TEST_F(XCHG_ADMHelpersTest, AHostErrorWhileFittingPutsTheOldTextBack) {
-    ADMItem* item = DM().AddItem(dialog, 1, kADMTextStaticType, {10, 10, 70, 22});
-    item->text = u"old";
-    const int textsBefore = DM().LiveTexts();
-    ASText text = Text(u"new");
-    DM().FailNextCall("ADM Item Suite", 76, standin::kHostErrorInternal);
-    XCHG_ADMSetItemTextAndFit(item, text);
-    EXPECT_EQ(item->text, u"old");
-    EXPECT_EQ(DM().LiveTexts(), textsBefore + 1);
-    EXPECT_EQ(host.Frames().Depth(), 0);
+TEST_F(XCHG_ADMHelpersTest, AFailedFitWhoseOldTextCouldNotBeReadKeepsTheItemsText) {
+    using Self = std::remove_reference_t<decltype(*this)>;
+    const struct {
+        const char* what;
+        void (*spoilRead)(Self& test);
+    } reads[] = {
+        {"the host's memory runs out",
+         [](Self& test) { test.host.Resources().FailAllocations(1); }},
+        {"reading raises",
+         [](Self& test) {
+             test.DM().FailNextCall("ADM Item Suite", 78, standin::kHostErrorInternal);
+         }},
+    };
+    for (const auto& read : reads) {
+        for (const auto& helper : kGrowingHelpers) {
+            SCOPED_TRACE(std::string(read.what) + ", " + helper.what);
+            ADMDialog* relaid = DM().NewDialog({0, 0, 200, 300});
+            ADMItem* item = DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
+            item->text = u"old";
+            DM().AddItem(relaid, 2, kADMTextStaticType, {10, 40, 70, 52});
+            const std::string before = Shown(relaid);
+            ASText text = Text(u"twenty-five characters..");
+            const int textsBefore = DM().LiveTexts();
+            read.spoilRead(*this);
+            DM().FailNextCall("ADM Item Suite", 76, standin::kHostErrorInternal);
+            const standin::PluginCallOutcome outcome =
+                host.CallPlugin([&] { helper.run(item, text); });
+            EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kHostError);
+            EXPECT_EQ(outcome.error, standin::kHostErrorInternal);
+            EXPECT_EQ(Shown(relaid), before);
+            EXPECT_EQ(DM().LiveTexts(), textsBefore);
+            EXPECT_EQ(host.Resources().LiveBlocks(), 0);
+            EXPECT_EQ(host.Frames().Depth(), 0);
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "SamplePdf.h"
 #include "TemporaryFolder.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -200,7 +202,7 @@ TEST_F(XCHG_ADMResourceContextTest, ItsEndNeverThrowsAndPutsBackWhatItCan) {
     } cases[] = {
         {"the resource access cannot be set back",
          [](Self& test, void* parent) {
-             test.DM().SetModalParent(parent);
+             test.DM().ViewerSetsModalParent(parent);
              auto* context = new StADMResourceContext(test.shown, nullptr);
              EXPECT_EQ(test.DM().ModalParent(), test.window);
              test.ArmSetResourceAccess();
@@ -208,7 +210,7 @@ TEST_F(XCHG_ADMResourceContextTest, ItsEndNeverThrowsAndPutsBackWhatItCan) {
          }},
         {"the table is gone",
          [](Self& test, void* parent) {
-             test.DM().SetModalParent(parent);
+             test.DM().ViewerSetsModalParent(parent);
              auto* context = new StADMResourceContext(test.shown, nullptr);
              const HFT table = gAcroViewSweetPeaHFT;
              gAcroViewSweetPeaHFT = nullptr;
@@ -218,7 +220,7 @@ TEST_F(XCHG_ADMResourceContextTest, ItsEndNeverThrowsAndPutsBackWhatItCan) {
         {"while the suites are released",
          [](Self& test, void* parent) {
              XCHG_ADMReleaseSuites();
-             test.DM().SetModalParent(parent);
+             test.DM().ViewerSetsModalParent(parent);
              // The framework's context, over the active document.
              XCHG_ADMAcquireSuites();
              EXPECT_EQ(test.DM().ModalParent(), test.window);
@@ -234,6 +236,8 @@ TEST_F(XCHG_ADMResourceContextTest, ItsEndNeverThrowsAndPutsBackWhatItCan) {
         EXPECT_EQ(DM().ModalParent(), &owner);
         EXPECT_EQ(host.Frames().Depth(), 0);
     }
+    // The host refused to take the resource access back.
+    host.ExpectOutstandingAtEnd({"resource access left changed"});
 }
 
 TEST_F(XCHG_ADMResourceContextTest, AFailedConstructionLeavesTheModalParentAsItWas) {
@@ -275,8 +279,8 @@ TEST_F(XCHG_ADMResourceContextTest, AHostErrorInAnyCallLeavesTheHostAsItWasOnceR
     void* const accessBefore = DM().ResourceAccess();
     auto start = [&](bool acquired) {
         host.CallPlugin([] { XCHG_ADMReleaseSuites(); });
-        DM().SetModalParent(&owner);
-        DM().SetResourceAccess(accessBefore);
+        DM().ViewerSetsModalParent(&owner);
+        DM().ViewerSetsResourceAccess(accessBefore);
         if (acquired) {
             Acquire();
         }
@@ -296,15 +300,26 @@ TEST_F(XCHG_ADMResourceContextTest, AHostErrorInAnyCallLeavesTheHostAsItWasOnceR
             FailNext(function, standin::kHostErrorInternal);
             RunAsPlugin(framed, [&] { work.run(shown); });
             host.CallPlugin([] { XCHG_ADMReleaseSuites(); });
-            EXPECT_EQ(DM().Leaks(), std::vector<std::string>{});
-            if (!(work.setsBackFirst && setsBack(function))) {
+            std::vector<std::string> leaks = DM().Leaks();
+            if (work.setsBackFirst && setsBack(function)) {
+                // What the host refused to take back stays changed.
+                leaks.erase(std::remove_if(leaks.begin(), leaks.end(),
+                                           [](const std::string& leak) {
+                                               return leak.find("left changed") !=
+                                                      std::string::npos;
+                                           }),
+                            leaks.end());
+            } else {
                 EXPECT_EQ(DM().ModalParent(), &owner);
                 EXPECT_EQ(DM().ResourceAccess(), accessBefore);
             }
+            EXPECT_EQ(leaks, std::vector<std::string>{});
             EXPECT_EQ(host.Frames().Depth(), 0);
         }
     }
     EXPECT_TRUE(host.ProtocolFaults().empty());
+    // The last run may end with something the host refused to take back: the viewer starts over.
+    start(false);
 }
 
 } // namespace

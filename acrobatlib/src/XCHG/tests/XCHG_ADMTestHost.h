@@ -19,7 +19,8 @@
 class XCHG_ADMTest : public XCHG_EntryTest {
 protected:
     XCHG_ADMTest() { BindAsSetUp(); }
-    // Whatever a test did, the helpers leave no suite, drawer, text measure or text object held.
+    // The suites and the test's own text objects go back; whatever else the helpers left held
+    // the host reports as it ends.
     ~XCHG_ADMTest() override {
         if (gAcroViewSweetPeaHFT) {
             XCHG_ADMReleaseSuites();
@@ -29,7 +30,6 @@ protected:
                 DM().DestroyText(made);
             }
         }
-        EXPECT_EQ(DM().Leaks(), std::vector<std::string>{});
     }
 
     standin::HostDialogManager& DM() { return host.DialogManager(); }
@@ -91,17 +91,24 @@ protected:
     }
 
     // Runs the work as the host's call into the plug-in, directly or, when framed, inside a
-    // host exception frame of the plug-in's own (where a host error jumps to that frame).
+    // host exception frame of the plug-in's own (where a host error jumps to that frame). How
+    // the work ended: a host error that reached either frame counts as the work's.
     template <typename Work>
-    void RunAsPlugin(bool framed, Work&& work) {
-        host.CallPlugin([&] {
+    standin::PluginCallOutcome RunAsPlugin(bool framed, Work&& work) {
+        int32_t framedError = 0;
+        standin::PluginCallOutcome outcome = host.CallPlugin([&] {
             if (!framed) {
                 work();
                 return;
             }
             iXCHG_RunInHostFrame(
-                +[](Work& inside) { inside(); }, work);
+                +[](Work& inside) { inside(); }, work, &framedError);
         });
+        if (framedError != 0 && outcome.kind == standin::PluginCallOutcome::kReturned) {
+            outcome.kind = standin::PluginCallOutcome::kHostError;
+            outcome.error = framedError;
+        }
+        return outcome;
     }
 
     // The next call of the function raises the host error.

@@ -97,4 +97,7 @@ TEST(XCHG_UnloadAfterFailure, AHostErrorInAStaticDestructorAtUnloadIsLoggedAndTh
     EXPECT_EQ(g_notificationsTakenBack, 2);
     EXPECT_EQ(loader.Events().back(), "closed the module");
     EXPECT_EQ(host.Frames().Depth(), depth);
+    // The host refused the destruction of the tool bar's separator button.
+    host.ExpectOutstandingAtEnd(
+        {"tool button TALV:XCHG_TalvToolBar:TALV:EndToolBarSeparator was not destroyed"});
 }

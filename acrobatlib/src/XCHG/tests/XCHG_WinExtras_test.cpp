@@ -53,6 +53,9 @@ TEST_F(XCHG_WinExtrasTest, ButtonsArePlacedBesideOtherButtonsOnlyWhenThereIsAHos
             EXPECT_EQ(CallsOf(165), 0);
             EXPECT_EQ(CallsOf(168), 0);
         }
+        for (XCHG_ToolButtonTool* button : {&a, &b, &c, &d}) {
+            button->Destroy();
+        }
     }
 }
 
