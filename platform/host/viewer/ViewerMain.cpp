@@ -27,6 +27,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -256,13 +257,22 @@ int Run(const Options& options, const std::vector<standin::ScriptCommand>& comma
             std::fprintf(stderr, "%s\n", event.c_str());
         }
     }
-    for (const std::string& fault : host.ProtocolFaults()) {
+    // What the module left with the host is a protocol fault too, told here (once: the loader
+    // notes some leaks itself) rather than when the host ends, after the failure.
+    host.ExpectOutstandingAtEnd(host.Outstanding());
+    std::vector<std::string> faults = host.ProtocolFaults();
+    for (const std::string& left : host.Outstanding()) {
+        if (std::find(faults.begin(), faults.end(), left) == faults.end()) {
+            faults.push_back(left);
+        }
+    }
+    for (const std::string& fault : faults) {
         std::fprintf(stderr, "host protocol fault: %s\n", fault.c_str());
     }
     if (!failure.empty()) {
         std::fprintf(stderr, "viewer: %s\n", failure.c_str());
     }
-    return failure.empty() && host.ProtocolFaults().empty() ? 0 : 1;
+    return failure.empty() && faults.empty() ? 0 : 1;
 }
 
 } // namespace
