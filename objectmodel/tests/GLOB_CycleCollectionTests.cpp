@@ -76,6 +76,30 @@ TEST(GLOB_CycleCollection, ClonesOfACycleAreFreed) {
     EXPECT_EQ(start, ProcessDoc().RecordCount());
 }
 
+// A cycle that one release lets go of may hold any number of records: the collections keep up with
+// the records made, not only with the releases.
+TEST(GLOB_CycleCollection, BigCyclesLetGoOfByOneReleaseEachAreFreed) {
+    GLOB_Doc process = GLOB_ObjectFactory::Doc();
+    GLOB_Impl& impl = *process.Impl();
+    ProcessDoc().CollectCycles();
+    const std::size_t start = ProcessDoc().RecordCount();
+    const int rounds = 400;
+    const int texts = 250;
+    std::size_t peak = start;
+    for (int round = 0; round < rounds; ++round) {
+        GLOB_Object array = impl.NewArray(texts + 1, GLOB_Object::DIRECT);
+        for (int index = 0; index < texts; ++index) {
+            array.Put(static_cast<unsigned int>(index),
+                      impl.NewString("text", GLOB_Object::DIRECT));
+        }
+        array.Put(static_cast<unsigned int>(texts), array);
+        peak = std::max(peak, ProcessDoc().RecordCount());
+    }
+    EXPECT_LT(peak - start, static_cast<std::size_t>(rounds * texts / 4));
+    ProcessDoc().CollectCycles();
+    EXPECT_EQ(start, ProcessDoc().RecordCount());
+}
+
 // Every stream keeps its filter description, and every encoded write and decoded read works on
 // copies of it; all of them go with the stream or the read.
 TEST(GLOB_CycleCollection, StreamsWhoseParametersReachACycleAreFreed) {
