@@ -100,6 +100,21 @@ TEST(GLOB_CycleCollection, BigCyclesLetGoOfByOneReleaseEachAreFreed) {
     EXPECT_EQ(start, ProcessDoc().RecordCount());
 }
 
+// A document that its user keeps open frees the cycles let go of in it as the process-wide one
+// does, so that a long session of edits does not keep all the cycles it ever dropped.
+TEST(GLOB_CycleCollection, ADocumentKeptOpenFreesTheCyclesLetGoOf) {
+    GLOB_Doc doc = GLOB_Memory_NewDoc();
+    const GLOB_Memory_Impl& impl = *static_cast<GLOB_Memory_Impl*>(doc.Impl());
+    const std::size_t start = impl.RecordCount();
+    const int rounds = 20000;
+    std::size_t peak = start;
+    for (int round = 0; round < rounds; ++round) {
+        TwoDictionaryCycle(doc);
+        peak = std::max(peak, impl.RecordCount());
+    }
+    EXPECT_LT(peak - start, static_cast<std::size_t>(rounds));
+}
+
 // Every stream keeps its filter description, and every encoded write and decoded read works on
 // copies of it; all of them go with the stream or the read.
 TEST(GLOB_CycleCollection, StreamsWhoseParametersReachACycleAreFreed) {
