@@ -1,5 +1,6 @@
-// The process-wide memory document frees what only cycles of its own records hold: after enough
-// releases on its own, at once when asked. Counts are the document's own, so the tests are exact.
+// Memory documents, the process-wide one above all, free what only cycles of their own records
+// hold: after enough releases or new records on their own, at once when asked. Counts are the
+// document's own, so the tests are exact.
 #include "GLOB_Doc.h"
 #include "GLOB_Impl.h"
 #include "GLOB_Memory_Impl.h"
