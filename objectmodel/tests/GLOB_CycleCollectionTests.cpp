@@ -52,12 +52,14 @@ private:
     int32_t m_numbers[2] = {0, 0};
 };
 
-constexpr int kRounds = 50000;
-// Streams are many times slower in the sanitizer builds: a tenth of them there.
+// Clones and streams are many times slower in the sanitizer builds: a fifth of the clones and a
+// tenth of the streams there, still several collections' worth.
 #if GEOMETRY_CHECKED
-constexpr int kStreamRounds = kRounds / 10;
+constexpr int kRounds = 10000;
+constexpr int kStreamRounds = 5000;
 #else
-constexpr int kStreamRounds = kRounds;
+constexpr int kRounds = 50000;
+constexpr int kStreamRounds = 50000;
 #endif
 
 TEST(GLOB_CycleCollection, ClonesOfACycleAreFreed) {
