@@ -43,7 +43,6 @@ GLOB_Doc GLOB_Memory_NewProcessDoc() {
     GLOB_Memory_Impl* impl = static_cast<GLOB_Memory_Impl*>(doc.Impl());
     impl->m_processWide = true;
     impl->m_records.SetRecycling(true);
-    impl->m_records.SetCollecting(true);
     return doc;
 }
 
@@ -52,6 +51,7 @@ GLOB_Memory_Impl::GLOB_Memory_Impl()
     m_root = NewDocumentDict(m_records, 2);
     m_info = NewDocumentDict(m_records, 3);
     m_lastObjectID = GLOB_Object::ObjectID(3, 0);
+    m_records.SetCollecting(true);
     m_isOpen = true;
     ++s_liveDocuments;
 }

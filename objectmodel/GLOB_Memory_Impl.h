@@ -10,13 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// A new memory document, opened with ":MemoryDocument.pdf" (a name that is never written).
+// A new memory document, opened with ":MemoryDocument.pdf" (a name that is never written). While
+// it lives it frees the records that only cycles of its records hold, after enough releases or new
+// records, so that a document kept open does not keep every cycle let go of in it.
 GLOB_Doc GLOB_Memory_NewDoc();
-// The process-wide memory document: as above, but it frees the records that only cycles of its
-// records hold while it lives, after enough releases, and the numbers of freed indirect objects
-// are given out again, each with the next generation, so that a process that keeps making and
-// dropping objects (every decoded read and every clone does) neither keeps them nor runs out of
-// numbers. Only the thread that makes it may use it (checked in checked builds).
+// The process-wide memory document: as above, but the numbers of freed indirect objects are given
+// out again, each with the next generation, so that a process that keeps making and dropping
+// objects (every decoded read and every clone does) never runs out of numbers. Only the thread
+// that makes it may use it (checked in checked builds).
 GLOB_Doc GLOB_Memory_NewProcessDoc();
 
 class GLOB_Memory_Impl : public GLOB_Impl {

@@ -7,7 +7,7 @@
 #include <limits>
 
 iGLOB_MemRecordList::iGLOB_MemRecordList()
-    : m_head(), m_count(0), m_recycle(false), m_collect(false), m_stillHeld(0),
+    : m_head(), m_count(0), m_recycle(false), m_collect(false), m_stillHeld(0), m_countAfter(0),
       m_collectAfter(kNever) {
     m_head.m_prev = &m_head;
     m_head.m_next = &m_head;
@@ -85,6 +85,7 @@ bool iGLOB_MemRecordList::TakeIdentifier(GLOB_Object::ObjectID* id) {
 void iGLOB_MemRecordList::SetCollecting(bool collect) {
     m_collect = collect;
     m_stillHeld = 0;
+    m_countAfter = m_count;
     m_collectAfter = collect ? kLeastBetweenCollections : kNever;
 }
 
@@ -93,6 +94,7 @@ void iGLOB_MemRecordList::CollectCycles() {
     m_collectAfter = kNever;
     const std::size_t work = iGLOB_MemCycleCollector::Collect(*this);
     m_stillHeld = 0;
+    m_countAfter = m_count;
     if (m_collect) {
         m_collectAfter = std::max(kLeastBetweenCollections, work);
     }

@@ -42,11 +42,16 @@ public:
     bool TakeIdentifier(GLOB_Object::ObjectID* id);
 
     // With collecting on, the cycles that nothing outside the records holds any more are freed
-    // once the containers that lost a holder and stayed held outnumber the work of the last
-    // collection, so that each such release pays for a bounded share of it.
+    // once the containers that lost a holder and stayed held, or the records added since the last
+    // collection, outnumber the work of that collection: each such release or record pays for a
+    // bounded share of it, and a cycle of any size that one release lets go of waits for no more
+    // than that many records.
     void SetCollecting(bool collect);
     void NoteStillHeld() { ++m_stillHeld; }
-    bool IsCollectionDue() const { return m_stillHeld >= m_collectAfter; }
+    bool IsCollectionDue() const {
+        return m_stillHeld >= m_collectAfter ||
+               (m_count > m_countAfter && m_count - m_countAfter >= m_collectAfter);
+    }
     // Frees those cycles now.
     void CollectCycles();
 
@@ -61,5 +66,7 @@ private:
     std::vector<GLOB_Object::ObjectID> m_freed;
     bool m_collect;
     std::size_t m_stillHeld;
+    // The records linked when the last collection ended.
+    std::size_t m_countAfter;
     std::size_t m_collectAfter;
 };

@@ -1,5 +1,6 @@
-// The process-wide memory document frees what only cycles of its own records hold: after enough
-// releases on its own, at once when asked. Counts are the document's own, so the tests are exact.
+// Memory documents, the process-wide one above all, free what only cycles of their own records
+// hold: after enough releases or new records on their own, at once when asked. Counts are the
+// document's own, so the tests are exact.
 #include "GLOB_Doc.h"
 #include "GLOB_Impl.h"
 #include "GLOB_Memory_Impl.h"
@@ -51,12 +52,14 @@ private:
     int32_t m_numbers[2] = {0, 0};
 };
 
-constexpr int kRounds = 50000;
-// Streams are many times slower in the sanitizer builds: a tenth of them there.
+// Clones and streams are many times slower in the sanitizer builds: a fifth of the clones and a
+// tenth of the streams there, still several collections' worth.
 #if GEOMETRY_CHECKED
-constexpr int kStreamRounds = kRounds / 10;
+constexpr int kRounds = 10000;
+constexpr int kStreamRounds = 5000;
 #else
-constexpr int kStreamRounds = kRounds;
+constexpr int kRounds = 50000;
+constexpr int kStreamRounds = 50000;
 #endif
 
 TEST(GLOB_CycleCollection, ClonesOfACycleAreFreed) {
@@ -74,6 +77,45 @@ TEST(GLOB_CycleCollection, ClonesOfACycleAreFreed) {
     peaks.ExpectFlat();
     ProcessDoc().CollectCycles();
     EXPECT_EQ(start, ProcessDoc().RecordCount());
+}
+
+// A cycle that one release lets go of may hold any number of records: the collections keep up with
+// the records made, not only with the releases.
+TEST(GLOB_CycleCollection, BigCyclesLetGoOfByOneReleaseEachAreFreed) {
+    GLOB_Doc process = GLOB_ObjectFactory::Doc();
+    GLOB_Impl& impl = *process.Impl();
+    ProcessDoc().CollectCycles();
+    const std::size_t start = ProcessDoc().RecordCount();
+    const int rounds = 400;
+    const int texts = 250;
+    std::size_t peak = start;
+    for (int round = 0; round < rounds; ++round) {
+        GLOB_Object array = impl.NewArray(texts + 1, GLOB_Object::DIRECT);
+        for (int index = 0; index < texts; ++index) {
+            array.Put(static_cast<unsigned int>(index),
+                      impl.NewString("text", GLOB_Object::DIRECT));
+        }
+        array.Put(static_cast<unsigned int>(texts), array);
+        peak = std::max(peak, ProcessDoc().RecordCount());
+    }
+    EXPECT_LT(peak - start, static_cast<std::size_t>(rounds * texts / 4));
+    ProcessDoc().CollectCycles();
+    EXPECT_EQ(start, ProcessDoc().RecordCount());
+}
+
+// A document that its user keeps open frees the cycles let go of in it as the process-wide one
+// does, so that a long session of edits does not keep all the cycles it ever dropped.
+TEST(GLOB_CycleCollection, ADocumentKeptOpenFreesTheCyclesLetGoOf) {
+    GLOB_Doc doc = GLOB_Memory_NewDoc();
+    const GLOB_Memory_Impl& impl = *static_cast<GLOB_Memory_Impl*>(doc.Impl());
+    const std::size_t start = impl.RecordCount();
+    const int rounds = 20000;
+    std::size_t peak = start;
+    for (int round = 0; round < rounds; ++round) {
+        TwoDictionaryCycle(doc);
+        peak = std::max(peak, impl.RecordCount());
+    }
+    EXPECT_LT(peak - start, static_cast<std::size_t>(rounds));
 }
 
 // Every stream keeps its filter description, and every encoded write and decoded read works on
