@@ -294,8 +294,9 @@ TEST_F(ViewerPicture, APageThatCannotBeRenderedRightIsRefusedAndWritesNothing) {
 }
 
 // The key names each box that shows a pixel of its own colour, and with it the boxes whose
-// outlines lie wholly under its outlines; a box hidden under several boxes, or under what is no
-// box's colour, is not named. The key band is compared with the one drawn for the names expected.
+// outlines lie wholly under its outlines, whatever else is drawn over parts of them; a box hidden
+// partly under one box and partly under another, or under what is no box's colour, is not named.
+// The key band is compared with the one drawn for the names expected.
 TEST_F(ViewerPicture, TheKeyNamesABoxLyingExactlyUnderAnotherWithIt) {
     AVPageViewObj& view = Show(BlackRectanglePage("[0 0 612 792]", 0));
     const ASFixed half = 0x8000;
@@ -333,6 +334,9 @@ TEST_F(ViewerPicture, TheKeyNamesABoxLyingExactlyUnderAnotherWithIt) {
          {outline(kArt, box), outline(kCrop, {100, 50, 300, 450}),
           outline(kTrim, {50, 100, 350, 400})},
          {{"CropBox", kGreen}, {"TrimBox", kBlue}}},
+        {"under one box and partly under a third above it",
+         {outline(kCrop, box), outline(kArt, box), outline(kBleed, {100, 50, 300, 450})},
+         {{"ArtBox = CropBox", kMagenta}, {"BleedBox", kCyan}}},
         {"under a line of another colour", {outline(kArt, box), outline(kBlackColour, box)}, {}},
         {"inverted twice", {outline(kBleed, box), invert(box), invert(box)}, {{"BleedBox", kCyan}}},
     };
