@@ -18,9 +18,11 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -400,6 +402,58 @@ TEST(PictureChild, GivesTheAnswerOrTheReasonWithinTheTimeLimit) {
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   10);
     }
+}
+
+// Whether the process is gone: ended and reaped, or ended and waiting to be (a zombie).
+bool HasEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    if (!std::getline(stat, fields)) {
+        return true;
+    }
+    const size_t name = fields.rfind(')');
+    return name != std::string::npos && name + 2 < fields.size() &&
+           (fields[name + 2] == 'Z' || fields[name + 2] == 'X');
+}
+
+// A renderer whose viewer is killed goes with it: it never renders on alone until its work ends.
+TEST(PictureChild, EndsWhenTheViewerEnds) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t viewer = fork();
+    ASSERT_GE(viewer, 0);
+    if (viewer == 0) {
+        close(report[0]);
+        try {
+            RunPictureChild(60, 1, [&]() -> std::vector<uint8_t> {
+                const pid_t renderer = getpid();
+                if (write(report[1], &renderer, sizeof renderer) != sizeof renderer) {
+                    _exit(1);
+                }
+                for (;;) {
+                    pause();
+                }
+            });
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    pid_t renderer = 0;
+    const ssize_t got = read(report[0], &renderer, sizeof renderer);
+    close(report[0]);
+    kill(viewer, SIGKILL);
+    waitpid(viewer, nullptr, 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof renderer));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!HasEnded(renderer) && std::chrono::steady_clock::now() < deadline) {
+        usleep(10000);
+    }
+    const bool ended = HasEnded(renderer);
+    if (!ended) {
+        kill(renderer, SIGKILL);
+    }
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
