@@ -327,6 +327,40 @@ TEST(CCITTFaxDecode, EndOfBlockLeavesFollowingBytesInInput) {
         << decoder->Message();
 }
 
+// The line end of the file after the end of block passes quietly, whether the end of data comes
+// with it or in a later call (as an upstream filter of a chain may pass it on).
+TEST(CCITTFaxDecode, TheFilesLineEndPassesQuietlyWhenTheEndOfDataComesLater) {
+    const BilevelImage image = MakeTestImage(64, 9, 3);
+    const Bytes coded = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
+    for (const Bytes& lineEnd : {Bytes{'\r', '\n'}, Bytes{'\n'}, Bytes{'\r'}}) {
+        for (bool endWithData : {true, false}) {
+            Bytes data = coded;
+            data.insert(data.end(), lineEnd.begin(), lineEnd.end());
+            LogCapture log;
+            DecodeParams params;
+            params.columns = image.width;
+            auto decoder = MakeDecoder(params);
+            FILT_FilterBuffer in(static_cast<unsigned int>(data.size()));
+            FILT_FilterBuffer out(4096);
+            std::memcpy(in.PutPtr(), data.data(), data.size());
+            in.Produce(static_cast<unsigned int>(data.size()));
+            in.SetEOD(endWithData);
+            decoder->ProcessBytes(in, out);
+            const Bytes raster(out.GetPtr(), out.PutPtr());
+            if (!out.IsEOD()) {
+                in.SetEOD(true);
+                decoder->ProcessBytes(in, out);
+            }
+            const std::string name = std::to_string(lineEnd.size()) +
+                                     " byte line end, end of data " +
+                                     (endWithData ? "with it" : "later");
+            EXPECT_TRUE(out.IsEOD()) << name;
+            EXPECT_EQ(raster, image.bits) << name;
+            EXPECT_EQ(log.Count(GLIB_WARNING), 0) << name << ": " << log.Texts();
+        }
+    }
+}
+
 // What follows the end of an image: fill, EOLs and the end-of-block code pass quietly; anything
 // else is coded data left over, warned of in the message and the log.
 TEST(CCITTFaxDecode, CodedDataLeftOverAtTheEndIsWarnedOf) {
