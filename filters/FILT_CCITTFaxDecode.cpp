@@ -306,16 +306,15 @@ void FILT_CCITTFaxDecode::FinishLine() {
     m_eolCount = 0;
 }
 
-void FILT_CCITTFaxDecode::WarnOfLeftoverData(const Input& in, bool inputEnded) {
+void FILT_CCITTFaxDecode::WarnOfLeftoverData(const Input& in) {
+    // The line end of the file after the data is not coded data, whether the end of data came
+    // with it or is still to come.
     const unsigned char* end = in.end;
-    if (inputEnded) {
-        // The line end of the file after the data is not coded data.
-        if (end > in.next && end[-1] == '\n') {
-            --end;
-        }
-        if (end > in.next && end[-1] == kCarriageReturn) {
-            --end;
-        }
+    if (end > in.next && end[-1] == '\n') {
+        --end;
+    }
+    if (end > in.next && end[-1] == kCarriageReturn) {
+        --end;
     }
     if (OnlyFillAndEols(in.current, m_bitsLeft, in.next, end, m_k > 0, m_eolCount > 0)) {
         return;
@@ -366,7 +365,7 @@ void FILT_CCITTFaxDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
     Decode(input, out, outBuf.m_end, errorText);
     m_heldByte = m_bitsLeft > 0 ? static_cast<unsigned char>(input.current) : 0;
     if (m_state == ENDED && !m_saveRefLines) {
-        WarnOfLeftoverData(input, inBuf.IsEOD());
+        WarnOfLeftoverData(input);
     }
 
     if (m_state == ENDED) {

@@ -88,9 +88,10 @@ private:
     static void Check(bool holds, const char* left, const char* op, const char* right,
                       long leftValue, long rightValue, const char* file, int line);
     void Warn(const char* format, ...);
-    // At the end of the image: coded data other than fill and EOLs left in the input tell that
-    // the rows were likely misread (such as mixed coding without tag bits).
-    void WarnOfLeftoverData(const Input& in, bool inputEnded);
+    // At the end of the image: coded data other than fill and EOLs left in the input (a line end
+    // at its end aside) tell that the rows were likely misread (such as mixed coding without tag
+    // bits).
+    void WarnOfLeftoverData(const Input& in);
 
     char m_message[200];
     int m_state;

@@ -305,12 +305,19 @@ TEST(CCITTFaxDecode, PieceSizesAgreeAtWordEdgesAndOnDamage) {
     }
 }
 
-TEST(CCITTFaxDecode, EndOfBlockLeavesFollowingBytesInInput) {
-    LogCapture log;
-    const BilevelImage image = MakeTestImage(64, 9, 3);
+// The Group 4 coding of the image (ended by its end of block) followed by `after`, all in one input
+// buffer, decoded in one call; end of data comes with the data or, when it ended no image, in a
+// second call. The raster of the first call, the bytes left in the input and the message.
+struct Group4Decoded {
+    Bytes raster;
+    Bytes left;
+    bool ended;
+    std::string message;
+};
+Group4Decoded DecodeGroup4FollowedBy(const BilevelImage& image, const Bytes& after,
+                                     bool endWithData) {
     Bytes data = TiffEncode(image, {COMPRESSION_CCITTFAX4, 0, 0, 98});
-    const Bytes trailer = {'e', 'n', 'd', 's', 't', 'r', 'e', 'a', 'm'};
-    data.insert(data.end(), trailer.begin(), trailer.end());
+    data.insert(data.end(), after.begin(), after.end());
     DecodeParams params;
     params.columns = image.width;
     auto decoder = MakeDecoder(params);
@@ -318,13 +325,47 @@ TEST(CCITTFaxDecode, EndOfBlockLeavesFollowingBytesInInput) {
     FILT_FilterBuffer out(4096);
     std::memcpy(in.PutPtr(), data.data(), data.size());
     in.Produce(static_cast<unsigned int>(data.size()));
+    in.SetEOD(endWithData);
     decoder->ProcessBytes(in, out);
-    EXPECT_TRUE(out.IsEOD());
-    EXPECT_EQ(Bytes(out.GetPtr(), out.PutPtr()), image.bits);
-    EXPECT_EQ(Bytes(in.GetPtr(), in.PutPtr()), trailer);
-    EXPECT_NE(std::string(decoder->Message()).find("coded data left over (9 bytes unread)"),
-              std::string::npos)
-        << decoder->Message();
+    Group4Decoded decoded{Bytes(out.GetPtr(), out.PutPtr()), Bytes(in.GetPtr(), in.PutPtr()),
+                          out.IsEOD(), ""};
+    if (!decoded.ended) {
+        in.SetEOD(true);
+        decoder->ProcessBytes(in, out);
+        decoded.ended = out.IsEOD();
+    }
+    decoded.message = decoder->Message();
+    return decoded;
+}
+
+TEST(CCITTFaxDecode, EndOfBlockLeavesFollowingBytesInInput) {
+    LogCapture log;
+    const BilevelImage image = MakeTestImage(64, 9, 3);
+    const Bytes trailer = {'e', 'n', 'd', 's', 't', 'r', 'e', 'a', 'm'};
+    const Group4Decoded decoded = DecodeGroup4FollowedBy(image, trailer, false);
+    EXPECT_TRUE(decoded.ended);
+    EXPECT_EQ(decoded.raster, image.bits);
+    EXPECT_EQ(decoded.left, trailer);
+    EXPECT_NE(decoded.message.find("coded data left over (9 bytes unread)"), std::string::npos)
+        << decoded.message;
+}
+
+// The line end of the file after the end of block passes quietly, whether the end of data comes
+// with it or in a later call (as an upstream filter of a chain may pass it on).
+TEST(CCITTFaxDecode, TheFilesLineEndPassesQuietlyWhenTheEndOfDataComesLater) {
+    const BilevelImage image = MakeTestImage(64, 9, 3);
+    for (const Bytes& lineEnd : {Bytes{'\r', '\n'}, Bytes{'\n'}, Bytes{'\r'}}) {
+        for (bool endWithData : {true, false}) {
+            const std::string name = std::to_string(lineEnd.size()) +
+                                     " byte line end, end of data " +
+                                     (endWithData ? "with it" : "later");
+            LogCapture log;
+            const Group4Decoded decoded = DecodeGroup4FollowedBy(image, lineEnd, endWithData);
+            EXPECT_TRUE(decoded.ended) << name;
+            EXPECT_EQ(decoded.raster, image.bits) << name;
+            EXPECT_EQ(log.Count(GLIB_WARNING), 0) << name << ": " << log.Texts();
+        }
+    }
 }
 
 // What follows the end of an image: fill, EOLs and the end-of-block code pass quietly; anything

@@ -7,6 +7,7 @@
 #include "ViewerShownPage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 
@@ -175,26 +176,29 @@ public:
             }
         }
     }
-    // What each box's marked pixels show now.
+    // What each box's marked pixels show now, and which boxes' outlines lie on all of them.
     ShownBoxes Shown() const {
         ShownBoxes shown;
+        std::array<unsigned, kKeyBoxes> onEvery{};
+        std::array<bool, kKeyBoxes> marked{};
         for (size_t at = 0; at < m_bits.size(); ++at) {
             const unsigned bits = m_bits[at];
             if (bits == 0) {
                 continue;
             }
             const int top = KeyBoxOfColour(m_canvas.Colour(at));
-            const bool outlined = top >= 0 && (bits & ShownBoxes::Bit(top)) != 0;
+            if (top >= 0 && (bits & ShownBoxes::Bit(top)) != 0) {
+                shown.shows[top] = true;
+            }
             for (int box = 0; box < kKeyBoxes; ++box) {
-                if ((bits & ShownBoxes::Bit(box)) == 0) {
-                    continue;
-                }
-                if (outlined && box == top) {
-                    shown.shows[box] = true;
-                } else {
-                    shown.under[box] |= outlined ? ShownBoxes::Bit(top) : ShownBoxes::kOther;
+                if ((bits & ShownBoxes::Bit(box)) != 0) {
+                    onEvery[box] = marked[box] ? onEvery[box] & bits : bits;
+                    marked[box] = true;
                 }
             }
+        }
+        for (int box = 0; box < kKeyBoxes; ++box) {
+            shown.under[box] = onEvery[box] & ~ShownBoxes::Bit(box);
         }
         return shown;
     }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,8 +190,13 @@ std::vector<uint8_t> RunPictureChild(int seconds, size_t mostBytes,
     if (pipe2(ends, O_CLOEXEC) != 0) {
         Refuse("no pipe to a renderer");
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // The child ends with the viewer, even one that is killed: it never renders on alone.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+            _exit(1);
+        }
         close(ends[0]);
         RunChild(ends[1], mostBytes, work);
     }

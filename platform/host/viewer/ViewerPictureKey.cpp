@@ -114,6 +114,16 @@ private:
     std::vector<uint8_t> m_pixels;
 };
 
+// The first box of `bits` that shows; -1 for none.
+int FirstShownOf(const ShownBoxes& boxes, unsigned bits) {
+    for (int box = 0; box < kKeyBoxes; ++box) {
+        if ((bits & ShownBoxes::Bit(box)) != 0 && boxes.shows[box]) {
+            return box;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 PictureRgb PictureColourOf(const PDColorValueRec& color) {
@@ -150,7 +160,7 @@ std::vector<KeyLabel> ColourKeyLabels(const ShownBoxes& boxes) {
         }
         KeyLabel label{kEntries[box].name, Shown(kEntries[box].components, 1)};
         for (int under = 0; under < kKeyBoxes; ++under) {
-            if (!boxes.shows[under] && boxes.under[under] == ShownBoxes::Bit(box)) {
+            if (!boxes.shows[under] && FirstShownOf(boxes, boxes.under[under]) == box) {
                 label.text += std::string(" = ") + kEntries[under].name;
             }
         }

@@ -31,14 +31,13 @@ int KeyBoxOfColour(PictureRgb colour);
 
 // What the picture shows of each box's outlines.
 struct ShownBoxes {
-    // The bit of a box in `under`, and the bit for anything that is no box's colour.
+    // The bit of a box in `under`.
     static unsigned Bit(int box) { return 1u << box; }
-    static constexpr unsigned kOther = 1u << kKeyBoxes;
 
     // Whether a pixel of the box's outlines keeps the box's colour.
     std::array<bool, kKeyBoxes> shows{};
-    // What the pixels of the box's outlines show instead of its colour: bits of the boxes whose
-    // outlines lie on them, and kOther.
+    // The other boxes whose outlines lie on every pixel of the box's outlines in the window, a bit
+    // for each.
     std::array<unsigned, kKeyBoxes> under{};
 };
 
@@ -49,7 +48,8 @@ struct KeyLabel {
 };
 
 // The key's plates: each box that shows, in box order, with the boxes that show nothing of their
-// own because their outlines lie wholly under its outlines.
+// own and whose outlines lie wholly under its outlines (a box under several that show goes with
+// the first of them).
 std::vector<KeyLabel> ColourKeyLabels(const ShownBoxes& boxes);
 
 // The band's RGB pixels, `width` by kKeyHeight, with the plates.

@@ -18,9 +18,11 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -294,8 +296,9 @@ TEST_F(ViewerPicture, APageThatCannotBeRenderedRightIsRefusedAndWritesNothing) {
 }
 
 // The key names each box that shows a pixel of its own colour, and with it the boxes whose
-// outlines lie wholly under its outlines; a box hidden under several boxes, or under what is no
-// box's colour, is not named. The key band is compared with the one drawn for the names expected.
+// outlines lie wholly under its outlines, whatever else is drawn over parts of them; a box hidden
+// partly under one box and partly under another, or under what is no box's colour, is not named.
+// The key band is compared with the one drawn for the names expected.
 TEST_F(ViewerPicture, TheKeyNamesABoxLyingExactlyUnderAnotherWithIt) {
     AVPageViewObj& view = Show(BlackRectanglePage("[0 0 612 792]", 0));
     const ASFixed half = 0x8000;
@@ -333,6 +336,9 @@ TEST_F(ViewerPicture, TheKeyNamesABoxLyingExactlyUnderAnotherWithIt) {
          {outline(kArt, box), outline(kCrop, {100, 50, 300, 450}),
           outline(kTrim, {50, 100, 350, 400})},
          {{"CropBox", kGreen}, {"TrimBox", kBlue}}},
+        {"under one box and partly under a third above it",
+         {outline(kCrop, box), outline(kArt, box), outline(kBleed, {100, 50, 300, 450})},
+         {{"ArtBox = CropBox", kMagenta}, {"BleedBox", kCyan}}},
         {"under a line of another colour", {outline(kArt, box), outline(kBlackColour, box)}, {}},
         {"inverted twice", {outline(kBleed, box), invert(box), invert(box)}, {{"BleedBox", kCyan}}},
     };
@@ -396,6 +402,58 @@ TEST(PictureChild, GivesTheAnswerOrTheReasonWithinTheTimeLimit) {
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   10);
     }
+}
+
+// Whether the process is gone: ended and reaped, or ended and waiting to be (a zombie).
+bool HasEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    if (!std::getline(stat, fields)) {
+        return true;
+    }
+    const size_t name = fields.rfind(')');
+    return name != std::string::npos && name + 2 < fields.size() &&
+           (fields[name + 2] == 'Z' || fields[name + 2] == 'X');
+}
+
+// A renderer whose viewer is killed goes with it: it never renders on alone until its work ends.
+TEST(PictureChild, EndsWhenTheViewerEnds) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t viewer = fork();
+    ASSERT_GE(viewer, 0);
+    if (viewer == 0) {
+        close(report[0]);
+        try {
+            RunPictureChild(60, 1, [&]() -> std::vector<uint8_t> {
+                const pid_t renderer = getpid();
+                if (write(report[1], &renderer, sizeof renderer) != sizeof renderer) {
+                    _exit(1);
+                }
+                for (;;) {
+                    pause();
+                }
+            });
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    pid_t renderer = 0;
+    const ssize_t got = read(report[0], &renderer, sizeof renderer);
+    close(report[0]);
+    kill(viewer, SIGKILL);
+    waitpid(viewer, nullptr, 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof renderer));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!HasEnded(renderer) && std::chrono::steady_clock::now() < deadline) {
+        usleep(10000);
+    }
+    const bool ended = HasEnded(renderer);
+    if (!ended) {
+        kill(renderer, SIGKILL);
+    }
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
