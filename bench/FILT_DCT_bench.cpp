@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <jpeglib.h>
+#include <malloc.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -264,6 +265,11 @@ void CheckSameSamples(const std::vector<Image>& images) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // libjpeg's whole-image buffers (progressive and arithmetic-coded images) come from the heap
+    // and stay there, for both decoders: with glibc's moving threshold, whether a run paid for
+    // fresh pages would depend on which benchmarks ran before it.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
     const Bytes colour = PhotoLikeImage(4000, 3000, 3);
     const Bytes grey = PhotoLikeImage(4000, 3000, 1);
     const size_t colourBytes = colour.size();
