@@ -19,45 +19,6 @@ const char* const kCoreFile = "FILT_CCITTFaxCore";
 constexpr uint32_t kDecoderError = 1130008;
 constexpr int kCarriageReturn = 13;
 constexpr int kWhiteLineEntries = FILT_CCITTFaxDecode::EXTRA_RUNS + 1;
-using FILT_CCITTCodes::kEolZeros;
-
-// True when the bits hold nothing but fill zeros and EOLs (eleven or more zeros and a one), with
-// tag bits a one right after an EOL as well: what may follow the end of an image. The bits are
-// the low bitsLeft bits of `current`, then the bytes from `next` to `end`; afterEol tells that
-// the image ended with an EOL.
-bool OnlyFillAndEols(unsigned int current, int bitsLeft, const unsigned char* next,
-                     const unsigned char* end, bool tagBits, bool afterEol) {
-    int zeros = 0;
-    bool tagAllowed = tagBits && afterEol;
-    auto takeBits = [&](unsigned int byte, int count) {
-        for (int bit = count - 1; bit >= 0; --bit) {
-            if (((byte >> bit) & 1) == 0) {
-                zeros = zeros < kEolZeros ? zeros + 1 : kEolZeros;
-                tagAllowed = false;
-                continue;
-            }
-            if (zeros >= kEolZeros) {
-                tagAllowed = tagBits;
-            } else if (zeros == 0 && tagAllowed) {
-                tagAllowed = false;
-            } else {
-                return false;
-            }
-            zeros = 0;
-        }
-        return true;
-    };
-    if (!takeBits(current, bitsLeft)) {
-        return false;
-    }
-    for (; next < end; ++next) {
-        if (!takeBits(*next, 8)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 FILT_CCITTFaxDecode::FILT_CCITTFaxDecode()
@@ -306,21 +267,32 @@ void FILT_CCITTFaxDecode::FinishLine() {
     m_eolCount = 0;
 }
 
-void FILT_CCITTFaxDecode::WarnOfLeftoverData(const Input& in) {
-    // The line end of the file after the data is not coded data, whether the end of data came
-    // with it or is still to come.
-    const unsigned char* end = in.end;
-    if (end > in.next && end[-1] == '\n') {
-        --end;
-    }
-    if (end > in.next && end[-1] == kCarriageReturn) {
-        --end;
-    }
-    if (OnlyFillAndEols(in.current, m_bitsLeft, in.next, end, m_k > 0, m_eolCount > 0)) {
+void FILT_CCITTFaxDecode::BeginTrailingData(const Input& in, bool endOfData) {
+    m_trailingData.Start(in.current, m_bitsLeft, m_k > 0, m_eolCount > 0);
+    if (!endOfData) {
+        m_state = TRAILING_DATA;
         return;
     }
-    Warn("The image ends after %d rows with coded data left over (%ld bytes unread)", m_rowCount,
-         static_cast<long>(in.end - in.next));
+    // All the input is here: what follows the image stays in inBuf.
+    m_trailingData.Take(in.next, in.end);
+    WarnOfLeftoverData();
+}
+
+void FILT_CCITTFaxDecode::TakeTrailingData(FILT_FilterBuffer& inBuf) {
+    m_trailingData.Take(inBuf.GetPtr(), inBuf.PutPtr());
+    inBuf.Consume(inBuf.DataAvailable());
+    if (inBuf.IsEOD()) {
+        WarnOfLeftoverData();
+        m_state = ENDED;
+    }
+}
+
+void FILT_CCITTFaxDecode::WarnOfLeftoverData() {
+    if (!m_trailingData.HoldsCodedData()) {
+        return;
+    }
+    Warn("The image ends after %d rows with coded data left over (%lld bytes unread)", m_rowCount,
+         m_trailingData.ByteCount());
     GLIB_LogMessage::Log(GLIB_WARNING, m_message, kFile, __LINE__);
 }
 
@@ -353,8 +325,13 @@ void FILT_CCITTFaxDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
         inBuf.SeekP(inBuf.GetOffset() + inBuf.DataAvailable() - 1);
         m_carriageReturnDropped = true;
     }
+    if (m_state == TRAILING_DATA) {
+        TakeTrailingData(inBuf);
+    }
     if (m_state == ENDED) {
         outBuf.SetEOD(true);
+    }
+    if (m_state == ENDED || m_state == TRAILING_DATA) {
         return;
     }
 
@@ -364,14 +341,11 @@ void FILT_CCITTFaxDecode::ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuff
     const char* errorText = nullptr;
     Decode(input, out, outBuf.m_end, errorText);
     m_heldByte = m_bitsLeft > 0 ? static_cast<unsigned char>(input.current) : 0;
-    if (m_state == ENDED && !m_saveRefLines) {
-        WarnOfLeftoverData(input);
-    }
-
     if (m_state == ENDED) {
         if (m_saveRefLines) {
-            SaveStrip();
+            SaveStrip(); // the next strip's data follow
         } else {
+            BeginTrailingData(input, inBuf.IsEOD());
             m_bitsLeft = 0;
         }
     }

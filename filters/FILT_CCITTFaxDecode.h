@@ -2,6 +2,7 @@
 // K < 0) into a raster of one bit per pixel, 1 white unless BlackIs1.
 #pragma once
 
+#include "FILT_CCITTTrailingData.h"
 #include "FILT_Filter.h"
 #include "GLIB_String.h"
 
@@ -44,8 +45,9 @@ private:
         ENDED = 6,
         FAILED = 7,
         REFUSED = 8,
-        LINE_START = 9,    // K > 0: an optional EOL, then the tag bit
-        TAG_MODE_BIT = 10, // the last bit of the first mode code after a tag 0
+        LINE_START = 9,     // K > 0: an optional EOL, then the tag bit
+        TAG_MODE_BIT = 10,  // the last bit of the first mode code after a tag 0
+        TRAILING_DATA = 11, // the image has ended; what follows is read up to the end of data
         // Steps inside a call only.
         MODE_CODE = 100,
         RUN_VALUE = 101,
@@ -88,10 +90,13 @@ private:
     static void Check(bool holds, const char* left, const char* op, const char* right,
                       long leftValue, long rightValue, const char* file, int line);
     void Warn(const char* format, ...);
-    // At the end of the image: coded data other than fill and EOLs left in the input (a line end
-    // at its end aside) tell that the rows were likely misread (such as mixed coding without tag
-    // bits).
-    void WarnOfLeftoverData(const Input& in);
+    // At the end of the image: coded data other than fill and EOLs after it (a line end at the
+    // end of the input aside) tell that the rows were likely misread (such as mixed coding
+    // without tag bits). What follows is judged up to the end of data, in later calls when that
+    // is still to come; the image's end of data comes with the input's.
+    void BeginTrailingData(const Input& in, bool endOfData);
+    void TakeTrailingData(FILT_FilterBuffer& inBuf);
+    void WarnOfLeftoverData();
 
     char m_message[200];
     int m_state;
@@ -137,4 +142,5 @@ private:
     unsigned char m_heldByte; // the partly read input byte, taken out of inBuf
     bool m_carriageReturnDropped;
     char m_errorText[200];
+    FILT_CCITTTrailingData m_trailingData;
 };

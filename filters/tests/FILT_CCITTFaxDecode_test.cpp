@@ -438,6 +438,135 @@ TEST(CCITTFaxDecode, CodedDataLeftOverAtTheEndIsWarnedOf) {
     }
 }
 
+// What follows the image is judged as it arrives: the same rows and the same warning, counting
+// every byte after the image, whatever the pieces the input comes in and whether the end of data
+// comes with the last piece or in a call of its own. The file's line end after the image is not
+// counted and alone passes quietly, also when it comes in a later piece.
+TEST(CCITTFaxDecode, LeftOverDataIsWarnedOfWhateverThePieces) {
+    const BilevelImage image = MakeTestImage(53, 12, 7);
+    // libtiff's strips end after the last row; the return to control is added here, each EOL
+    // after fill zeros up to a byte boundary (and with mixed coding its tag bit 1).
+    const Bytes returnToControl = {0x00, 0x01, 0x00, 0x01, 0x00, 0x01,
+                                   0x00, 0x01, 0x00, 0x01, 0x00, 0x01};
+    const Bytes taggedReturnToControl = {0x00, 0x03, 0x00, 0x03, 0x00, 0x03,
+                                         0x00, 0x03, 0x00, 0x03, 0x00, 0x03};
+    // end: the codes added after the strip; unreadEnd: bytes of the coding after the image's last
+    // byte that the decoder leaves unread (Group 4's end of block when the Rows end the image).
+    struct Coding {
+        const char* name;
+        TiffFax fax;
+        DecodeParams params;
+        Bytes end;
+        int unreadEnd;
+    };
+    const int rows = image.height;
+    const Coding codings[] = {
+        {"K = 0 by Rows",
+         {COMPRESSION_CCITTFAX3, 0, FAXMODE_NORTC, 98},
+         {0, true, false, false, true, rows, image.width},
+         {},
+         0},
+        {"K = 0 byte-aligned by Rows",
+         {COMPRESSION_CCITTRLE, 0, 0, 98},
+         {0, false, true, false, true, rows, image.width},
+         {},
+         0},
+        {"K = 0 by return to control",
+         {COMPRESSION_CCITTFAX3, 0, FAXMODE_NORTC, 98},
+         {0, true, false, true, true, 0, image.width},
+         returnToControl,
+         0},
+        {"K > 0 by Rows",
+         {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, FAXMODE_NORTC, 196},
+         {4, true, false, false, true, rows, image.width},
+         {},
+         0},
+        {"K > 0 by return to control",
+         {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, FAXMODE_NORTC, 196},
+         {4, true, false, true, true, 0, image.width},
+         taggedReturnToControl,
+         0},
+        {"Group 4 by Rows",
+         {COMPRESSION_CCITTFAX4, 0, 0, 98},
+         {-1, false, false, false, true, rows, image.width},
+         {},
+         3},
+        {"Group 4 by end of block",
+         {COMPRESSION_CCITTFAX4, 0, 0, 98},
+         {-1, false, false, true, true, 0, image.width},
+         {},
+         0},
+    };
+    // What follows the coding, and the bytes counted as unread when it holds coded data (-1: it
+    // does not).
+    struct After {
+        std::string bytes;
+        int unread;
+    };
+    const std::string other = "endstream\nendobj";
+    const After afters[] = {
+        {other, 16},
+        {other + "\r\n", 16},
+        {std::string(3, '\0') + other, 19},
+        {std::string(2, '\0') + "\r\n", -1},
+        {"\r\n", -1},
+        {"\n", -1},
+        {"\r", -1},
+        {"", -1},
+    };
+    for (const Coding& coding : codings) {
+        const Bytes strip = TiffEncode(image, coding.fax);
+        const Bytes expected =
+            image.Masked(TiffDecode(strip, image.width, image.height, coding.fax));
+        ASSERT_EQ(expected, image.bits) << coding.name;
+        for (const After& after : afters) {
+            Bytes data = strip;
+            data.insert(data.end(), coding.end.begin(), coding.end.end());
+            data.insert(data.end(), after.bytes.begin(), after.bytes.end());
+            const std::string message =
+                after.unread < 0
+                    ? ""
+                    : "The image ends after 12 rows with coded data left over (" +
+                          std::to_string(after.unread + coding.unreadEnd) + " bytes unread)";
+            for (size_t piece = 1; piece <= 65; ++piece) {
+                const size_t inSize = piece <= 64 ? piece : data.size();
+                for (bool endOfDataApart : {false, true}) {
+                    std::string name = std::string(coding.name) + ", " +
+                                       std::to_string(after.bytes.size()) +
+                                       " bytes after, pieces of " + std::to_string(inSize) +
+                                       (endOfDataApart ? ", end of data apart" : "");
+                    LogCapture log;
+                    auto decoder = MakeDecoder(coding.params);
+                    FILT_FilterBuffer in(static_cast<unsigned int>(inSize));
+                    FILT_FilterBuffer out(16384);
+                    Bytes raster;
+                    size_t fed = 0;
+                    for (int call = 0; call < 10000 && !out.IsEOD(); ++call) {
+                        if (in.DataAvailable() == 0 && !in.IsEOD()) {
+                            in.Empty();
+                            const size_t n = std::min(inSize, data.size() - fed);
+                            std::memcpy(in.PutPtr(), data.data() + fed, n);
+                            in.Produce(static_cast<unsigned int>(n));
+                            fed += n;
+                            in.SetEOD(fed == data.size() && (n == 0 || !endOfDataApart));
+                        }
+                        decoder->ProcessBytes(in, out);
+                        raster.insert(raster.end(), out.GetPtr(), out.PutPtr());
+                        const bool ended = out.IsEOD();
+                        out.Empty();
+                        out.SetEOD(ended);
+                    }
+                    ASSERT_TRUE(out.IsEOD()) << name;
+                    EXPECT_EQ(image.Masked(raster), expected) << name;
+                    EXPECT_EQ(decoder->Message(), message) << name;
+                    EXPECT_EQ(log.Count(GLIB_WARNING), message.empty() ? 0 : 1)
+                        << name << ": " << log.Texts();
+                }
+            }
+        }
+    }
+}
+
 // Ghostscript writes mixed coding without EndOfLine as bare rows, without EOLs and tag bits; read
 // by the tag bits, such data decode to wrong rows, which is warned of when coded data are left.
 // With EndOfLine its data are read right and quietly.
