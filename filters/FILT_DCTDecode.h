@@ -1,5 +1,8 @@
 // Decoder of baseline, progressive and arithmetic-coded JPEG data into lines of gray, RGB or CMYK
-// samples, through libjpeg with a suspending source manager over the filter buffers.
+// samples, through libjpeg with a suspending source manager over the filter buffers. Once a whole
+// line fits into the output, a call ends on a line's end (on a pair's end where libjpeg makes lines
+// in pairs), leaving the rest of the output for the next call; a line wider than the room left is
+// written across calls.
 #pragma once
 
 #include "FILT_DCTBase.h"
