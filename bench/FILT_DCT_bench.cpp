@@ -1,11 +1,13 @@
 // DCT (JPEG) decoding beside libjpeg-turbo called directly on the same coded bytes with the same
 // settings (no fancy upsampling, every line asked for at once), both from memory into memory:
 // large photograph-like JPEGs made by cjpeg (4:2:0 and 4:4:4 colour, grey, progressive,
-// arithmetic-coded), and the largest real JPEGs (made by cameras and image editors) found in the
-// folders of FILT_DCT_BENCH_JPEGS (colon-separated), by default /usr/share/backgrounds, where the
-// Debian packages ukui-wallpapers and lomiri-wallpapers-20.04 put theirs. The filter gets output
-// windows of FILT_DCT_BENCH_WINDOW bytes, 65536 by default. Throughput counts decoded bytes; the
-// ratios (ours / libjpeg, medians when run with repetitions) are printed last.
+// arithmetic-coded), large smooth pictures at low quality that decode fastest per pixel, where the
+// cost of each output window shows most, and the largest real JPEGs (made by cameras and image
+// editors) found in the folders of FILT_DCT_BENCH_JPEGS (colon-separated), by default
+// /usr/share/backgrounds, where the Debian packages ukui-wallpapers and lomiri-wallpapers-20.04 put
+// theirs. The filter gets output windows of FILT_DCT_BENCH_WINDOW bytes, 65536 by default.
+// Throughput counts decoded bytes; the ratios (ours / libjpeg, medians when run with repetitions)
+// are printed last.
 #include "FILT_BenchRatios.h"
 #include "FILT_DCTDecode.h"
 #include "FILT_FilterBuffer.h"
@@ -65,6 +67,28 @@ Bytes PhotoLikeImage(int width, int height, int components) {
                 const double noise = double((state >> 16) % 25) - 12;
                 const double base = ground ? 70 + 40 * c + 30 * u : sky - 35 * c + disc;
                 const double value = base + texture + noise;
+                samples[at++] = static_cast<unsigned char>(value < 0     ? 0
+                                                           : value > 255 ? 255
+                                                                         : value);
+            }
+        }
+    }
+    return samples;
+}
+
+// A smooth picture with few coefficients per block, the kind that decodes fastest per pixel: broad
+// colour gradients and slow waves, no texture and no noise.
+Bytes SmoothImage(int width, int height, int components) {
+    Bytes samples(size_t(width) * height * components);
+    size_t at = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double u = double(x) / width;
+            const double v = double(y) / height;
+            const double wave = 40 * std::sin(u * 7.0 + v * 3.0) * std::cos(v * 5.0 - u * 2.0);
+            for (int c = 0; c < components; ++c) {
+                const double value =
+                    60 + 90 * u + 60 * v * (c + 1) / components + wave * (c + 1) / 3;
                 samples[at++] = static_cast<unsigned char>(value < 0     ? 0
                                                            : value > 255 ? 255
                                                                          : value);
@@ -283,6 +307,16 @@ int main(int argc, char** argv) {
         {"4000x3000 RGB arithmetic q85", Cjpeg(colour, 4000, 3000, 3, "-quality 85 -arithmetic"),
          colourBytes},
     };
+    const size_t photoLike = images.size();
+    const Bytes smooth = SmoothImage(6000, 4000, 3);
+    const Bytes smoothGrey = SmoothImage(6000, 4000, 1);
+    images.push_back({"6000x4000 smooth RGB 4:2:0 q50", Cjpeg(smooth, 6000, 4000, 3, "-quality 50"),
+                      smooth.size()});
+    images.push_back({"6000x4000 smooth RGB 4:4:4 q60",
+                      Cjpeg(smooth, 6000, 4000, 3, "-quality 60 -sample 1x1"), smooth.size()});
+    images.push_back({"6000x4000 smooth grey q50",
+                      Cjpeg(smoothGrey, 6000, 4000, 1, "-quality 50 -grayscale"),
+                      smoothGrey.size()});
     const size_t madeByCjpeg = images.size();
     for (Image& real : RealJpegs()) {
         images.push_back(std::move(real));
@@ -305,6 +339,9 @@ int main(int argc, char** argv) {
     }
     std::printf("JPEG output windows of %u bytes\n", Window());
     reporter.PrintRatios(pairs);
+    reporter.PrintRatioSpread("smooth JPEGs", std::vector<std::pair<std::string, std::string>>(
+                                                  pairs.begin() + static_cast<long>(photoLike),
+                                                  pairs.begin() + static_cast<long>(madeByCjpeg)));
     reporter.PrintRatioSpread("real JPEGs",
                               std::vector<std::pair<std::string, std::string>>(
                                   pairs.begin() + static_cast<long>(madeByCjpeg), pairs.end()));

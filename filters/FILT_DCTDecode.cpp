@@ -350,35 +350,42 @@ bool FILT_DCTDecode::StartDecompress(FILT_FilterBuffer& inBuf) {
     return true;
 }
 
-unsigned int FILT_DCTDecode::PointLines() {
+bool FILT_DCTDecode::PointLines(bool firstRead) {
     const unsigned int left = m_cinfo.output_height - m_cinfo.output_scanline;
     if (m_rowWriter.UseSpanningTupleBuffer()) {
+        if (!firstRead) {
+            return false;
+        }
         m_lines[0] = m_rowWriter.PutPtr();
         m_linesWanted = 1;
-        return 0;
+        return true;
     }
-    const unsigned int fit = m_rowWriter.ContigTuplesRemaining();
-    const unsigned int straight = std::min({fit, left, kMaxLinesPerRead});
-    const size_t lineBytes = m_rowWriter.m_tupleSize;
+    unsigned int lines = std::min({m_rowWriter.ContigTuplesRemaining(), left, kMaxLinesPerRead});
+    // libjpeg makes a pair of lines at once under 2:1 vertical sampling and, for a read that ends
+    // inside a pair, makes the second line aside to copy it out at the next read.
+    const bool splitsPair = m_cinfo.max_v_samp_factor == 2 && lines < left &&
+                            (m_cinfo.output_scanline + lines) % 2 == 1;
+    if (splitsPair && lines > 1) {
+        --lines;
+    } else if (splitsPair && !firstRead) {
+        return false;
+    }
     unsigned char* const first = m_rowWriter.PutPtr();
-    for (unsigned int i = 0; i < straight; ++i) {
+    const size_t lineBytes = m_rowWriter.m_tupleSize;
+    for (unsigned int i = 0; i < lines; ++i) {
         m_lines[i] = first + i * lineBytes;
     }
-    m_linesWanted = straight;
-    const bool straddles = m_rowWriter.m_buffer->SpaceRemaining() % lineBytes != 0;
-    if (straight == fit && straight < left && straddles) {
-        m_lines[straight] = m_rowWriter.m_spanTuple;
-        m_linesWanted = straight + 1;
-    }
-    return straight;
+    m_linesWanted = lines;
+    return true;
 }
 
 bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
     Feed(inBuf);
     suspended = false;
+    bool firstRead = true;
     while (m_rowWriter.ContigTuplesRemaining() >= 1 &&
-           m_cinfo.output_scanline < m_cinfo.output_height) {
-        const unsigned int straight = PointLines();
+           m_cinfo.output_scanline < m_cinfo.output_height && PointLines(firstRead)) {
+        firstRead = false;
         int lines = 0;
         Run(
             +[](void* filter) {
@@ -391,10 +398,7 @@ bool FILT_DCTDecode::ReadLines(FILT_FilterBuffer& inBuf, bool& suspended) {
             suspended = true;
             break;
         }
-        m_rowWriter.AddTuples(std::min(static_cast<unsigned int>(lines), straight));
-        if (static_cast<unsigned int>(lines) > straight) {
-            m_rowWriter.AddTuples(1); // the straddling line, copied out as far as room goes
-        }
+        m_rowWriter.AddTuples(static_cast<unsigned int>(lines));
     }
     if (m_cinfo.output_scanline >= m_cinfo.output_height) {
         int finished = 0;

@@ -1,5 +1,8 @@
 // Decoder of baseline, progressive and arithmetic-coded JPEG data into lines of gray, RGB or CMYK
-// samples, through libjpeg with a suspending source manager over the filter buffers.
+// samples, through libjpeg with a suspending source manager over the filter buffers. Once a whole
+// line fits into the output, a call ends on a line's end (on a pair's end where libjpeg makes lines
+// in pairs), leaving the rest of the output for the next call; a line wider than the room left is
+// written across calls.
 #pragma once
 
 #include "FILT_DCTBase.h"
@@ -25,8 +28,7 @@ public:
     // Behind input carried over from an earlier call, more is copied in pieces of this size at
     // most (more when libjpeg asks for it); otherwise libjpeg reads the input in place.
     static constexpr unsigned int kLoadPiece = 4096;
-    // Whole lines that fit into the output are asked of libjpeg at once, up to this many, with the
-    // line that straddles the output's end behind them.
+    // Whole lines that fit into the output are asked of libjpeg at once, up to this many.
     static constexpr unsigned int kMaxLinesPerRead = 32;
     // libjpeg's memory limit, and the largest whole-image coefficient buffer that a progressive
     // or multi-scan frame may ask for; larger frames are refused before anything is allocated.
@@ -49,11 +51,11 @@ private:
     // Steps that return false when libjpeg suspended for more input.
     bool ReadHeader(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf);
     bool StartDecompress(FILT_FilterBuffer& inBuf);
-    // Points m_lines at the whole lines that fit into the output and, behind them, at the row
-    // writer's spanning line for the line that straddles the output's end: libjpeg then writes a
-    // pair of lines (2:1 vertical sampling) into both at once instead of holding the second one
-    // back and copying it at the next read. Returns the number of lines straight into the output.
-    unsigned int PointLines();
+    // Points m_lines at the lines of the next read: whole lines straight into the output, or,
+    // at a call's first read when no whole line fits, the row writer's spanning line, copied out
+    // as room comes. A call ends on a line's end once it has read lines: copying a line that
+    // straddles the output's end costs more than decoding it (false when the call is done).
+    bool PointLines(bool firstRead);
     // Reads lines while there is room; true when the call is done.
     bool ReadLines(FILT_FilterBuffer& inBuf, bool& suspended);
 
@@ -87,7 +89,7 @@ private:
     FILT_TupleBufferW m_rowWriter;
     jpeg_source_mgr m_srcMgr;
     unsigned int m_skipPending;
-    JSAMPROW m_lines[kMaxLinesPerRead + 1]; // where the lines of one read go
+    JSAMPROW m_lines[kMaxLinesPerRead]; // where the lines of one read go
     unsigned int m_linesWanted;
     unsigned int m_used;   // bytes libjpeg took from m_inData in this call
     unsigned int m_copied; // bytes copied from inBuf into m_inData in this call

@@ -14,7 +14,8 @@ public:
     // The class name, e.g. "FILT_FlateDecode".
     virtual const char* Name() const = 0;
 
-    // Moves as many bytes as it can from inBuf to outBuf, keeping its state between calls.
+    // Moves as many bytes as it can from inBuf to outBuf, keeping its state between calls; a
+    // filter that writes lines may stop at a line's end short of a full outBuf.
     virtual void ProcessBytes(FILT_FilterBuffer& inBuf, FILT_FilterBuffer& outBuf) = 0;
 
     // Smallest output buffer the filter can make progress with; 0 means no minimum.

@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CjpegCase>& info) { return info.param.name; });
 // clang-format on
 
-// Output windows of every size across two lines: the line that straddles a window's end, read
-// together with the whole lines before it, comes out as djpeg's wherever it falls in the pairs of
-// lines that 2:1 vertical sampling makes, and so do lines narrow enough to fill more than one read.
+// Output windows of every size across two lines: a line wider than the room left, made aside and
+// copied out as room comes, comes out as djpeg's wherever it falls in the pairs of lines that 2:1
+// vertical sampling makes, and so do lines narrow enough to fill more than one read.
 TEST(DCTDecode, EveryOutputWindowAcrossTwoLinesGivesDjpegsLines) {
     struct Case {
         int width;
@@ -114,6 +114,42 @@ TEST(DCTDecode, EveryOutputWindowAcrossTwoLinesGivesDjpegsLines) {
             ASSERT_EQ(Decode(jpeg, -1, jpeg.size(), window), expected)
                 << c.width << " wide, " << c.options << ", windows of " << window;
         }
+    }
+}
+
+// Once a whole line fits, a call ends on a line's end, and where libjpeg makes lines in pairs
+// (2:1 vertical sampling) on a pair's end: a line that straddles the window's end would be made
+// aside and copied.
+TEST(DCTDecode, CallsEndOnWholeLinesOrPairs) {
+    struct Case {
+        const char* options;
+        int components;
+        size_t linesPerCall; // what a window of three lines and a bit takes before the last lines
+    };
+    constexpr int kWidth = 200;
+    for (const Case& c : {Case{"", 3, 2}, Case{"-sample 2x1", 3, 3}, Case{"-sample 1x1", 3, 3},
+                          Case{"-grayscale", 1, 3}, Case{"-progressive", 3, 2}}) {
+        const Bytes jpeg = Cjpeg(MakeSampleImage(kWidth, 41, c.components), c.options);
+        const Bytes expected = Djpeg(jpeg);
+        const size_t line = size_t(kWidth) * size_t(c.components);
+        FILT_DCTDecode decoder;
+        FILT_FilterBuffer in(const_cast<unsigned char*>(jpeg.data()),
+                             static_cast<unsigned int>(jpeg.size()),
+                             FILT_FilterBuffer::BUFFER_BORROWED);
+        in.Produce(static_cast<unsigned int>(jpeg.size()));
+        in.SetEOD(true);
+        FILT_FilterBuffer out(static_cast<unsigned int>(3 * line + 100));
+        Bytes lines;
+        for (int call = 0; call < 1000 && !out.IsEOD(); ++call) {
+            out.Empty();
+            decoder.ProcessBytes(in, out);
+            const size_t left = expected.size() - lines.size();
+            const size_t wanted = left <= 3 * line ? left : c.linesPerCall * line;
+            EXPECT_EQ(out.DataAvailable(), wanted) << c.options << ", call " << call;
+            lines.insert(lines.end(), out.GetPtr(), out.PutPtr());
+        }
+        EXPECT_TRUE(out.IsEOD()) << c.options;
+        EXPECT_EQ(lines, expected) << c.options;
     }
 }
 
