@@ -47,9 +47,15 @@ GLOB_Doc GLOB_Memory_NewProcessDoc() {
 }
 
 GLOB_Memory_Impl::GLOB_Memory_Impl()
-    : m_processWide(false), m_owner(), m_records(), m_lastObjectID(1, 0) {
-    m_root = NewDocumentDict(m_records, 2);
-    m_info = NewDocumentDict(m_records, 3);
+    : m_processWide(false), m_owner(), m_records(*new (__LINE__, kFile) iGLOB_MemRecordList()),
+      m_lastObjectID(1, 0) {
+    try {
+        m_root = NewDocumentDict(m_records, 2);
+        m_info = NewDocumentDict(m_records, 3);
+    } catch (...) {
+        iGLOB_MemoryObject::FreeList(&m_records);
+        throw;
+    }
     m_lastObjectID = GLOB_Object::ObjectID(3, 0);
     m_records.SetCollecting(true);
     m_isOpen = true;
@@ -61,7 +67,11 @@ GLOB_Memory_Impl::~GLOB_Memory_Impl() {
     try {
         iGLOB_MemoryObject::RemoveReference(m_info);
         iGLOB_MemoryObject::RemoveReference(m_root);
-        m_records.FreeAll();
+    } catch (...) {
+        GLIB_LogMessage::Log(GLIB_ERROR, "Freeing a memory document failed", kFile, __LINE__);
+    }
+    try {
+        iGLOB_MemoryObject::FreeList(&m_records);
     } catch (...) {
         GLIB_LogMessage::Log(GLIB_ERROR, "Freeing a memory document failed", kFile, __LINE__);
     }

@@ -127,7 +127,8 @@ private:
     // Set for the process-wide document only.
     bool m_processWide;
     iGLOB_OwnerThread m_owner;
-    iGLOB_MemRecordList m_records;
+    // On the heap: records of other documents that release this one's may outlive it.
+    iGLOB_MemRecordList& m_records;
     GLOB_Object::ObjectID m_lastObjectID;
     // The catalog and the Info dictionary, each holding one count.
     GLOB_Object::Handle m_root;

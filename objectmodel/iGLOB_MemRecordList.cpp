@@ -8,7 +8,7 @@
 
 iGLOB_MemRecordList::iGLOB_MemRecordList()
     : m_head(), m_count(0), m_recycle(false), m_collect(false), m_stillHeld(0), m_countAfter(0),
-      m_collectAfter(kNever) {
+      m_collectAfter(kNever), m_nextToFree(nullptr) {
     m_head.m_prev = &m_head;
     m_head.m_next = &m_head;
 }
@@ -45,7 +45,9 @@ void iGLOB_MemRecordList::MoveBefore(Record* record, Record* place) {
 
 void iGLOB_MemRecordList::FreeAll() {
     // Released records may hold records of this list.
-    iGLOB_MemoryObject::FreePending();
+    if (!iGLOB_MemoryObject::IsFreeing()) {
+        iGLOB_MemoryObject::FreePending();
+    }
     m_recycle = false;
     SetCollecting(false);
     for (Record* record = m_head.m_next; record != &m_head; record = record->m_next) {

@@ -30,8 +30,12 @@ public:
     // The head: its m_next is the newest record, its m_prev the oldest.
     Record* Head() { return &m_head; }
     // Frees every record still linked: each is first pinned, so that freeing the payloads (which
-    // release the records they hold) frees no record twice.
+    // release the records they hold) frees no record twice. Records released before, still waiting
+    // to be freed, go first, unless they are being freed further up the stack.
     void FreeAll();
+    // The chain of lists waiting to be freed.
+    iGLOB_MemRecordList* NextToFree() const { return m_nextToFree; }
+    void SetNextToFree(iGLOB_MemRecordList* next) { m_nextToFree = next; }
 
     // With recycling on, the number of each freed indirect object is kept and given out again with
     // the next generation, so that no identifier is ever given out twice; a number whose
@@ -69,4 +73,5 @@ private:
     // The records linked when the last collection ended.
     std::size_t m_countAfter;
     std::size_t m_collectAfter;
+    iGLOB_MemRecordList* m_nextToFree;
 };

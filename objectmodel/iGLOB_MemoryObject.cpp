@@ -24,7 +24,14 @@ namespace {
 // Released records whose payloads are still to be freed, chained through m_next. Each thread
 // has its own list, so documents used on separate threads do not share it.
 thread_local iGLOB_MemoryObject::MemoryObject* s_pending = nullptr;
+// Lists of ended documents waiting for the pending records, chained through NextToFree.
+thread_local iGLOB_MemRecordList* s_pendingLists = nullptr;
 thread_local bool s_freeing = false;
+
+void FreeAndDelete(iGLOB_MemRecordList* list) {
+    TMPL_AutoPtr<iGLOB_MemRecordList> owned(list);
+    list->FreeAll();
+}
 
 } // namespace
 
@@ -179,12 +186,30 @@ void iGLOB_MemoryObject::FreePending() {
         ~Freeing() { s_freeing = m_was; }
         bool m_was;
     } freeing;
-    while (s_pending != nullptr) {
-        MemoryObject* record = s_pending;
-        s_pending = record->m_next;
-        TMPL_AutoPtr<MemoryObject> owned(record);
-        ReleasePayload(record);
+    for (;;) {
+        if (s_pending != nullptr) {
+            MemoryObject* record = s_pending;
+            s_pending = record->m_next;
+            TMPL_AutoPtr<MemoryObject> owned(record);
+            ReleasePayload(record);
+        } else if (s_pendingLists != nullptr) {
+            // No pending record holds a record of the list any more.
+            iGLOB_MemRecordList* list = s_pendingLists;
+            s_pendingLists = list->NextToFree();
+            FreeAndDelete(list);
+        } else {
+            return;
+        }
     }
+}
+
+void iGLOB_MemoryObject::FreeList(iGLOB_MemRecordList* list) {
+    if (s_freeing) {
+        list->SetNextToFree(s_pendingLists);
+        s_pendingLists = list;
+        return;
+    }
+    FreeAndDelete(list);
 }
 
 void iGLOB_MemoryObject::ReleasePayload(MemoryObject* record) {
