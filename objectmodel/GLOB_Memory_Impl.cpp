@@ -111,6 +111,15 @@ void GLOB_Memory_Impl::ForeignObject() {
     iGLOB_Fatal("An object of another document was given to a memory document", kFile, __LINE__);
 }
 
+iGLOB_MemoryObject::MemoryObject* GLOB_Memory_Impl::DictRecordOf(const GLOB_Object& object) const {
+    const iGLOB_MemoryObject view = View(object);
+    if (view.Type() == GLOB_Object::Stream) {
+        return iGLOB_MemoryObject::RecordOf(view.Stream().Dict());
+    }
+    view.Dict();
+    return view.Record();
+}
+
 iGLOB_MemDict& GLOB_Memory_Impl::DictOfOther(const iGLOB_MemoryObject& view) {
     if (view.Type() == GLOB_Object::Stream) {
         return iGLOB_MemoryObject(view.Stream().Dict()).Dict();
@@ -299,7 +308,10 @@ GLOB_Object GLOB_Memory_Impl::Get(const GLOB_Object& array, unsigned int index) 
 }
 
 void GLOB_Memory_Impl::Insert(GLOB_Object& array, unsigned int index, const GLOB_Object& object) {
-    View(array).Array().Insert(index, View(object).Handle());
+    const iGLOB_MemoryObject holder = View(array);
+    const iGLOB_MemoryObject value = View(object);
+    holder.Array().Insert(index, value.Handle());
+    iGLOB_MemRecordList::NoteHoldAdded(holder.Record(), value.Record());
 }
 
 unsigned int GLOB_Memory_Impl::Length(const GLOB_Object& array) const {
@@ -307,11 +319,25 @@ unsigned int GLOB_Memory_Impl::Length(const GLOB_Object& array) const {
 }
 
 void GLOB_Memory_Impl::Put(GLOB_Object& array, unsigned int index, const GLOB_Object& object) {
-    View(array).Array().Put(index, View(object).Handle());
+    const iGLOB_MemoryObject holder = View(array);
+    const iGLOB_MemoryObject value = View(object);
+    iGLOB_MemArray& entries = holder.Array();
+    if (index < entries.Size() && holder.Record()->m_list->HasBackHolds()) {
+        iGLOB_MemRecordList::NoteHoldRemoved(holder.Record(),
+                                             iGLOB_MemoryObject::RecordOf(entries.Get(index)));
+    }
+    entries.Put(index, value.Handle());
+    iGLOB_MemRecordList::NoteHoldAdded(holder.Record(), value.Record());
 }
 
 void GLOB_Memory_Impl::Remove(GLOB_Object& array, unsigned int index) {
-    View(array).Array().Remove(index);
+    const iGLOB_MemoryObject holder = View(array);
+    iGLOB_MemArray& entries = holder.Array();
+    if (index < entries.Size() && holder.Record()->m_list->HasBackHolds()) {
+        iGLOB_MemRecordList::NoteHoldRemoved(holder.Record(),
+                                             iGLOB_MemoryObject::RecordOf(entries.Get(index)));
+    }
+    entries.Remove(index);
 }
 
 GLOB_Object GLOB_Memory_Impl::Get(const GLOB_Object& dict, const GLOB_Name& key) const {
@@ -343,11 +369,25 @@ bool GLOB_Memory_Impl::HasKey(const GLOB_Object& dict, const GLOB_Name& key) con
 }
 
 void GLOB_Memory_Impl::Put(GLOB_Object& dict, const GLOB_Name& key, const GLOB_Object& object) {
-    DictOf(dict).Put(key, View(object).Handle());
+    const iGLOB_MemoryObject::MemoryObject* holder = DictRecordOf(dict);
+    const iGLOB_MemoryObject value = View(object);
+    iGLOB_MemDict& entries = *holder->m_value.m_dict;
+    const GLOB_Object::Handle* old = holder->m_list->HasBackHolds() ? entries.Get(key) : nullptr;
+    if (old != nullptr) {
+        iGLOB_MemRecordList::NoteHoldRemoved(holder, iGLOB_MemoryObject::RecordOf(*old));
+    }
+    entries.Put(key, value.Handle());
+    iGLOB_MemRecordList::NoteHoldAdded(holder, value.Record());
 }
 
 void GLOB_Memory_Impl::Remove(GLOB_Object& dict, const GLOB_Name& key) {
-    DictOf(dict).Remove(key);
+    const iGLOB_MemoryObject::MemoryObject* holder = DictRecordOf(dict);
+    iGLOB_MemDict& entries = *holder->m_value.m_dict;
+    const GLOB_Object::Handle* old = holder->m_list->HasBackHolds() ? entries.Get(key) : nullptr;
+    if (old != nullptr) {
+        iGLOB_MemRecordList::NoteHoldRemoved(holder, iGLOB_MemoryObject::RecordOf(*old));
+    }
+    entries.Remove(key);
 }
 
 unsigned int GLOB_Memory_Impl::DictSize(const GLOB_Object& dict) const {

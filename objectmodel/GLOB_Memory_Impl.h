@@ -123,6 +123,8 @@ private:
         return view.Type() == GLOB_Object::Dict ? view.Dict() : DictOfOther(view);
     }
     static iGLOB_MemDict& DictOfOther(const iGLOB_MemoryObject& view);
+    // The record of a Dict or of a Stream's dictionary; a FATAL error for any other type.
+    iGLOB_MemoryObject::MemoryObject* DictRecordOf(const GLOB_Object& object) const;
 
     // Set for the process-wide document only.
     bool m_processWide;

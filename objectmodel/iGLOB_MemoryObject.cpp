@@ -7,6 +7,7 @@
 #include "iGLOB_Fatal.h"
 #include "iGLOB_MemArray.h"
 #include "iGLOB_MemDict.h"
+#include "iGLOB_MemHolds.h"
 #include "iGLOB_MemRecordList.h"
 #include "iGLOB_NumberTolerance.h"
 #include "iGLOB_Stream.h"
@@ -111,6 +112,7 @@ iGLOB_MemoryObject::iGLOB_MemoryObject(const GLOB_StreamData& data, const iGLOB_
                                            iGLOB_Stream(data, dict.Handle()));
     AllocateHandle(GLOB_Object::Stream, &records, id);
     Record()->m_value.m_stream = payload.Release();
+    Record()->m_serial = dict.Record()->m_serial - 1;
 }
 
 void iGLOB_MemoryObject::AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemRecordList* records,
@@ -213,6 +215,11 @@ void iGLOB_MemoryObject::FreeList(iGLOB_MemRecordList* list) {
 }
 
 void iGLOB_MemoryObject::ReleasePayload(MemoryObject* record) {
+    if (record->m_list->HasBackHolds()) {
+        iGLOB_ForEachHeld(record, [record](MemoryObject* held) {
+            iGLOB_MemRecordList::NoteHoldRemoved(record, held);
+        });
+    }
     MemoryObject::Value value = record->m_value;
     record->m_value.m_text = nullptr;
     switch (record->m_type) {

@@ -31,6 +31,9 @@ public:
     struct MemoryObject {
         int32_t m_refCount;
         GLOB_Object::ObjectID m_id;
+        // A number given when the record is made. Whatever the numbers, a cycle has at least
+        // one hold of a record on one whose number is not higher: a back hold.
+        uint32_t m_serial;
         union Value {
             bool m_boolean;
             int32_t m_integer;
