@@ -29,11 +29,6 @@ thread_local iGLOB_MemoryObject::MemoryObject* s_pending = nullptr;
 thread_local iGLOB_MemRecordList* s_pendingLists = nullptr;
 thread_local bool s_freeing = false;
 
-void FreeAndDelete(iGLOB_MemRecordList* list) {
-    TMPL_AutoPtr<iGLOB_MemRecordList> owned(list);
-    list->FreeAll();
-}
-
 } // namespace
 
 iGLOB_MemoryObject::iGLOB_MemoryObject() {
@@ -198,7 +193,8 @@ void iGLOB_MemoryObject::FreePending() {
             // No pending record holds a record of the list any more.
             iGLOB_MemRecordList* list = s_pendingLists;
             s_pendingLists = list->NextToFree();
-            FreeAndDelete(list);
+            TMPL_AutoPtr<iGLOB_MemRecordList> owned(list);
+            list->FreeAll();
         } else {
             return;
         }
@@ -206,12 +202,11 @@ void iGLOB_MemoryObject::FreePending() {
 }
 
 void iGLOB_MemoryObject::FreeList(iGLOB_MemRecordList* list) {
-    if (s_freeing) {
-        list->SetNextToFree(s_pendingLists);
-        s_pendingLists = list;
-        return;
+    list->SetNextToFree(s_pendingLists);
+    s_pendingLists = list;
+    if (!s_freeing) {
+        FreePending();
     }
-    FreeAndDelete(list);
 }
 
 void iGLOB_MemoryObject::ReleasePayload(MemoryObject* record) {

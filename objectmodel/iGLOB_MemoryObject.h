@@ -157,9 +157,10 @@ public:
     static void ReleaseRecord(MemoryObject* record);
     // Frees every record waiting in that list, and the record lists handed over to FreeList.
     static void FreePending();
-    // Frees every record of the list and deletes the list. While records are being freed on this
-    // thread (a stream's payload ends its filter description's document), the list waits and goes
-    // after them, so that documents ended by other documents' records need no deeper stack.
+    // Frees every record of the list and deletes the list, after the records waiting to be freed.
+    // While records are being freed on this thread (a stream's payload ends its filter
+    // description's document), the list waits for that loop, so that documents ended by other
+    // documents' records need no deeper stack.
     static void FreeList(iGLOB_MemRecordList* list);
     // Frees the record's payload only (the record stays linked).
     static void ReleasePayload(MemoryObject* record);
