@@ -108,6 +108,7 @@ iGLOB_MemoryObject::iGLOB_MemoryObject(const GLOB_StreamData& data, const iGLOB_
     AllocateHandle(GLOB_Object::Stream, &records, id);
     Record()->m_value.m_stream = payload.Release();
     Record()->m_serial = dict.Record()->m_serial - 1;
+    iGLOB_MemRecordList::NoteHoldAdded(Record(), dict.Record());
 }
 
 void iGLOB_MemoryObject::AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemRecordList* records,
