@@ -47,9 +47,15 @@ GLOB_Doc GLOB_Memory_NewProcessDoc() {
 }
 
 GLOB_Memory_Impl::GLOB_Memory_Impl()
-    : m_processWide(false), m_owner(), m_records(), m_lastObjectID(1, 0) {
-    m_root = NewDocumentDict(m_records, 2);
-    m_info = NewDocumentDict(m_records, 3);
+    : m_processWide(false), m_owner(), m_records(*new (__LINE__, kFile) iGLOB_MemRecordList()),
+      m_lastObjectID(1, 0) {
+    try {
+        m_root = NewDocumentDict(m_records, 2);
+        m_info = NewDocumentDict(m_records, 3);
+    } catch (...) {
+        iGLOB_MemoryObject::FreeList(&m_records);
+        throw;
+    }
     m_lastObjectID = GLOB_Object::ObjectID(3, 0);
     m_records.SetCollecting(true);
     m_isOpen = true;
@@ -61,7 +67,11 @@ GLOB_Memory_Impl::~GLOB_Memory_Impl() {
     try {
         iGLOB_MemoryObject::RemoveReference(m_info);
         iGLOB_MemoryObject::RemoveReference(m_root);
-        m_records.FreeAll();
+    } catch (...) {
+        GLIB_LogMessage::Log(GLIB_ERROR, "Freeing a memory document failed", kFile, __LINE__);
+    }
+    try {
+        iGLOB_MemoryObject::FreeList(&m_records);
     } catch (...) {
         GLIB_LogMessage::Log(GLIB_ERROR, "Freeing a memory document failed", kFile, __LINE__);
     }
@@ -99,6 +109,15 @@ const GLOB_Object::ObjectID* GLOB_Memory_Impl::NextID(GLOB_Object::DirectMode mo
 
 void GLOB_Memory_Impl::ForeignObject() {
     iGLOB_Fatal("An object of another document was given to a memory document", kFile, __LINE__);
+}
+
+iGLOB_MemoryObject::MemoryObject* GLOB_Memory_Impl::DictRecordOf(const GLOB_Object& object) const {
+    const iGLOB_MemoryObject view = View(object);
+    if (view.Type() == GLOB_Object::Stream) {
+        return iGLOB_MemoryObject::RecordOf(view.Stream().Dict());
+    }
+    view.Dict();
+    return view.Record();
 }
 
 iGLOB_MemDict& GLOB_Memory_Impl::DictOfOther(const iGLOB_MemoryObject& view) {
@@ -289,7 +308,10 @@ GLOB_Object GLOB_Memory_Impl::Get(const GLOB_Object& array, unsigned int index) 
 }
 
 void GLOB_Memory_Impl::Insert(GLOB_Object& array, unsigned int index, const GLOB_Object& object) {
-    View(array).Array().Insert(index, View(object).Handle());
+    const iGLOB_MemoryObject holder = View(array);
+    const iGLOB_MemoryObject value = View(object);
+    holder.Array().Insert(index, value.Handle());
+    iGLOB_MemRecordList::NoteHoldAdded(holder.Record(), value.Record());
 }
 
 unsigned int GLOB_Memory_Impl::Length(const GLOB_Object& array) const {
@@ -297,11 +319,25 @@ unsigned int GLOB_Memory_Impl::Length(const GLOB_Object& array) const {
 }
 
 void GLOB_Memory_Impl::Put(GLOB_Object& array, unsigned int index, const GLOB_Object& object) {
-    View(array).Array().Put(index, View(object).Handle());
+    const iGLOB_MemoryObject holder = View(array);
+    const iGLOB_MemoryObject value = View(object);
+    iGLOB_MemArray& entries = holder.Array();
+    if (index < entries.Size() && holder.Record()->m_list->HasBackHolds()) {
+        iGLOB_MemRecordList::NoteHoldRemoved(holder.Record(),
+                                             iGLOB_MemoryObject::RecordOf(entries.Get(index)));
+    }
+    entries.Put(index, value.Handle());
+    iGLOB_MemRecordList::NoteHoldAdded(holder.Record(), value.Record());
 }
 
 void GLOB_Memory_Impl::Remove(GLOB_Object& array, unsigned int index) {
-    View(array).Array().Remove(index);
+    const iGLOB_MemoryObject holder = View(array);
+    iGLOB_MemArray& entries = holder.Array();
+    if (index < entries.Size() && holder.Record()->m_list->HasBackHolds()) {
+        iGLOB_MemRecordList::NoteHoldRemoved(holder.Record(),
+                                             iGLOB_MemoryObject::RecordOf(entries.Get(index)));
+    }
+    entries.Remove(index);
 }
 
 GLOB_Object GLOB_Memory_Impl::Get(const GLOB_Object& dict, const GLOB_Name& key) const {
@@ -333,11 +369,25 @@ bool GLOB_Memory_Impl::HasKey(const GLOB_Object& dict, const GLOB_Name& key) con
 }
 
 void GLOB_Memory_Impl::Put(GLOB_Object& dict, const GLOB_Name& key, const GLOB_Object& object) {
-    DictOf(dict).Put(key, View(object).Handle());
+    const iGLOB_MemoryObject::MemoryObject* holder = DictRecordOf(dict);
+    const iGLOB_MemoryObject value = View(object);
+    iGLOB_MemDict& entries = *holder->m_value.m_dict;
+    const GLOB_Object::Handle* old = holder->m_list->HasBackHolds() ? entries.Get(key) : nullptr;
+    if (old != nullptr) {
+        iGLOB_MemRecordList::NoteHoldRemoved(holder, iGLOB_MemoryObject::RecordOf(*old));
+    }
+    entries.Put(key, value.Handle());
+    iGLOB_MemRecordList::NoteHoldAdded(holder, value.Record());
 }
 
 void GLOB_Memory_Impl::Remove(GLOB_Object& dict, const GLOB_Name& key) {
-    DictOf(dict).Remove(key);
+    const iGLOB_MemoryObject::MemoryObject* holder = DictRecordOf(dict);
+    iGLOB_MemDict& entries = *holder->m_value.m_dict;
+    const GLOB_Object::Handle* old = holder->m_list->HasBackHolds() ? entries.Get(key) : nullptr;
+    if (old != nullptr) {
+        iGLOB_MemRecordList::NoteHoldRemoved(holder, iGLOB_MemoryObject::RecordOf(*old));
+    }
+    entries.Remove(key);
 }
 
 unsigned int GLOB_Memory_Impl::DictSize(const GLOB_Object& dict) const {

@@ -123,11 +123,14 @@ private:
         return view.Type() == GLOB_Object::Dict ? view.Dict() : DictOfOther(view);
     }
     static iGLOB_MemDict& DictOfOther(const iGLOB_MemoryObject& view);
+    // The record of a Dict or of a Stream's dictionary; a FATAL error for any other type.
+    iGLOB_MemoryObject::MemoryObject* DictRecordOf(const GLOB_Object& object) const;
 
     // Set for the process-wide document only.
     bool m_processWide;
     iGLOB_OwnerThread m_owner;
-    iGLOB_MemRecordList m_records;
+    // On the heap: records of other documents that release this one's may outlive it.
+    iGLOB_MemRecordList& m_records;
     GLOB_Object::ObjectID m_lastObjectID;
     // The catalog and the Info dictionary, each holding one count.
     GLOB_Object::Handle m_root;

@@ -1,44 +1,12 @@
 #include "iGLOB_MemCycleCollector.h"
 
 #include "GLIB_LogMessage.h"
-#include "iGLOB_MemArray.h"
-#include "iGLOB_MemDict.h"
+#include "iGLOB_MemHolds.h"
 #include "iGLOB_MemRecordList.h"
-#include "iGLOB_Stream.h"
 
 namespace {
 
 using Record = iGLOB_MemRecordList::Record;
-
-// Calls visit with each record that the record's payload holds, once per hold.
-template <class Visit>
-void ForEachHeld(const Record* record, Visit visit) {
-    const auto visitHandle = [&visit](const GLOB_Object::Handle& handle) {
-        if (Record* held = iGLOB_MemoryObject::RecordOf(handle)) {
-            visit(held);
-        }
-    };
-    const Record::Value& value = record->m_value;
-    switch (record->m_type) {
-    case GLOB_Object::Array:
-        if (value.m_array != nullptr) {
-            value.m_array->ForEachValue(visitHandle);
-        }
-        break;
-    case GLOB_Object::Dict:
-        if (value.m_dict != nullptr) {
-            value.m_dict->ForEachValue(visitHandle);
-        }
-        break;
-    case GLOB_Object::Stream:
-        if (value.m_stream != nullptr) {
-            visitHandle(value.m_stream->Dict());
-        }
-        break;
-    default:
-        break;
-    }
-}
 
 // Each record's holds from outside: its count less the holds of the document's records.
 void CountOutsideHolds(Record* head) {
@@ -47,7 +15,7 @@ void CountOutsideHolds(Record* head) {
         record->m_unreached = false;
     }
     for (Record* record = head->m_next; record != head; record = record->m_next) {
-        ForEachHeld(record, [](Record* held) { --held->m_outside; });
+        iGLOB_ForEachHeld(record, [](Record* held) { --held->m_outside; });
     }
 }
 
@@ -67,7 +35,7 @@ std::size_t MoveUnreached(Record* head, Record* unreached) {
             continue;
         }
         ++work;
-        ForEachHeld(record, [&work, head](Record* held) {
+        iGLOB_ForEachHeld(record, [&work, head](Record* held) {
             ++work;
             if (held->m_unreached) {
                 held->m_unreached = false;

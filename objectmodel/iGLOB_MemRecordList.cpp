@@ -8,7 +8,7 @@
 
 iGLOB_MemRecordList::iGLOB_MemRecordList()
     : m_head(), m_count(0), m_recycle(false), m_collect(false), m_stillHeld(0), m_countAfter(0),
-      m_collectAfter(kNever) {
+      m_collectAfter(kNever), m_nextToFree(nullptr), m_nextSerial(2), m_backHolds(0) {
     m_head.m_prev = &m_head;
     m_head.m_next = &m_head;
 }
@@ -19,6 +19,10 @@ iGLOB_MemRecordList::~iGLOB_MemRecordList() {
 
 void iGLOB_MemRecordList::Link(Record* record) {
     record->m_list = this;
+    // Even numbers, in the order of making: a stream takes the odd one below its dictionary's.
+    // Numbers that wrap round or repeat are still sound, only less often forward.
+    record->m_serial = m_nextSerial;
+    m_nextSerial += 2;
     record->m_prev = &m_head;
     record->m_next = m_head.m_next;
     m_head.m_next->m_prev = record;
@@ -45,7 +49,9 @@ void iGLOB_MemRecordList::MoveBefore(Record* record, Record* place) {
 
 void iGLOB_MemRecordList::FreeAll() {
     // Released records may hold records of this list.
-    iGLOB_MemoryObject::FreePending();
+    if (!iGLOB_MemoryObject::IsFreeing()) {
+        iGLOB_MemoryObject::FreePending();
+    }
     m_recycle = false;
     SetCollecting(false);
     for (Record* record = m_head.m_next; record != &m_head; record = record->m_next) {

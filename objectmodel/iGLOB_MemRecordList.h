@@ -8,6 +8,7 @@
 #include "iGLOB_MemoryObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -30,8 +31,12 @@ public:
     // The head: its m_next is the newest record, its m_prev the oldest.
     Record* Head() { return &m_head; }
     // Frees every record still linked: each is first pinned, so that freeing the payloads (which
-    // release the records they hold) frees no record twice.
+    // release the records they hold) frees no record twice. Records released before, still waiting
+    // to be freed, go first, unless they are being freed further up the stack.
     void FreeAll();
+    // The chain of lists waiting to be freed.
+    iGLOB_MemRecordList* NextToFree() const { return m_nextToFree; }
+    void SetNextToFree(iGLOB_MemRecordList* next) { m_nextToFree = next; }
 
     // With recycling on, the number of each freed indirect object is kept and given out again with
     // the next generation, so that no identifier is ever given out twice; a number whose
@@ -46,16 +51,46 @@ public:
     // collection, outnumber the work of that collection: each such release or record pays for a
     // bounded share of it, and a cycle of any size that one release lets go of waits for no more
     // than that many records.
+    //
+    // Only a hold of a record on a container whose number is not higher (a back hold) can close
+    // a cycle: while the document has none, it has no cycle and collects nothing. Records are
+    // numbered in the order of making, so a tree built from its root down has none.
     void SetCollecting(bool collect);
-    void NoteStillHeld() { ++m_stillHeld; }
-    bool IsCollectionDue() const {
-        return m_stillHeld >= m_collectAfter ||
-               (m_count > m_countAfter && m_count - m_countAfter >= m_collectAfter);
+    void NoteStillHeld() {
+        if (m_backHolds != 0) {
+            ++m_stillHeld;
+        }
     }
+    bool IsCollectionDue() const {
+        return m_backHolds != 0 &&
+               (m_stillHeld >= m_collectAfter ||
+                (m_count > m_countAfter && m_count - m_countAfter >= m_collectAfter));
+    }
+    // A hold of the holder on the held record (null for a direct scalar) was made, or is about to
+    // end; both records are of one document. While the document has no back hold, no hold that
+    // ends is one, and callers need not look for the record that it holds.
+    static void NoteHoldAdded(const Record* holder, const Record* held) {
+        if (IsBackHold(holder, held) && holder->m_list->m_backHolds++ == 0) {
+            // No cycle could have been let go of before.
+            holder->m_list->m_stillHeld = 0;
+            holder->m_list->m_countAfter = holder->m_list->m_count;
+        }
+    }
+    static void NoteHoldRemoved(const Record* holder, const Record* held) {
+        if (IsBackHold(holder, held)) {
+            --holder->m_list->m_backHolds;
+        }
+    }
+    bool HasBackHolds() const { return m_backHolds != 0; }
     // Frees those cycles now.
     void CollectCycles();
 
 private:
+    static bool IsBackHold(const Record* holder, const Record* held) {
+        return held != nullptr && held->m_type >= GLOB_Object::Array &&
+               held->m_type <= GLOB_Object::Stream && holder->m_serial >= held->m_serial;
+    }
+
     static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
     // The least number of such releases between two collections.
     static constexpr std::size_t kLeastBetweenCollections = 10000;
@@ -69,4 +104,7 @@ private:
     // The records linked when the last collection ended.
     std::size_t m_countAfter;
     std::size_t m_collectAfter;
+    iGLOB_MemRecordList* m_nextToFree;
+    uint32_t m_nextSerial;
+    std::size_t m_backHolds;
 };

@@ -7,6 +7,7 @@
 #include "iGLOB_Fatal.h"
 #include "iGLOB_MemArray.h"
 #include "iGLOB_MemDict.h"
+#include "iGLOB_MemHolds.h"
 #include "iGLOB_MemRecordList.h"
 #include "iGLOB_NumberTolerance.h"
 #include "iGLOB_Stream.h"
@@ -24,6 +25,8 @@ namespace {
 // Released records whose payloads are still to be freed, chained through m_next. Each thread
 // has its own list, so documents used on separate threads do not share it.
 thread_local iGLOB_MemoryObject::MemoryObject* s_pending = nullptr;
+// Lists of ended documents waiting for the pending records, chained through NextToFree.
+thread_local iGLOB_MemRecordList* s_pendingLists = nullptr;
 thread_local bool s_freeing = false;
 
 } // namespace
@@ -104,6 +107,8 @@ iGLOB_MemoryObject::iGLOB_MemoryObject(const GLOB_StreamData& data, const iGLOB_
                                            iGLOB_Stream(data, dict.Handle()));
     AllocateHandle(GLOB_Object::Stream, &records, id);
     Record()->m_value.m_stream = payload.Release();
+    Record()->m_serial = dict.Record()->m_serial - 1;
+    iGLOB_MemRecordList::NoteHoldAdded(Record(), dict.Record());
 }
 
 void iGLOB_MemoryObject::AllocateHandle(GLOB_Object::ObjectType type, iGLOB_MemRecordList* records,
@@ -179,15 +184,38 @@ void iGLOB_MemoryObject::FreePending() {
         ~Freeing() { s_freeing = m_was; }
         bool m_was;
     } freeing;
-    while (s_pending != nullptr) {
-        MemoryObject* record = s_pending;
-        s_pending = record->m_next;
-        TMPL_AutoPtr<MemoryObject> owned(record);
-        ReleasePayload(record);
+    for (;;) {
+        if (s_pending != nullptr) {
+            MemoryObject* record = s_pending;
+            s_pending = record->m_next;
+            TMPL_AutoPtr<MemoryObject> owned(record);
+            ReleasePayload(record);
+        } else if (s_pendingLists != nullptr) {
+            // No pending record holds a record of the list any more.
+            iGLOB_MemRecordList* list = s_pendingLists;
+            s_pendingLists = list->NextToFree();
+            TMPL_AutoPtr<iGLOB_MemRecordList> owned(list);
+            list->FreeAll();
+        } else {
+            return;
+        }
+    }
+}
+
+void iGLOB_MemoryObject::FreeList(iGLOB_MemRecordList* list) {
+    list->SetNextToFree(s_pendingLists);
+    s_pendingLists = list;
+    if (!s_freeing) {
+        FreePending();
     }
 }
 
 void iGLOB_MemoryObject::ReleasePayload(MemoryObject* record) {
+    if (record->m_list->HasBackHolds()) {
+        iGLOB_ForEachHeld(record, [record](MemoryObject* held) {
+            iGLOB_MemRecordList::NoteHoldRemoved(record, held);
+        });
+    }
     MemoryObject::Value value = record->m_value;
     record->m_value.m_text = nullptr;
     switch (record->m_type) {

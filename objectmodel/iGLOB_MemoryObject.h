@@ -31,6 +31,9 @@ public:
     struct MemoryObject {
         int32_t m_refCount;
         GLOB_Object::ObjectID m_id;
+        // A number given when the record is made. Whatever the numbers, a cycle has at least
+        // one hold of a record on one whose number is not higher: a back hold.
+        uint32_t m_serial;
         union Value {
             bool m_boolean;
             int32_t m_integer;
@@ -152,8 +155,13 @@ public:
     // Frees the record's payload and the record itself. The records that the payload releases in
     // turn wait in a list and are freed in a loop, so a nest of any depth needs no deeper stack.
     static void ReleaseRecord(MemoryObject* record);
-    // Frees every record waiting in that list.
+    // Frees every record waiting in that list, and the record lists handed over to FreeList.
     static void FreePending();
+    // Frees every record of the list and deletes the list, after the records waiting to be freed.
+    // While records are being freed on this thread (a stream's payload ends its filter
+    // description's document), the list waits for that loop, so that documents ended by other
+    // documents' records need no deeper stack.
+    static void FreeList(iGLOB_MemRecordList* list);
     // Frees the record's payload only (the record stays linked).
     static void ReleasePayload(MemoryObject* record);
 

@@ -118,6 +118,64 @@ TEST(GLOB_CycleCollection, ADocumentKeptOpenFreesTheCyclesLetGoOf) {
     EXPECT_LT(peak - start, static_cast<std::size_t>(rounds));
 }
 
+// A document collects only while it has a hold that could close a cycle; every way of closing
+// one counts, the first cycle of a document that had none included.
+TEST(GLOB_CycleCollection, CyclesClosedByEveryKindOfHoldAreFreedWithoutBeingAsked) {
+    GLOB_StreamData data(GLOB_Object(), GLOB_Object(), GLOB_StreamWriteAsIs);
+    data.FinishWriting();
+    struct Case {
+        const char* name;
+        void (*make)(GLOB_Doc& doc, const GLOB_StreamData& data);
+    };
+    const Case cases[] = {
+        {"an array put into itself",
+         [](GLOB_Doc& doc, const GLOB_StreamData&) {
+             GLOB_Object array = doc.NewArray(0, GLOB_Object::DIRECT);
+             array.Put(3u, array);
+         }},
+        {"an array inserted into itself",
+         [](GLOB_Doc& doc, const GLOB_StreamData&) {
+             GLOB_Object array = doc.NewArray(0, GLOB_Object::DIRECT);
+             array.Insert(0u, array);
+         }},
+        {"two dictionaries holding each other",
+         [](GLOB_Doc& doc, const GLOB_StreamData&) { TwoDictionaryCycle(doc); }},
+        {"a stream in its own dictionary",
+         [](GLOB_Doc& doc, const GLOB_StreamData& data) {
+             GLOB_Object stream = doc.Impl()->NewStream(data, doc.NewDict(1, GLOB_Object::DIRECT));
+             stream.Put("Self", stream);
+         }},
+        {"an entry replaced by the array that holds its holder",
+         [](GLOB_Doc& doc, const GLOB_StreamData&) {
+             GLOB_Object outer = doc.NewArray(1, GLOB_Object::DIRECT);
+             GLOB_Object inner = doc.NewArray(1, GLOB_Object::DIRECT);
+             inner.Put(0u, doc.Impl()->NewInteger(1, GLOB_Object::DIRECT));
+             outer.Put(0u, inner);
+             inner.Put(0u, outer);
+         }},
+        {"a newer dictionary holding an older one that holds it",
+         [](GLOB_Doc& doc, const GLOB_StreamData&) {
+             GLOB_Object older = doc.NewDict(1, GLOB_Object::INDIRECT);
+             GLOB_Object newer = doc.NewDict(1, GLOB_Object::INDIRECT);
+             newer.Put("Older", older);
+             older.Put("Newer", newer);
+         }},
+    };
+    const int rounds = 20000;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        GLOB_Doc doc = GLOB_Memory_NewDoc();
+        const GLOB_Memory_Impl& impl = *static_cast<GLOB_Memory_Impl*>(doc.Impl());
+        const std::size_t start = impl.RecordCount();
+        std::size_t peak = start;
+        for (int round = 0; round < rounds; ++round) {
+            test.make(doc, data);
+            peak = std::max(peak, impl.RecordCount());
+        }
+        EXPECT_LT(peak - start, static_cast<std::size_t>(rounds));
+    }
+}
+
 // Every stream keeps its filter description, and every encoded write and decoded read works on
 // copies of it; all of them go with the stream or the read.
 TEST(GLOB_CycleCollection, StreamsWhoseParametersReachACycleAreFreed) {
