@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -48,6 +51,68 @@ TEST_F(ViewerEndToEnd, ANumberOutOfRangeIsCalledSoWithTheFieldsRange) {
             EXPECT_THAT(run.output, Not(HasSubstr("valid number")));
         }
     }
+}
+
+// Fields that make an edge beyond the range together: each range shown is computed from the
+// other fields as typed, so none holds the value typed into its own field.
+TEST_F(ViewerEndToEnd, NoRangeInTheAlertHoldsTheValueTyped) {
+    const std::string a4 = m_folder.File("a4.pdf");
+    standin::SamplePdf pdf;
+    pdf.pageTreeEntries = "/MediaBox [0 0 595.28 841.89]";
+    pdf.Write(a4);
+    const struct {
+        const char* unit;
+        std::map<std::string, double> typed; // by the field's label
+    } kCases[] = {
+        {"inches", {{"X Offset", -0.5}, {"Width", 454.6115}}},
+        {"inches", {{"X Offset", -0.5}, {"Width", 454.7}}},
+        {"inches", {{"X Offset", -0.5}, {"Width", 455}}},
+        {"inches", {{"X Offset", -0.5}, {"Width", 455.1}}},
+        {"points", {{"Y Offset", -100}, {"Height", 32700}}},
+        {"millimeters", {{"X Offset", -20}, {"Width", 11555}}},
+        {"centimeters", {{"Y Offset", -5}, {"Height", 1200}}},
+    };
+    const std::map<std::string, std::string> kFieldWords = {{"Width", "width"},
+                                                            {"Height", "height"},
+                                                            {"X Offset", "x-offset"},
+                                                            {"Y Offset", "y-offset"}};
+    const std::regex kRange("(Width|Height|X Offset|Y Offset): from (\\S+) to (\\S+) [A-Za-z]+");
+    for (const auto& c : kCases) {
+        std::string script =
+            "button TALV:QUIV_TrimToolButton\ntrim unit " + std::string(c.unit) + "\n";
+        for (const std::string label : {"X Offset", "Y Offset", "Width", "Height"}) {
+            if (c.typed.count(label)) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%.10g", c.typed.at(label));
+                script += "trim type " + kFieldWords.at(label) + " " + number + "\n";
+            }
+        }
+        script += "trim apply this\n";
+        SCOPED_TRACE(script);
+        const ViewerRun run = Viewer(script, "--open " + ShellQuoted(a4));
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_THAT(run.output, HasSubstr("out of range:"));
+        std::istringstream lines(run.output);
+        std::string line;
+        int ranges = 0;
+        while (std::getline(lines, line)) {
+            std::smatch match;
+            if (!std::regex_match(line, match, kRange)) {
+                continue;
+            }
+            ++ranges;
+            const double typed = c.typed.at(match[1]);
+            EXPECT_TRUE(typed < std::stod(match[2]) || typed > std::stod(match[3])) << line;
+        }
+        EXPECT_GT(ranges, 0);
+    }
+    // The ranges of a width of 455 inches at an X offset of -0.5 inches.
+    const ViewerRun run = Viewer("button TALV:QUIV_TrimToolButton\ntrim unit inches\n"
+                                 "trim type x-offset -0.5\ntrim type width 455\ntrim apply this\n",
+                                 "--open " + ShellQuoted(a4));
+    EXPECT_THAT(run.output, HasSubstr("The following fields are out of range:\n\n"
+                                      "Width: from -455.111 to 454.611 Inches\n"
+                                      "X Offset: from -0.111 to 455.111 Inches\n"));
 }
 
 TEST_F(ViewerEndToEnd, ABoxBeyondTheRangeIsNotAppliedWithTheEdgesTheDialogCutShort) {
@@ -126,3 +191,50 @@ TEST_F(ViewerEndToEnd, ABoxBeyondTheRangeIsNotAppliedWithTheEdgesTheDialogCutSho
 }
 
 } // namespace
+
+TEST_F(ViewerEndToEnd, AnEdgeTheFixedRangeCannotHoldCountsAsCutAtEitherEnd) {
+    // The range holds -32768 to 32767.99998 (0x7FFFFFFF / 65536); an edge read to the nearest
+    // 1/65536 beyond it is held at the end, so Apply refuses to write it unless it is typed anew.
+    // Only the height is typed here.
+    const struct {
+        const char* mediaBox;
+        const char* written; // the MediaBox as qpdf shows it, null when refused
+    } kCases[] = {
+        {"[-32768 0 612 792]", "-32768.0\n    0.0\n    612.0\n    700.0\n"},
+        {"[-32768.0 0 612 792]", "-32768.0\n    0.0\n    612.0\n    700.0\n"},
+        {"[-32768.000001 0 612 792]", "-32768.0\n    0.0\n    612.0\n    700.0\n"},
+        {"[-32767.99 0 612 792]", "-32767.99\n    0.0\n    612.0\n    700.0\n"},
+        {"[-32768.00001 0 612 792]", nullptr},
+        {"[-32768.5 0 612 792]", nullptr},
+        {"[-32768.99 0 612 792]", nullptr},
+        {"[-32769 0 612 792]", nullptr},
+        {"[0 0 32767.99998 792]", "0.0\n    0.0\n    32767.99998\n    700.0\n"},
+        {"[0 0 32767.99999 792]", "0.0\n    0.0\n    32767.99998\n    700.0\n"},
+        {"[0 0 32767.999995 792]", nullptr},
+        {"[0 0 32768.0 792]", nullptr},
+        {"[0 0 32768 792]", nullptr},
+    };
+    const std::string script = "menu TALV_QUIV_Geometry:TALV:QUIV_GeometryToolButton\n"
+                               "geometry box media\ngeometry type height 700\n"
+                               "geometry apply this\n";
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mediaBox);
+        const std::string path = m_folder.File("edge.pdf");
+        standin::SamplePdf pdf;
+        pdf.pageEntries = {std::string("/MediaBox ") + c.mediaBox};
+        pdf.Write(path);
+        const std::string saved = m_folder.File("applied.pdf");
+        std::filesystem::remove(saved);
+        const ViewerRun run =
+            Viewer(script, "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
+        if (c.written) {
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_THAT(Readable(saved), HasSubstr(std::string("/MediaBox [\n    ") + c.written));
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(LastLine(run.output),
+                    HasSubstr("job.script:4: the plug-in's alert: The page's box lies beyond"));
+        EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+}

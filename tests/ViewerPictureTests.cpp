@@ -476,19 +476,39 @@ TEST_F(ViewerEndToEnd, APictureTimeLimitOutsideItsRangeIsRefused) {
     }
 }
 
-// A file size limit of 4 kB (dash counts 512-byte blocks): the picture does not fit, and the
-// line fails with the system's reason, as a save does.
+// A picture that cannot be written fails its line with the system's reason, as a save does, and
+// names the file once. A file size limit of 4 kB (dash counts 512-byte blocks) leaves no room.
 TEST_F(ViewerEndToEnd, APictureThatCannotBeWrittenFailsWithTheSystemsReason) {
     const std::string pdf = m_folder.File("page.pdf");
     PageUnderTree(1).Write(pdf);
-    const std::string png = m_folder.File("page.png");
-    const ViewerRun run =
-        Viewer("picture " + png + "\n", "--open " + ShellQuoted(pdf), "ulimit -f 8; ");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("job.script:1: cannot write the picture \"" + png +
-                                      "\": cannot write \"" + png +
-                                      "\": the picture could not be written: File too large\n"));
-    EXPECT_EQ(FolderEntries(m_folder.Path()), (std::set<std::string>{"page.pdf", "job.script"}));
+    const std::string folder = m_folder.File("folder");
+    std::filesystem::create_directory(folder);
+    const std::string readOnly = m_folder.File("read-only.png");
+    std::ofstream(readOnly) << "old";
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read);
+    const struct {
+        std::string png;
+        const char* shell;
+        const char* reason;
+    } kCases[] = {
+        {m_folder.File("page.png"), "ulimit -f 8; ", "File too large"},
+        {folder, "", "not a regular file"},
+        {m_folder.File("no-folder/page.png"), "",
+         "cannot create a file beside it: No such file or directory"},
+        {readOnly, "", "the file is marked read-only (mode 0440)"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.png);
+        const ViewerRun run =
+            Viewer("picture " + c.png + "\n", "--open " + ShellQuoted(pdf), c.shell);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        const std::string last = LastLine(run.output);
+        EXPECT_EQ(last, "viewer: " + m_folder.File("job.script") +
+                            ":1: cannot write the picture \"" + c.png + "\": " + c.reason);
+        EXPECT_EQ(FolderEntries(m_folder.Path()),
+                  (std::set<std::string>{"page.pdf", "job.script", "folder", "read-only.png"}));
+    }
 }
 
 } // namespace

@@ -179,6 +179,44 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
     EXPECT_THAT(script.output, HasSubstr("the script \"/dev/null\" is not a regular file"));
 }
 
+// A file that is no PDF file is called so, by --open and by the script; the reader's reason
+// stays in parentheses. A damaged PDF file keeps the reader's reason alone.
+TEST_F(ViewerEndToEnd, AFileThatIsNoPdfFileIsCalledSo) {
+    const std::string empty = m_folder.File("empty.pdf");
+    std::ofstream{empty};
+    const std::string text = m_folder.File("text.pdf");
+    std::ofstream(text) << "Dear reader,\nthis is a letter.\n";
+    const std::string png = m_folder.File("picture.pdf");
+    std::ofstream(png, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::string torn = m_folder.File("torn.pdf");
+    std::ofstream(torn, std::ios::binary) << Contents(kSample).substr(0, 9);
+    const struct {
+        std::string path;
+        std::string reason;
+    } kCases[] = {
+        {empty, "not a PDF file: the file is empty"},
+        {text, "not a PDF file: it has no \"%PDF-\" header (" + text +
+                   ": unable to find trailer dictionary while recovering damaged file)"},
+        {png, "not a PDF file: it has no \"%PDF-\" header ("},
+        {torn, "\"" + torn + "\": unable to find trailer dictionary"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        const std::string quoted = "\"" + c.path + "\"";
+        const ViewerRun option = Viewer("", "--open " + ShellQuoted(c.path));
+        EXPECT_EQ(option.exitCode, 1);
+        EXPECT_THAT(LastLine(option.output),
+                    HasSubstr("viewer: --open: cannot open " + quoted + ": " + c.reason));
+        const ViewerRun line = Viewer("open " + c.path + "\n", "");
+        EXPECT_EQ(line.exitCode, 1);
+        EXPECT_THAT(LastLine(line.output),
+                    HasSubstr("job.script:1: cannot open " + quoted + ": " + c.reason));
+        if (&c == &kCases[3]) {
+            EXPECT_THAT(option.output, Not(HasSubstr("not a PDF file")));
+        }
+    }
+}
+
 TEST_F(ViewerEndToEnd, ARepairableFileOpensWithAWarning) {
     // The cross-reference offset points nowhere: libqpdf rebuilds the table.
     std::string bytes = Contents(kSample);
@@ -208,9 +246,10 @@ TEST_F(ViewerEndToEnd, AnUnreadablePageIsReportedWhenUsedAndNotOverwritten) {
     const ViewerRun chosen =
         Viewer("page 2\nbutton TALV:QUIV_TrimToolButton\n", "--open " + ShellQuoted(damaged));
     EXPECT_EQ(chosen.exitCode, 1);
-    EXPECT_THAT(chosen.output, HasSubstr("job.script:2: pressing \"TALV:QUIV_TrimToolButton\": "
-                                         "the plug-in raised host error 1073872901: The file is "
-                                         "damaged"));
+    EXPECT_THAT(chosen.output,
+                HasSubstr("job.script:2: pressing \"TALV:QUIV_TrimToolButton\": "
+                          "the plug-in raised host error 0x40020005 (1073872901): The file is "
+                          "damaged"));
 
     const std::string saved = m_folder.File("saved.pdf");
     const ViewerRun apply =
@@ -401,7 +440,9 @@ TEST_F(ViewerEndToEnd, AHostErrorDuringUnloadIsReportedAndTheViewerEndsSoundly) 
         const char* report;
     } kCases[] = {
         // The tool button's destruction fails: the error leaves the unload step.
-        {"fail AcroView 170 0x40020007\n", "unload raised host error 1073872903"},
+        // Shown in hexadecimal, then in decimal, whichever the script wrote.
+        {"fail AcroView 170 0x40020007\n", "unload raised host error 0x40020007 (1073872903)\n"},
+        {"fail AcroView 170 1073872903\n", "unload raised host error 0x40020007 (1073872903)\n"},
         // The removal of the help menu item fails: the plug-in goes on, the item is left behind.
         {"fail AcroView 93 0x40020007\n", "host protocol fault: leak: menu item"},
     };
@@ -579,6 +620,44 @@ TEST_F(ViewerEndToEnd, StandardOutputCarriesOnlyWhatTheScriptPrints) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "active tool: Hand, persistent\nactive tool: TALV:QUIV_TrimTool\n"
                           "active tool: TALV:QUIV_TrimTool\n");
+}
+
+// Standard output on a full device: the line that prints fails with the system's reason as the
+// last line of standard error, and nothing after it runs or is saved. A script that prints
+// nothing is not hurt.
+TEST_F(ViewerEndToEnd, PrintedLinesThatCannotBeWrittenFailTheirLine) {
+    const std::string copy = m_folder.File("copy.pdf");
+    const struct {
+        std::string script;
+        int failingLine; // 0 when the run succeeds
+    } kCases[] = {
+        {"print boxes\nsave " + ShellQuoted(copy) + "\n", 1},
+        {"button TALV:QUIV_TrimToolButton\nprint tool\n", 2},
+        {"button TALV:QUIV_TrimToolButton\ntrim unit inches\ntrim print\nquit\n", 3},
+        {"button TALV:QUIV_TrimToolButton\ntrim type width 500\ntrim apply this\n", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        const std::string script = m_folder.File("print.script");
+        std::ofstream(script) << c.script;
+        const std::string saved = m_folder.File("saved.pdf");
+        std::filesystem::remove(saved);
+        const standin::ExternalToolResult run =
+            RunExternalTool("(" + ShellQuoted(VIEWER_PROGRAM) + " --open " + ShellQuoted(kSample) +
+                            " --save " + ShellQuoted(saved) + " --script " + ShellQuoted(script) +
+                            " " + ShellQuoted(GEOMETRY_MODULE) + " 2>&1 >/dev/full)");
+        if (c.failingLine == 0) {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_TRUE(std::filesystem::exists(saved));
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(LastLine(run.output), "viewer: " + script + ":" + std::to_string(c.failingLine) +
+                                            ": cannot write to standard output: No space left "
+                                            "on device");
+        EXPECT_FALSE(std::filesystem::exists(saved));
+        EXPECT_FALSE(std::filesystem::exists(copy));
+    }
 }
 
 TEST_F(ViewerEndToEnd, WordsInRunTimeMessagesAreQuotedAndCut) {

@@ -5,7 +5,7 @@
 #include "HostFunctionSets.h"
 #include "StandinHost.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace standin {
@@ -129,19 +129,23 @@ OPAQUE_64_BITS NewDict(CosDoc* document, ASBool indirect, int32_t /*expected*/) 
     return NewObject(document, indirect, QPDFObjectHandle::newDictionary());
 }
 
+// A real number's whole part is rounded down, after the rounding to 16.16 that FixedValue does:
+// a real whose fixed value is saturated lies beyond the range exactly when this whole part does.
 int32_t IntegerValue(OPAQUE_64_BITS handle) {
     QPDFObjectHandle object = Resolve(handle).object;
-    double value = 0;
-    if (object.isInteger()) {
-        value = static_cast<double>(object.getIntValue());
-    } else if (object.isReal()) {
-        value = std::trunc(object.getNumericValue());
-    } else {
+    if (object.isReal()) {
+        int32_t whole = 0;
+        if (!DecimalTextFloor(object.getRealValue(), &whole)) {
+            throw HostError(kHostErrorDamagedFile, "unreadable real number");
+        }
+        return whole;
+    }
+    if (!object.isInteger()) {
         throw HostError(kHostErrorWrongType, "not a number");
     }
-    const double low = std::numeric_limits<int32_t>::min();
-    const double high = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value < low ? low : value > high ? high : value);
+    const long long value = object.getIntValue();
+    return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
 }
 
 ASFixed FixedValue(OPAQUE_64_BITS handle) {

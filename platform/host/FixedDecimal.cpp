@@ -128,7 +128,10 @@ std::string FixedToRoundedText(ASFixed value, int decimals) {
     return text;
 }
 
-bool DecimalTextToFixed(const std::string& text, ASFixed* result) {
+namespace {
+
+// As DecimalTextToFixed, without saturation.
+bool DecimalTextToWideFixed(const std::string& text, int64_t* result) {
     size_t at = 0;
     bool negative = false;
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
@@ -163,7 +166,32 @@ bool DecimalTextToFixed(const std::string& text, ASFixed* result) {
     }
     const Wide denominator = PowerOfTen(fractionDigits);
     const Wide fractionFixed = (fraction * 65536 * 2 + denominator) / (denominator * 2);
-    *result = SignedSaturated(negative, whole * 65536 + fractionFixed);
+    // Whole parts stop growing at 2^31: the magnitude stays below 2^63.
+    const Wide magnitude = whole * 65536 + fractionFixed;
+    *result = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+} // namespace
+
+bool DecimalTextToFixed(const std::string& text, ASFixed* result) {
+    int64_t wide = 0;
+    if (!DecimalTextToWideFixed(text, &wide)) {
+        return false;
+    }
+    *result = static_cast<ASFixed>(std::clamp<int64_t>(wide, std::numeric_limits<ASFixed>::min(),
+                                                       std::numeric_limits<ASFixed>::max()));
+    return true;
+}
+
+bool DecimalTextFloor(const std::string& text, int32_t* result) {
+    int64_t wide = 0;
+    if (!DecimalTextToWideFixed(text, &wide)) {
+        return false;
+    }
+    const int64_t floor = wide >= 0 ? wide / 65536 : -((-wide + 65535) / 65536);
+    *result = static_cast<int32_t>(std::clamp<int64_t>(floor, std::numeric_limits<int32_t>::min(),
+                                                       std::numeric_limits<int32_t>::max()));
     return true;
 }
 

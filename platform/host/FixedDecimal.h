@@ -24,6 +24,12 @@ std::string FixedToRoundedText(ASFixed value, int decimals);
 // holds no number or anything after it.
 bool DecimalTextToFixed(const std::string& text, ASFixed* result);
 
+// The greatest whole number not above the text's value as DecimalTextToFixed rounds it, before
+// saturation: 32767.99999 gives 32767, 32767.999995 and 32768 give 32768, -32768.0 gives -32768
+// and -32768.5 gives -32769; saturated to 32 bits. False, with the result untouched, as
+// DecimalTextToFixed.
+bool DecimalTextFloor(const std::string& text, int32_t* result);
+
 // A whole number as fixed, saturated.
 ASFixed IntegerToFixed(long long value);
 

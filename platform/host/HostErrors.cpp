@@ -1,5 +1,8 @@
 #include "HostErrors.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 namespace standin {
 
 const char* BuiltInErrorText(int32_t error) {
@@ -33,6 +36,13 @@ const char* BuiltInErrorText(int32_t error) {
     default:
         return nullptr;
     }
+}
+
+std::string HostErrorNumberText(int32_t error) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%" PRIx32 " (%" PRId32 ")", static_cast<uint32_t>(error),
+                  error);
+    return text;
 }
 
 UnhandledHostError::UnhandledHostError(int32_t error)

@@ -27,6 +27,10 @@ constexpr int32_t kFirstRegisteredError = 0x40030001;
 // The built-in text of a stand-in error code, or null.
 const char* BuiltInErrorText(int32_t error);
 
+// A host error's number as messages show it, in hexadecimal and then in decimal, so that it reads
+// as the script or the host's tables wrote it: "0x40020007 (1073872903)".
+std::string HostErrorNumberText(int32_t error);
+
 // Thrown inside a host function's body; its entry turns it into a host error once the body has
 // ended.
 class HostError : public std::runtime_error {

@@ -1,5 +1,6 @@
 #include "PluginLoader.h"
 
+#include "HostErrors.h"
 #include "StandinHost.h"
 
 #if GEOMETRY_FLAVOUR_WIN
@@ -31,7 +32,7 @@ std::string FileName(const std::string& path) {
 std::string Describe(const PluginCallOutcome& outcome) {
     switch (outcome.kind) {
     case PluginCallOutcome::kHostError:
-        return "raised host error " + std::to_string(outcome.error);
+        return "raised host error " + HostErrorNumberText(outcome.error);
     case PluginCallOutcome::kException:
         return "let a C++ exception out";
     default:

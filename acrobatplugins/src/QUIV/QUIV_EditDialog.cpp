@@ -264,7 +264,8 @@ void QUIV_EditDialog::DoAction(int item, int) {
         ASFixedRect box;
         bool fits[4];
         int64_t values[4];
-        const bool inRange = GetRectFromTextFields(&box, fits, values);
+        int64_t typed[4];
+        const bool inRange = GetRectFromTextFields(&box, fits, values, typed);
         bool clamped[4];
         ClampedFields(values, clamped);
         if (std::find(clamped, clamped + 4, true) != clamped + 4) {
@@ -272,7 +273,7 @@ void QUIV_EditDialog::DoAction(int item, int) {
             return;
         }
         if (!inRange) {
-            RefuseOutOfRange(fits, values);
+            RefuseOutOfRange(fits, typed);
             return;
         }
         if (box.left > box.right) {
@@ -435,7 +436,8 @@ bool QUIV_EditDialog::EdgesFromValues(const int64_t values[4], ASFixedRect* out,
     return all;
 }
 
-bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4], int64_t* used) {
+bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4], int64_t* used,
+                                            int64_t* typed) {
     // A field still showing the text written into it keeps the stored box's exact value, so
     // that rounding for display never moves a box; a changed field is compared with the stored
     // value within the unit's tolerance. Values and edges are computed in 64 bits: a field whose
@@ -465,6 +467,9 @@ bool QUIV_EditDialog::GetRectFromTextFields(ASFixedRect* out, bool fits[4], int6
             values[field - 1] = fits[field - 1] ? points : stored[field - 1];
             all = all && fits[field - 1];
         }
+    }
+    if (typed) {
+        std::copy(values, values + 4, typed);
     }
     bool edgeFits[4];
     if (EdgesFromValues(values, out, edgeFits)) {
@@ -573,7 +578,7 @@ ASFixedRect QUIV_EditDialog::KeepFieldsAsBox() {
     ASFixedRect box;
     bool fits[4];
     int64_t values[4];
-    GetRectFromTextFields(&box, fits, values);
+    GetRectFromTextFields(&box, fits, values, nullptr);
     bool clamped[4];
     ClampedFields(values, clamped);
     // Offsets make the right and top edges of two fields each.

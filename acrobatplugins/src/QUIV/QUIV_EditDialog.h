@@ -84,16 +84,17 @@ public:
     void UpdateTextAreas(const ASFixedRect& box);
     // The box the fields describe, in points; false when a field's number or edge falls outside
     // the 16.16 range (marked false in fits; the box then holds the stored value there). used,
-    // when given, receives the four field values in points that the box was made of.
-    bool GetRectFromTextFields(ASFixedRect* out, bool fits[4], int64_t* used);
+    // when given, receives the four field values in points that the box was made of; typed, when
+    // given, the values as typed (the stored value where a field's own number does not fit).
+    bool GetRectFromTextFields(ASFixedRect* out, bool fits[4], int64_t* used, int64_t* typed);
     bool ValidateTextAreas();
     // The number-entry alert for the fields not valid; the window becomes key and their text is
     // selected.
     void RefuseFields(const bool valid[4]);
     void ShowNumberEntryAlert(const bool valid[4]);
     // The out-of-range alert for the fields that do not fit, each with its range in the unit
-    // while the other fields hold values (points); the window becomes key and their text is
-    // selected.
+    // while the other fields hold the values typed (points), so that no range shown holds the
+    // value typed; the window becomes key and their text is selected.
     void RefuseOutOfRange(const bool fits[4], const int64_t values[4]);
     void ShowOutOfRangeAlert(const bool fits[4], const int64_t values[4]);
     // The alert that the page's box lies beyond what the dialog can hold, for the fields whose

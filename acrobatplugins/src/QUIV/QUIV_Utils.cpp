@@ -133,8 +133,8 @@ bool ReachesBeyond(const ASFixedRect& inner, const ASFixedRect& outer) {
 // (clamped may be null).
 
 // An integer beyond -32768 to 32767 lies beyond the range. A real number that the host holds at an
-// end of the range lies beyond it when its integer part does (so a real between -32769 and -32768
-// is taken for -32768).
+// end of the range lies beyond it when its integer value does: the host gives a real's whole part
+// rounded down, so -32768.5 lies beyond (-32769) and -32768.0 or 32767.99998 within.
 ASBool NumberValue(OPAQUE_64_BITS object, ASFixed* value, bool* clamped) {
     int32_t integer = 0;
     switch (PDFL_CosObjGetType(object)) {

@@ -133,6 +133,37 @@ TEST(FixedDecimal, RejectsWhatIsNotOneNumber) {
     }
 }
 
+// The whole part of the value as read, before saturation: whether the read lands beyond the
+// 16.16 range, at either end.
+TEST(FixedDecimal, FloorsTellAReadThatSaturated) {
+    const struct {
+        const char* text;
+        int32_t floor;
+    } rows[] = {
+        {"0.3", 0},
+        {"-0.3", -1},
+        {"32767.99998", 32767},
+        {"32767.99999", 32767},  // rounds to the largest value
+        {"32767.999995", 32768}, // rounds past it
+        {"32768", 32768},
+        {"-32768.0", -32768},
+        {"-32768.000001", -32768}, // rounds to the smallest value
+        {"-32768.00001", -32769},
+        {"-32768.5", -32769},
+        {"-32768.99", -32769},
+        {"123456789012345678901234567890", INT32_MAX},
+        {"-123456789012345678901234567890", INT32_MIN},
+    };
+    for (const auto& row : rows) {
+        int32_t floor = 0x7777;
+        ASSERT_TRUE(DecimalTextFloor(row.text, &floor)) << row.text;
+        EXPECT_EQ(floor, row.floor) << row.text;
+    }
+    int32_t untouched = 0x7777;
+    EXPECT_FALSE(DecimalTextFloor("1e3", &untouched));
+    EXPECT_EQ(untouched, 0x7777);
+}
+
 TEST(FixedDecimal, RoundedTexts) {
     const struct {
         ASFixed value;

@@ -252,7 +252,13 @@ int Run(const Options& options, const std::vector<standin::ScriptCommand>& comma
             failure = StartFailure(host, loader);
             loader.Close();
         }
+        errno = 0;
         std::cout.flush();
+        if (!std::cout && failure.empty()) {
+            const int reason = errno;
+            failure = std::string("cannot write to standard output: ") +
+                      (reason != 0 ? std::strerror(reason) : "the output stream failed");
+        }
         for (const std::string& event : loader.Events()) {
             std::fprintf(stderr, "%s\n", event.c_str());
         }

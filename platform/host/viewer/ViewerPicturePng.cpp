@@ -81,8 +81,7 @@ void WritePicturePng(const std::string& path, uint32_t width,
     if (!WriteRows(&sink, width, rows)) {
         const std::string reason =
             sink.writeError != 0 ? std::strerror(sink.writeError) : sink.pngMessage;
-        throw HostError(kHostErrorCannotWriteFile,
-                        "cannot write " + path + ": the picture could not be written: " + reason);
+        throw HostError(kHostErrorCannotWriteFile, "cannot write " + path + ": " + reason);
     }
     file.Commit();
 }

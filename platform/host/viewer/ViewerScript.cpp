@@ -116,23 +116,15 @@ Value Pick(const std::string& what, const std::string& word, const Choice<Value>
     Reject(what + " is " + ListWords(choices) + ", not " + QuoteScriptWord(word));
 }
 
-// A whole number within the script's range, without sign unless `signedNumber`.
-long Number(const std::string& what, const std::string& word, bool signedNumber) {
-    size_t digitsFrom = signedNumber && !word.empty() && word[0] == '-' ? 1 : 0;
+// A whole number from `lowest` to the script's largest number.
+long Number(const std::string& what, const std::string& word, long lowest) {
+    const size_t digitsFrom = lowest < 0 && !word.empty() && word[0] == '-' ? 1 : 0;
     const bool digitsOnly = word.size() > digitsFrom && word.size() - digitsFrom <= 7 &&
                             word.find_first_not_of("0123456789", digitsFrom) == std::string::npos;
     const long value = digitsOnly ? std::strtol(word.c_str(), nullptr, 10) : 0;
-    if (!digitsOnly || value > kLargestNumber || value < -kLargestNumber) {
-        Reject(what + " must be a whole number" + (signedNumber ? "" : " from 1") + ", not " +
-               QuoteScriptWord(word));
-    }
-    return value;
-}
-
-long PositiveNumber(const std::string& what, const std::string& word) {
-    const long value = Number(what, word, false);
-    if (value < 1) {
-        Reject(what + " must be a whole number from 1, not " + QuoteScriptWord(word));
+    if (!digitsOnly || value > kLargestNumber || value < lowest) {
+        Reject(what + " must be a whole number from " + std::to_string(lowest) + " to " +
+               std::to_string(kLargestNumber) + ", not " + QuoteScriptWord(word));
     }
     return value;
 }
@@ -218,7 +210,7 @@ public:
         }
         if (command == "front") {
             Expect(words, 2, "\"front\" takes the number of an open document");
-            const long document = PositiveNumber("the document number", words[1]);
+            const long document = Number("the document number", words[1], 1);
             if (document > m_documents) {
                 Reject("document " + words[1] + " is not open here (" +
                        std::to_string(m_documents) + " opened)");
@@ -233,7 +225,7 @@ public:
         if (command == "page") {
             Expect(words, 2, "\"page\" takes a page number");
             NeedDocument(command);
-            return PageCommand{static_cast<int>(PositiveNumber("the page", words[1]) - 1)};
+            return PageCommand{static_cast<int>(Number("the page", words[1], 1) - 1)};
         }
         if (command == "zoom") {
             Expect(words, 2, "\"zoom\" takes a factor or fit");
@@ -261,10 +253,10 @@ public:
                    "\"drag\" takes a box, where to grab it and the move right and down"
                    " in device units, e.g. \"drag trim left 10 0\"");
             NeedDocument(command);
-            return DragCommand{Pick("the box", words[1], kBoxes),
-                               Pick("the grip", words[2], kHandles),
-                               static_cast<int>(Number("the move right", words[3], true)),
-                               static_cast<int>(Number("the move down", words[4], true))};
+            return DragCommand{
+                Pick("the box", words[1], kBoxes), Pick("the grip", words[2], kHandles),
+                static_cast<int>(Number("the move right", words[3], -kLargestNumber)),
+                static_cast<int>(Number("the move down", words[4], -kLargestNumber))};
         }
         if (command == "save") {
             Expect(words, 2, "\"save\" takes the path to write the front document to");
@@ -291,7 +283,7 @@ public:
                    "\"fail\" takes a host table, a selector and the host error that the"
                    " selector's next call raises, e.g. \"fail AcroView 170 0x40020007\"");
             return FailCommand{HostTable(words[1]),
-                               static_cast<int>(Number("the selector", words[2], false)),
+                               static_cast<int>(Number("the selector", words[2], 0)),
                                HostErrorNumber(words[3])};
         }
         if (command == "quit") {

@@ -1,5 +1,8 @@
 #include "ViewerScriptPlayer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sstream>
 #include <type_traits>
 
 namespace standin {
@@ -62,6 +65,23 @@ bool Play(const ScriptAction& action, ViewerScriptTarget& target, std::ostream& 
         action);
 }
 
+// Writes what an action printed and flushes it, so that a write that fails is told with the
+// system's reason at the line that printed.
+void WritePrinted(const std::string& printed, std::ostream& out) {
+    if (printed.empty()) {
+        return;
+    }
+    errno = 0;
+    out << printed;
+    out.flush();
+    if (!out) {
+        const int reason = errno;
+        throw ViewerActionFailure(
+            "cannot write to standard output: " +
+            std::string(reason != 0 ? std::strerror(reason) : "the output stream failed"));
+    }
+}
+
 } // namespace
 
 std::string AlertsMessage(const std::vector<std::string>& alerts) {
@@ -94,11 +114,18 @@ void PlayViewerScript(const std::vector<ScriptCommand>& commands, const std::str
             alertExpected = true;
             continue;
         }
+        std::ostringstream printed;
         try {
-            if (Play(command.action, target, out)) {
+            const bool quit = Play(command.action, target, printed);
+            WritePrinted(printed.str(), out);
+            if (quit) {
                 return;
             }
         } catch (const ViewerActionFailure& failure) {
+            // What an action printed before it failed still comes out; the failure is told.
+            if (!printed.str().empty() && out) {
+                out << printed.str() << std::flush;
+            }
             throw ViewerScriptError(source, command.line, failure.what());
         }
         const std::vector<std::string> alerts = target.TakeAlerts();

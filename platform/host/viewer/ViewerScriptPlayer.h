@@ -67,7 +67,9 @@ public:
 // The alerts' texts as one line of a message: line breaks become blanks.
 std::string AlertsMessage(const std::vector<std::string>& alerts);
 
-// Plays the commands in order; lines printed by the script go to `out`. Returns normally when
+// Plays the commands in order; lines printed by the script go to `out`, flushed after each
+// action: a write that fails fails the action's line with the system's reason (errno, for an
+// `out` over standard output). Returns normally when
 // the script ends or reaches "quit"; throws ViewerScriptError naming the line of the first
 // action that failed. An action that shows an alert fails with the alert's text unless the line
 // before was "expect alert"; after that line, an action that shows none fails.

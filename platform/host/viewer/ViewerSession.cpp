@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <iterator>
 
 namespace standin {
@@ -124,6 +125,41 @@ std::string WithWordQuoted(std::string text, const std::string& word) {
     return text;
 }
 
+// The reason a file that could not be read gives when it is no PDF file: empty, or without the
+// "%PDF-" header in the first 1024 bytes, where readers look for it; the reader's reason stays in
+// parentheses. Other files keep the reader's reason.
+std::string NotAPdfFileReason(const std::string& path, const std::string& readerReason) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        return readerReason;
+    }
+    char head[1024];
+    file.read(head, sizeof head);
+    const std::string start(head, static_cast<size_t>(file.gcount()));
+    if (!file.bad() && start.empty()) {
+        return "not a PDF file: the file is empty";
+    }
+    if (file.bad() || start.find("%PDF-") != std::string::npos) {
+        return readerReason;
+    }
+    return "not a PDF file: it has no \"%PDF-\" header (" + readerReason + ")";
+}
+
+// A file writer's reason without the file's name, for an action that names the file itself: a
+// leading "cannot write PATH: " and a trailing ": PATH" go.
+std::string WithoutFileNamed(std::string reason, const std::string& path) {
+    const std::string leading = "cannot write " + path + ": ";
+    if (reason.compare(0, leading.size(), leading) == 0) {
+        reason.erase(0, leading.size());
+    }
+    const std::string trailing = ": " + path;
+    if (reason.size() > trailing.size() &&
+        reason.compare(reason.size() - trailing.size(), trailing.size(), trailing) == 0) {
+        reason.erase(reason.size() - trailing.size());
+    }
+    return reason;
+}
+
 // Runs a step of the viewer that may throw its own HostError, as a failed action; `word` is the
 // script's word that the step works on, quoted wherever the message repeats it.
 template <typename Step>
@@ -147,7 +183,7 @@ void RequireReturned(const PluginCallOutcome& outcome, const std::string& action
         const std::string text =
             Host::Exists() ? ": " + Host::Current().Resources().ErrorText(outcome.error) : "";
         throw ViewerActionFailure(action + ": the plug-in raised host error " +
-                                  std::to_string(outcome.error) + text);
+                                  HostErrorNumberText(outcome.error) + text);
     }
     if (outcome.kind == PluginCallOutcome::kException) {
         throw ViewerActionFailure(action + ": the plug-in let an exception out");
@@ -222,8 +258,16 @@ void ViewerSession::RequireBoxTool(const AVPageViewObj& view, ScriptBox box) {
 void ViewerSession::OpenDocument(const std::string& path) {
     PluginCallOutcome outcome;
     const std::string quoted = QuoteScriptWord(path);
-    AVDoc* document = Viewer(
-        "cannot open " + quoted, [&] { return m_host.PageViews().OpenFile(path, &outcome); }, path);
+    AVDoc* document = nullptr;
+    try {
+        document = m_host.PageViews().OpenFile(path, &outcome);
+    } catch (const HostError& e) {
+        std::string reason = e.what();
+        if (e.Error() == kHostErrorDamagedFile) {
+            reason = NotAPdfFileReason(path, reason);
+        }
+        throw ViewerActionFailure("cannot open " + quoted + ": " + WithWordQuoted(reason, path));
+    }
     m_documents.push_back(document);
     const int repairs = m_host.Documents().Of(document->pdDoc).Repairs();
     if (repairs > 0) {
@@ -423,12 +467,12 @@ void ViewerSession::PrintDrawing(std::ostream& out) {
 
 void ViewerSession::WritePicture(const std::string& path) {
     AVPageViewObj& view = FrontView();
-    Viewer(
-        "cannot write the picture " + QuoteScriptWord(path),
-        [&] {
-            WritePageViewPicture(view, m_host.PageViews().Drawing().Ops(), path, m_pictureSeconds);
-        },
-        path);
+    try {
+        WritePageViewPicture(view, m_host.PageViews().Drawing().Ops(), path, m_pictureSeconds);
+    } catch (const HostError& e) {
+        throw ViewerActionFailure("cannot write the picture " + QuoteScriptWord(path) + ": " +
+                                  WithWordQuoted(WithoutFileNamed(e.what(), path), path));
+    }
 }
 
 void ViewerSession::FailNextHostCall(int table, int selector, int32_t error) {
