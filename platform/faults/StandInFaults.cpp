@@ -11,17 +11,17 @@ namespace {
 
 // A run of failing calls of one function, numbered from 0 since the function was armed.
 struct FailingCalls {
-    int first;
-    int count;
+    int64_t first;
+    int64_t count;
     int32_t error;
 };
 
 struct ArmedFault {
-    int calls = 0; // made since the function was armed
+    int64_t calls = 0; // made since the function was armed
     std::vector<FailingCalls> failing;
 
     // The run that holds the call of that number, null when the call succeeds.
-    const FailingCalls* Holding(int call) const {
+    const FailingCalls* Holding(int64_t call) const {
         for (const FailingCalls& run : failing) {
             if (call >= run.first && call - run.first < run.count) {
                 return &run;
