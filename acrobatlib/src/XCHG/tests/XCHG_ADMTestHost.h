@@ -23,11 +23,11 @@ protected:
     // The suites and the test's own text objects go back; whatever else the helpers left held
     // the host reports as it ends.
     ~XCHG_ADMTest() override {
-        if (gAcroViewSweetPeaHFT) {
-            XCHG_ADMReleaseSuites();
-        }
         for (const std::string& name : m_laterFaults) {
             standin::FailCalls(name, 0, 0);
+        }
+        if (gAcroViewSweetPeaHFT) {
+            XCHG_ADMReleaseSuites();
         }
         for (ASText made : m_texts) {
             if (DM().HasText(made)) {
