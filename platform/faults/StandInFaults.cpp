@@ -1,15 +1,42 @@
 #include "StandInFaults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace standin {
 namespace {
 
-struct ArmedFault {
+// A run of failing calls of one function, numbered from 0 since the function was armed.
+struct FailingCalls {
+    int64_t first;
+    int64_t count;
     int32_t error;
-    int remaining;
+};
+
+struct ArmedFault {
+    int64_t calls = 0; // made since the function was armed
+    std::vector<FailingCalls> failing;
+
+    // The run that holds the call of that number, null when the call succeeds.
+    const FailingCalls* Holding(int64_t call) const {
+        for (const FailingCalls& run : failing) {
+            if (call >= run.first && call - run.first < run.count) {
+                return &run;
+            }
+        }
+        return nullptr;
+    }
+    bool UsedUp() const {
+        for (const FailingCalls& run : failing) {
+            if (calls - run.first < run.count) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 std::mutex& FaultsMutex() {
@@ -45,8 +72,15 @@ void FailCalls(const std::string& functionName, int32_t error, int count) {
     if (count <= 0) {
         Faults().erase(functionName);
     } else {
-        Faults()[functionName] = ArmedFault{error, count};
+        Faults()[functionName] = ArmedFault{0, {FailingCalls{0, count, error}}};
     }
+    CountArmed();
+}
+
+void FailCallAfter(const std::string& functionName, int32_t error, int passing) {
+    std::lock_guard<std::mutex> lock(FaultsMutex());
+    ArmedFault& armed = Faults()[functionName];
+    armed.failing.push_back(FailingCalls{armed.calls + std::max(passing, 0), 1, error});
     CountArmed();
 }
 
@@ -56,14 +90,16 @@ bool ShouldFail(const char* functionName, int32_t* error) {
     if (found == Faults().end()) {
         return false;
     }
-    if (error) {
-        *error = found->second.error;
+    ArmedFault& armed = found->second;
+    const FailingCalls* const run = armed.Holding(armed.calls++);
+    if (run && error) {
+        *error = run->error;
     }
-    if (--found->second.remaining == 0) {
+    if (armed.UsedUp()) {
         Faults().erase(found);
         CountArmed();
     }
-    return true;
+    return run != nullptr;
 }
 
 bool AnyFaultArmed() {

@@ -13,8 +13,12 @@ void FailNextCall(const std::string& functionName, int32_t error);
 // The next `count` calls of functionName fail with error.
 void FailCalls(const std::string& functionName, int32_t error, int count);
 
+// The call of functionName after the next `passing` ones fails with error; the failures armed
+// before for that function stay armed.
+void FailCallAfter(const std::string& functionName, int32_t error, int passing);
+
 // Called by a stand-in at the start of functionName: true, with the armed error, when this call
-// must fail; the arming is used up.
+// must fail. Every call of an armed function counts; the arming ends with its last failure.
 bool ShouldFail(const char* functionName, int32_t* error);
 
 // False when no failure is armed: a cheap test before a call names itself.

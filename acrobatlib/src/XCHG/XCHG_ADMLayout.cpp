@@ -186,16 +186,33 @@ void ChangeInFrame(Change& change) {
     }
 }
 
-// Puts back what the change did, newest first, and releases every host object it holds.
-void Undo(Change& change) noexcept {
-    if (change.measure) {
-        PDFL_NoThrowHostCall("ADM Drawer Suite 60",
-                             [&] { iXCHG_ADMCall<kADMDrawerSuite, 60>(change.measure); });
+// Ends the text measure, once more when the host refuses, then the drawer; a drawer whose measure
+// is still held stays held with it, since the host does not end it.
+void EndMeasureAndDrawer(Change& change) noexcept {
+    for (int attempt = 0; attempt < 2 && change.measure; ++attempt) {
+        if (PDFL_NoThrowHostCall("ADM Drawer Suite 60", [&] {
+                iXCHG_ADMCall<kADMDrawerSuite, 60>(change.measure);
+            }) == 0) {
+            change.measure = nullptr;
+        }
     }
-    if (change.drawer) {
+    if (change.drawer && !change.measure) {
         PDFL_NoThrowHostCall("ADM Drawer Suite 64",
                              [&] { iXCHG_ADMCall<kADMDrawerSuite, 64>(change.drawer); });
     }
+}
+
+// False when the item's old text could not be put back.
+bool PutTextBack(Change& change) noexcept {
+    if (!change.textSet || !change.oldTextKnown) {
+        return true;
+    }
+    return PDFL_NoThrowHostCall("XCHG_ADMSetItemText",
+                                [&] { XCHG_ADMSetItemText(change.item, change.oldText); }) == 0;
+}
+
+// The other items' positions, newest first, the dialog's size and the item's size.
+void PutLayoutBack(Change& change) noexcept {
     for (auto moved = change.moved.rbegin(); moved != change.moved.rend(); ++moved) {
         PDFL_NoThrowHostCall("ADM Item Suite 43", [&] {
             iXCHG_ADMCall<kADMItemSuite, 43>(moved->first,
@@ -208,19 +225,24 @@ void Undo(Change& change) noexcept {
                 change.dialog, static_cast<const ADMRect*>(&change.oldDialogBounds));
         });
     }
-    if (change.updatingOff) {
-        PDFL_NoThrowHostCall("ADM Dialog Suite 93",
-                             [&] { iXCHG_ADMCall<kADMDialogSuite, 93>(change.dialog, ASBool{1}); });
-    }
     if (change.boundsSet) {
         PDFL_NoThrowHostCall("ADM Item Suite 43", [&] {
             iXCHG_ADMCall<kADMItemSuite, 43>(change.item,
                                              static_cast<const ADMRect*>(&change.oldBounds));
         });
     }
-    if (change.textSet && change.oldTextKnown) {
-        PDFL_NoThrowHostCall("XCHG_ADMSetItemText",
-                             [&] { XCHG_ADMSetItemText(change.item, change.oldText); });
+}
+
+// Puts back what the change did and releases every host object it holds. The sizes go back only
+// once the old text is back: an item that keeps the new text keeps the room it needs.
+void Undo(Change& change) noexcept {
+    EndMeasureAndDrawer(change);
+    if (PutTextBack(change)) {
+        PutLayoutBack(change);
+    }
+    if (change.updatingOff) {
+        PDFL_NoThrowHostCall("ADM Dialog Suite 93",
+                             [&] { iXCHG_ADMCall<kADMDialogSuite, 93>(change.dialog, ASBool{1}); });
     }
     if (change.oldText) {
         PDFL_NoThrowHostCall("ASTextDestroy",

@@ -14,7 +14,8 @@ void XCHG_ADMSetItemTextAndFit(ADMItem* item, ASText text);
 // with a negative id and those of the excluded ids (a list ending in 0, or null).
 void XCHG_ADMSetItemTextAndRelayout(ADMItem* item, ASText text, const int32_t* excludedIds);
 // A fit or relayout that cannot finish puts back what it changed (the item's text, unless the
-// old one could not be read, its size, the dialog's size and the other items' positions) and
-// its error goes on: a host error is raised again, an exception rethrown.
+// old one could not be read, then its size, the dialog's size and the other items' positions,
+// which stay when the old text could not be put back) and its error goes on: a host error is
+// raised again, an exception rethrown.
 
 #endif

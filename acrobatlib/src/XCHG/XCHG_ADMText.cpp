@@ -75,11 +75,13 @@ bool GetText(const WideReader<Object>& reader, Object* object, ASText text) {
     }
     ReadContext<Object> context{&reader, object, text, static_cast<uint32_t>(length) + 2,
                                 nullptr, false};
-    if (!iXCHG_RunInHostFrame(&ReadInFrame<Object>, context)) {
-        iXCHG_ASExtraCall<kSelASTextSetHostText>(text, "");
-    }
+    const bool ran = iXCHG_RunInHostFrame(&ReadInFrame<Object>, context);
+    // Freed first: the empty text set below may raise too.
     if (context.buffer) {
         PDFL_ASfree(context.buffer);
+    }
+    if (!ran) {
+        iXCHG_ASExtraCall<kSelASTextSetHostText>(text, "");
     }
     return context.read;
 }

@@ -12,7 +12,10 @@
 #include "GLIB_Exception.h"
 #include "HostErrors.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +71,17 @@ protected:
                     standin::ADMNarrowText(item->text) + "\" " + rect(item->bounds);
         }
         return seen;
+    }
+
+    // The first argument of the recorded call of the function after `passing` calls of it.
+    uint64_t FirstWord(const std::pair<std::string, int>& function, int passing) const {
+        for (const standin::HostCall& call : host.Calls()) {
+            if (call.table == function.first &&
+                static_cast<int>(call.selector) == function.second && passing-- == 0) {
+                return call.words.empty() ? 0 : call.words[0];
+            }
+        }
+        return 0;
     }
 
     static std::vector<bool> Selected(const ADMItem* item) {
@@ -502,6 +516,138 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesTheDialogAs
         }
     }
     EXPECT_TRUE(host.ProtocolFaults().empty());
+}
+
+TEST_F(XCHG_ADMHelpersTest, ASecondHostErrorAfterAnyFirstLeavesNothingHeldAndNoTextClipped) {
+    using Self = std::remove_reference_t<decltype(*this)>;
+    using Function = std::pair<std::string, int>;
+    // The fixture of the sweep above: the new text needs 36 units where the item has 12.
+    auto setUp = [](Self& test) {
+        ADMDialog* relaid = test.DM().NewDialog({0, 0, 200, 300});
+        ADMItem* item = test.DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
+        item->text = u"old";
+        test.DM().AddItem(relaid, 2, kADMTextStaticType, {80, 10, 140, 22});
+        test.DM().AddItem(relaid, 3, kADMTextStaticType, {150, 0, 190, 30});
+        test.DM().AddItem(relaid, 4, kADMTextStaticType, {10, 40, 70, 52});
+        return item;
+    };
+    // The items whose text needs more height than they have at their width.
+    auto clipped = [](const ADMDialog* shown) {
+        std::string found;
+        for (const ADMItem* item : shown->items) {
+            const int64_t height = static_cast<int64_t>(item->bounds.bottom) - item->bounds.top;
+            const int32_t width = item->bounds.right - item->bounds.left;
+            if (standin::HostDialogManager::TextHeight(width, item->text) > height) {
+                found += " item " + std::to_string(item->id);
+            }
+        }
+        return found;
+    };
+    const Function freeBlock{"AcroSupport", kSelASfree};
+    const Function destroyText{HostTableName(kHostTableASExtra), kSelASTextDestroy};
+    const Function releaseDrawer{"ADM Drawer Suite", 64};
+    const Function updating{"ADM Dialog Suite", 93};
+    const int32_t firstError = standin::kHostErrorInternal;
+    const int32_t secondError = standin::kHostErrorOutOfRange;
+    const std::u16string longer = u"twenty-five characters..";
+    for (const auto& helper : kGrowingHelpers) {
+        const auto functions = FunctionsCalledBy([&] { helper.run(setUp(*this), Text(longer)); });
+        for (const auto& [first, framed] : Runs(functions)) {
+            if (first == freeBlock) {
+                continue;
+            }
+            // Each call after the first failure, with the number of calls of its function before.
+            std::vector<std::pair<Function, int>> seconds;
+            {
+                ADMItem* item = setUp(*this);
+                ASText text = Text(longer);
+                FailNext(first, firstError);
+                host.ClearCalls();
+                RunAsPlugin(framed, [&] { helper.run(item, text); });
+                std::map<Function, int> made;
+                bool failed = false;
+                for (const standin::HostCall& call : host.Calls()) {
+                    const Function function{call.table, static_cast<int>(call.selector)};
+                    if (call.table == HostTableName(kHostTableCore)) {
+                        continue;
+                    }
+                    if (failed) {
+                        seconds.emplace_back(function, made[function]);
+                    }
+                    failed = failed || function == first;
+                    ++made[function];
+                }
+            }
+            for (const auto& [second, passing] : seconds) {
+                SCOPED_TRACE(std::string(helper.what) + (framed ? ", framed" : "") + ", " +
+                             first.first + ":" + std::to_string(first.second) + " then " +
+                             second.first + ":" + std::to_string(second.second) + " #" +
+                             std::to_string(passing + 1));
+                ADMItem* item = setUp(*this);
+                ASText text = Text(longer);
+                const int textsBefore = DM().LiveTexts();
+                const auto heldBefore = Held();
+                const int blocksBefore = host.Resources().LiveBlocks();
+                const size_t faultsBefore = host.ProtocolFaults().size();
+                FailNext(first, firstError);
+                FailAfter(second, passing, secondError);
+                host.ClearCalls();
+                const standin::PluginCallOutcome outcome =
+                    RunAsPlugin(framed, [&] { helper.run(item, text); });
+                EXPECT_FALSE(standin::AnyFaultArmed());
+                // The host keeps what it refused to release (unless the helper released it
+                // later); the test drops it as the viewer would.
+                const uint64_t refused = FirstWord(second, passing);
+                if (second == freeBlock && host.Resources().LiveBlocks() > blocksBefore) {
+                    host.Resources().FreeHostMemory(reinterpret_cast<void*>(refused));
+                } else if (second == destroyText && DM().LiveTexts() > textsBefore) {
+                    DM().DestroyText(reinterpret_cast<ASText>(refused));
+                } else if (second == releaseDrawer && Held().size() > heldBefore.size()) {
+                    DM().EndDrawer(reinterpret_cast<ADMDrawer*>(refused));
+                }
+                if (outcome.kind != standin::PluginCallOutcome::kReturned) {
+                    EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kHostError);
+                    EXPECT_TRUE(outcome.error == firstError || outcome.error == secondError)
+                        << outcome.error;
+                }
+                EXPECT_EQ(clipped(item->dialog), "");
+                EXPECT_EQ(Held(), heldBefore);
+                EXPECT_EQ(DM().LiveTexts(), textsBefore);
+                EXPECT_EQ(host.Resources().LiveBlocks(), blocksBefore);
+                EXPECT_TRUE(item->dialog->updating || second == updating);
+                EXPECT_EQ(host.Frames().Depth(), 0);
+                EXPECT_EQ(host.ProtocolFaults().size(), faultsBefore);
+            }
+        }
+    }
+}
+
+TEST_F(XCHG_ADMHelpersTest, ADrawerWhoseMeasureTheHostWillNotEndStaysHeldWithIt) {
+    const std::pair<std::string, int> measure{"ADM Drawer Suite", 59};
+    const std::pair<std::string, int> endMeasure{"ADM Drawer Suite", 60};
+    ADMItem* item = DM().AddItem(dialog, 1, kADMTextStaticType, {10, 10, 70, 22});
+    item->text = u"old";
+    ASText text = Text(u"twenty-five characters..");
+    DM().FailNextCall("ADM Drawer Suite", 70, standin::kHostErrorInternal);
+    FailAfter(endMeasure, 0, standin::kHostErrorOutOfRange);
+    FailAfter(endMeasure, 1, standin::kHostErrorOutOfRange);
+    host.ClearCalls();
+    const standin::PluginCallOutcome outcome =
+        host.CallPlugin([&] { XCHG_ADMSetItemTextAndFit(item, text); });
+    EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kHostError);
+    EXPECT_EQ(outcome.error, standin::kHostErrorInternal);
+    EXPECT_EQ(Sequence("ADM Drawer Suite"),
+              "ADM Drawer Suite:63 ADM Drawer Suite:59 ADM Drawer Suite:70 ADM Drawer Suite:60 "
+              "ADM Drawer Suite:60");
+    auto held = Held();
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (std::vector<std::string>{"drawer not ended", "text measure not ended"}));
+    EXPECT_EQ(item->text, u"old");
+    EXPECT_EQ(item->bounds.bottom, 22);
+    EXPECT_TRUE(host.ProtocolFaults().empty());
+    // The viewer ends them as it closes the dialog.
+    DM().EndMeasure(reinterpret_cast<ADMTextMeasure*>(FirstWord(endMeasure, 0)));
+    DM().EndDrawer(reinterpret_cast<ADMDrawer*>(FirstWord(measure, 0)));
 }
 
 TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfATextOrListHelperLeavesNothingHeld) {

@@ -10,6 +10,7 @@
 #include "XCHG_ADMSuites.h"
 
 #include "HostDialogManager.h"
+#include "StandInFaults.h"
 
 #include <set>
 #include <string>
@@ -22,6 +23,9 @@ protected:
     // The suites and the test's own text objects go back; whatever else the helpers left held
     // the host reports as it ends.
     ~XCHG_ADMTest() override {
+        for (const std::string& name : m_laterFaults) {
+            standin::FailCalls(name, 0, 0);
+        }
         if (gAcroViewSweetPeaHFT) {
             XCHG_ADMReleaseSuites();
         }
@@ -123,8 +127,18 @@ protected:
         DM().FailNextCall(function.first, function.second, error);
     }
 
+    // The call of the function after the next `passing` calls of it raises the host error; the
+    // failures armed before for the function stay armed.
+    void FailAfter(const std::pair<std::string, int>& function, int passing, int32_t error) {
+        // The stand-in names the fault of a table's or suite's function as it records the call.
+        const std::string name = function.first + ":" + std::to_string(function.second);
+        m_laterFaults.insert(name);
+        standin::FailCallAfter(name, error, passing);
+    }
+
 private:
     std::vector<ASText> m_texts;
+    std::set<std::string> m_laterFaults;
 };
 
 #endif
