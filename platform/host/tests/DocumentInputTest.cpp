@@ -102,7 +102,11 @@ TEST(DocumentInput, AFileThatCannotBeReadIsRefusedWithTheReason) {
 TEST(DocumentInput, AnOpenDocumentOutlivesItsFile) {
     TemporaryFolder folder;
     const std::string path = folder.File("doc.pdf");
-    const std::string content = "0 0 m 100 100 l S";
+    // Larger than a file stream's buffer, so that a reader of the file must go back to it.
+    std::string content;
+    while (content.size() < 65536) {
+        content += "0 0 m 100 100 l S\n";
+    }
     LiteralPdf{{"<< /Type /Catalog /Pages 2 0 R >>",
                 "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
                 "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
