@@ -2,13 +2,18 @@
 // "Trim Box" dialog in the stand-in viewer (the dialog's Apply, the box tool for the page in view,
 // the progress monitor, the host's Cos and PDModel tables over libqpdf), against the same edit
 // made directly with qpdf's library (the boxes and the plug-in's stamp in the catalog), in the
-// same run.
+// same run. The library runs twice: opening the file with its file reader (processFile, which
+// seeks the file for every object it reads) and from the file's bytes read into memory at open
+// (processMemoryFile), as the stand-in opens its documents.
 //
 // Each run is a fresh child process of this program, so that its peak resident memory is its
 // own. A run opens the file with every page loaded, applies the box to all pages (the timed
 // part) and saves the document; it reports the apply time, the time of the whole job (open,
-// apply, save) and its peak resident memory. The program prints, for each page count, ours
-// against the peer's (ratio = ours / peer, so below 1 is better).
+// apply, save), the processor time of the whole job (which a busy machine's other work does not
+// lengthen; waiting for the disk is not in it) and its peak resident memory. The stand-in's save is
+// synchronised (the new file is stored before it replaces the old), the library's is not. The
+// program prints, for each page count, ours against each peer's (ratio = ours / peer, so below 1 is
+// better).
 #include "QUIV_EditDialog.h"
 #include "QUIV_Plugin.h"
 
@@ -41,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,7 +60,8 @@ namespace {
 
 const char kCaseOption[] = "--case";
 const char kOurs[] = "ours";
-const char kPeer[] = "qpdf";
+const char kPeerFile[] = "qpdf-file";
+const char kPeerMemory[] = "qpdf-memory";
 
 using bench::Clock;
 using bench::Median;
@@ -62,9 +69,17 @@ using bench::PeakResidentKilobytes;
 using bench::SecondsSince;
 using bench::Spawn;
 
+// The processor time this process has used.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct RunResult {
     double applySeconds = 0;
     double jobSeconds = 0;
+    double jobCpuSeconds = 0;
     long peakKilobytes = 0;
 };
 
@@ -148,6 +163,7 @@ private:
 
 bool RunOurs(const std::string& path, int pages, RunResult* result) {
     Viewer viewer;
+    const double jobCpu = CpuSeconds();
     const Clock::time_point job = Clock::now();
     viewer.Prepare(path);
     const Clock::time_point apply = Clock::now();
@@ -157,13 +173,40 @@ bool RunOurs(const std::string& path, int pages, RunResult* result) {
     result->applySeconds = SecondsSince(apply);
     viewer.Save(path + ".ours.pdf");
     result->jobSeconds = SecondsSince(job);
+    result->jobCpuSeconds = CpuSeconds() - jobCpu;
     return true;
 }
 
-bool RunPeer(const std::string& path, int pages, RunResult* result) {
+// The file's bytes, or false when it cannot be read whole.
+bool ReadBytes(const std::string& path, std::string* bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    const bool sized = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = sized ? std::ftell(file) : -1;
+    std::rewind(file);
+    if (size >= 0) {
+        bytes->resize(static_cast<size_t>(size));
+    }
+    const bool read =
+        size >= 0 && std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    std::fclose(file);
+    return read;
+}
+
+bool RunPeer(const std::string& path, int pages, bool fromMemory, RunResult* result) {
     QPDF pdf;
+    const double jobCpu = CpuSeconds();
     const Clock::time_point job = Clock::now();
-    pdf.processFile(path.c_str());
+    std::string bytes;
+    if (!fromMemory) {
+        pdf.processFile(path.c_str());
+    } else if (ReadBytes(path, &bytes)) {
+        pdf.processMemoryFile(path.c_str(), bytes.data(), bytes.size());
+    } else {
+        return false;
+    }
     QPDFPageDocumentHelper document(pdf);
     const std::vector<QPDFPageObjectHelper> all = document.getAllPages();
     if (all.size() != static_cast<size_t>(pages)) {
@@ -187,11 +230,12 @@ bool RunPeer(const std::string& path, int pages, RunResult* result) {
     QPDFWriter writer(pdf, (path + ".qpdf.pdf").c_str());
     writer.write();
     result->jobSeconds = SecondsSince(job);
+    result->jobCpuSeconds = CpuSeconds() - jobCpu;
     return true;
 }
 
-// The child's side: "--case ours|qpdf PAGES PATH"; prints the apply and job seconds and the
-// peak resident kilobytes on one line.
+// The child's side: "--case ours|qpdf-file|qpdf-memory PAGES PATH"; prints the apply and job
+// seconds and the peak resident kilobytes on one line.
 int RunCase(int argc, char** argv) {
     if (argc != 5) {
         return 2;
@@ -199,12 +243,13 @@ int RunCase(int argc, char** argv) {
     const std::string kind = argv[2];
     const int pages = std::atoi(argv[3]);
     RunResult result;
-    const bool done =
-        kind == kOurs ? RunOurs(argv[4], pages, &result) : RunPeer(argv[4], pages, &result);
+    const bool done = kind == kOurs ? RunOurs(argv[4], pages, &result)
+                                    : RunPeer(argv[4], pages, kind == kPeerMemory, &result);
     if (!done) {
         return 1;
     }
-    std::printf("%.9f %.9f %ld\n", result.applySeconds, result.jobSeconds, PeakResidentKilobytes());
+    std::printf("%.9f %.9f %.9f %ld\n", result.applySeconds, result.jobSeconds,
+                result.jobCpuSeconds, PeakResidentKilobytes());
     return 0;
 }
 
@@ -227,13 +272,14 @@ bool RunChild(const char* kind, int pages, const std::string& path, RunResult* r
     long peak = 0;
     return Spawn({"/proc/self/exe", kCaseOption, kind, std::to_string(pages), path}, &output,
                  &peak) &&
-           std::sscanf(output.c_str(), "%lf %lf %ld", &result->applySeconds, &result->jobSeconds,
-                       &result->peakKilobytes) == 3;
+           std::sscanf(output.c_str(), "%lf %lf %lf %ld", &result->applySeconds,
+                       &result->jobSeconds, &result->jobCpuSeconds, &result->peakKilobytes) == 4;
 }
 
 struct Summary {
     double applySeconds;
     double jobSeconds;
+    double jobCpuSeconds;
     long peakKilobytes;
 };
 std::map<std::string, std::map<int, Summary>> g_summaries;
@@ -243,6 +289,7 @@ void ApplyToAllPages(benchmark::State& state, const char* kind) {
     const std::string& path = SampleFile(pages);
     std::vector<double> apply;
     std::vector<double> job;
+    std::vector<double> jobCpu;
     long peak = 0;
     for (auto _ : state) {
         RunResult result;
@@ -253,16 +300,18 @@ void ApplyToAllPages(benchmark::State& state, const char* kind) {
         state.SetIterationTime(result.applySeconds);
         apply.push_back(result.applySeconds);
         job.push_back(result.jobSeconds);
+        jobCpu.push_back(result.jobCpuSeconds);
         peak = std::max(peak, result.peakKilobytes);
     }
     state.SetItemsProcessed(state.iterations() * pages);
     state.counters["job_ms"] = Median(job) * 1e3;
+    state.counters["job_cpu_ms"] = Median(jobCpu) * 1e3;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024;
-    g_summaries[kind][pages] = Summary{Median(apply), Median(job), peak};
+    g_summaries[kind][pages] = Summary{Median(apply), Median(job), Median(jobCpu), peak};
 }
 
 void RegisterCases() {
-    for (const char* kind : {kOurs, kPeer}) {
+    for (const char* kind : {kOurs, kPeerFile, kPeerMemory}) {
         benchmark::RegisterBenchmark((std::string("ApplyToAllPages/") + kind).c_str(),
                                      ApplyToAllPages, kind)
             ->Arg(10000)
@@ -273,25 +322,36 @@ void RegisterCases() {
     }
 }
 
-// Ours against the peer for each page count (medians of the runs; peak memory the largest).
+// One measure: ours, the peer's and the ratio.
+void PrintMeasure(double ours, double peer) {
+    std::printf(" %10.1f %10.1f %6.2f", ours, peer, ours / peer);
+}
+
+// Ours against each peer for each page count (medians of the runs; peak memory the largest).
 void PrintRatios() {
     if (g_summaries.empty()) {
         return;
     }
-    std::printf("\n%8s %10s %10s %6s %10s %10s %6s %9s %9s %6s\n", "pages", "apply ms", "qpdf ms",
-                "ratio", "job ms", "qpdf ms", "ratio", "peak MB", "qpdf MB", "ratio");
+    std::printf("\n%8s %-12s", "pages", "peer");
+    for (const char* measure : {"apply ms", "job ms", "job cpu ms", "peak MB"}) {
+        std::printf(" %10s %10s %6s", measure, "peer", "ratio");
+    }
+    std::printf("\n");
     for (const auto& [pages, ours] : g_summaries[kOurs]) {
-        const auto peer = g_summaries[kPeer].find(pages);
-        if (peer == g_summaries[kPeer].end()) {
-            continue;
+        for (const char* kind : {kPeerFile, kPeerMemory}) {
+            const auto peer = g_summaries[kind].find(pages);
+            if (peer == g_summaries[kind].end()) {
+                continue;
+            }
+            const Summary& p = peer->second;
+            std::printf("%8d %-12s", pages, kind);
+            PrintMeasure(ours.applySeconds * 1e3, p.applySeconds * 1e3);
+            PrintMeasure(ours.jobSeconds * 1e3, p.jobSeconds * 1e3);
+            PrintMeasure(ours.jobCpuSeconds * 1e3, p.jobCpuSeconds * 1e3);
+            PrintMeasure(static_cast<double>(ours.peakKilobytes) / 1024,
+                         static_cast<double>(p.peakKilobytes) / 1024);
+            std::printf("\n");
         }
-        const Summary& p = peer->second;
-        std::printf("%8d %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f %9.1f %9.1f %6.2f\n", pages,
-                    ours.applySeconds * 1e3, p.applySeconds * 1e3,
-                    ours.applySeconds / p.applySeconds, ours.jobSeconds * 1e3, p.jobSeconds * 1e3,
-                    ours.jobSeconds / p.jobSeconds, static_cast<double>(ours.peakKilobytes) / 1024,
-                    static_cast<double>(p.peakKilobytes) / 1024,
-                    static_cast<double>(ours.peakKilobytes) / static_cast<double>(p.peakKilobytes));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "HostDocuments.h"
 
+#include "DocumentInput.h"
 #include "FixedDecimal.h"
 #include "HostErrors.h"
 
@@ -26,11 +27,12 @@ HostDocument& HostDocuments::Open(const std::string& path, bool repair) {
     if (m_nextDocumentId >= kValueHandle) {
         throw HostError(kHostErrorCannotOpenFile, "too many documents opened");
     }
+    const std::shared_ptr<InputSource> input = OpenDocumentInput(path);
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     pdf->setAttemptRecovery(repair);
     try {
-        pdf->processFile(path.c_str());
+        pdf->processInputSource(input);
         pdf->getAllPages();
     } catch (const QPDFExc& e) {
         const bool system = e.getErrorCode() == qpdf_e_system;

@@ -42,9 +42,10 @@ void HostTableRegistry::Install(const std::string& name, HostSelector selector, 
         throw std::out_of_range("selector beyond the stand-in's table capacity");
     }
     m_installed[name][selector] = entry;
+    // Only this selector's entry changes.
     for (auto& table : m_versions) {
         if (table->name == name) {
-            Fill(*table);
+            table->entries[selector] = EntryOf(*table, selector);
         }
     }
 }
@@ -64,18 +65,23 @@ HostTableRegistry::TableVersion* HostTableRegistry::FindVersion(const std::strin
     return nullptr;
 }
 
-void HostTableRegistry::Fill(TableVersion& table) const {
+HostEntry HostTableRegistry::EntryOf(const TableVersion& table, HostSelector selector) const {
+    if (selector >= table.length) {
+        return PastVersionEntry(table.name, selector);
+    }
     auto installed = m_installed.find(table.name);
-    for (HostSelector selector = 0; selector < kTableCapacity; ++selector) {
-        HostEntry entry = nullptr;
-        if (selector >= table.length) {
-            entry = PastVersionEntry(table.name, selector);
-        } else if (installed != m_installed.end() && installed->second.count(selector)) {
-            entry = installed->second.at(selector);
-        } else {
-            entry = UnimplementedEntry(table.name, selector);
+    if (installed != m_installed.end()) {
+        auto entry = installed->second.find(selector);
+        if (entry != installed->second.end()) {
+            return entry->second;
         }
-        table.entries[selector] = entry;
+    }
+    return UnimplementedEntry(table.name, selector);
+}
+
+void HostTableRegistry::Fill(TableVersion& table) const {
+    for (HostSelector selector = 0; selector < kTableCapacity; ++selector) {
+        table.entries[selector] = EntryOf(table, selector);
     }
 }
 

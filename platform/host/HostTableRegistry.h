@@ -45,6 +45,9 @@ private:
     };
 
     TableVersion* FindVersion(const std::string& name, HostTableVersion version) const;
+    // The entry of the selector in the table: the one installed, or one that raises the error
+    // of a selector past the version's length or of a function the stand-in does not provide.
+    HostEntry EntryOf(const TableVersion& table, HostSelector selector) const;
     void Fill(TableVersion& table) const;
 
     std::vector<std::unique_ptr<TableVersion>> m_versions;

@@ -55,8 +55,11 @@ TEST(HostTableRegistry, EverySelectorBelowTheCapacityIsAnEntry) {
     EXPECT_EQ(RaisedBy(unnamed), kHostErrorNotImplemented);
 }
 
+// An installed entry reaches the versions offered before and after it, but not one too short to
+// hold its selector.
 TEST(HostTableRegistry, InstalledEntriesReachVersionsOfferedLater) {
     Host host;
+    host.Tables().Offer("Cos", 0x10000, kSelCosObjGetType); // selectors 0 and 1 only
     auto replacement = +[](OPAQUE_64_BITS) -> int32_t { return 42; };
     host.Tables().Install("Cos", kSelCosObjGetType, reinterpret_cast<HostEntry>(replacement));
     host.Tables().Offer("Cos", 0x90000, 61);
@@ -65,6 +68,9 @@ TEST(HostTableRegistry, InstalledEntriesReachVersionsOfferedLater) {
             reinterpret_cast<ObjGetTypeProc>(host.Table(kHostTableCos, version)[kSelCosObjGetType]);
         EXPECT_EQ(entry(OPAQUE_64_BITS{0, 0}), 42) << version;
     }
+    auto past =
+        reinterpret_cast<ObjGetTypeProc>(host.Table(kHostTableCos, 0x10000)[kSelCosObjGetType]);
+    EXPECT_EQ(RaisedBy([&] { past(OPAQUE_64_BITS{0, 0}); }), kHostErrorNotInTableVersion);
 }
 
 TEST(HostTableRegistry, OnlyOneHostAtATime) {

@@ -1,0 +1,133 @@
+#include "DocumentInput.h"
+
+#include "HostErrors.h"
+#include "SamplePdf.h"
+#include "StandinHost.h"
+#include "TemporaryFolder.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+using namespace standin;
+
+namespace {
+
+std::string AllOf(InputSource& input) {
+    std::string bytes;
+    char chunk[7]; // smaller than the fixtures, so that reading takes several calls
+    input.seek(0, SEEK_SET);
+    for (size_t got; (got = input.read(chunk, sizeof chunk)) > 0;) {
+        bytes.append(chunk, got);
+    }
+    return bytes;
+}
+
+// A file up to the size is read at once: rewriting it later changes nothing. A larger one is
+// read as it is needed.
+TEST(DocumentInput, ReadsTheFilesBytesWholeUpToTheSize) {
+    TemporaryFolder folder;
+    const char bytes[] = "%PDF-1.4\n\0\xFF\r\n trailing";
+    const std::string binary(bytes, sizeof bytes - 1);
+    // Beyond the file stream's buffer, so that reading it again reaches the file.
+    std::string large;
+    while (large.size() < 65536) {
+        large += binary;
+    }
+    struct Row {
+        std::string contents;
+        size_t largestWholeRead;
+        bool whole;
+    };
+    const Row rows[] = {
+        {"", 0, true},
+        {binary, binary.size(), true},
+        {large, large.size(), true},
+        {large, large.size() - 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.largestWholeRead);
+        const std::string path = folder.File("file.pdf");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << row.contents;
+        const std::shared_ptr<InputSource> input = OpenDocumentInput(path, row.largestWholeRead);
+        EXPECT_EQ(input->getName(), path);
+        EXPECT_EQ(AllOf(*input), row.contents);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "rewritten";
+        EXPECT_EQ(AllOf(*input), row.whole ? row.contents : "rewritten");
+    }
+}
+
+TEST(DocumentInput, AFileThatCannotBeReadIsRefusedWithTheReason) {
+    TemporaryFolder folder;
+    const std::string locked = folder.File("locked.pdf");
+    std::ofstream(locked) << "%PDF-1.4";
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    struct Row {
+        std::string path;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {folder.File("none.pdf"), std::strerror(ENOENT)},
+        {folder.Path(), "not a regular file"},
+        // Sized 0 by the system, yet it has bytes.
+        {"/proc/self/status", "the file changed size while it was read"},
+        // The superuser reads it anyway.
+        {locked, geteuid() == 0 ? nullptr : std::strerror(EACCES)},
+    };
+    for (const Row& row : rows) {
+        if (!row.reason) {
+            continue;
+        }
+        SCOPED_TRACE(row.path);
+        try {
+            OpenDocumentInput(row.path);
+            ADD_FAILURE() << "read";
+        } catch (const HostError& e) {
+            EXPECT_EQ(e.Error(), kHostErrorCannotOpenFile);
+            EXPECT_EQ(std::string(e.what()), "cannot read " + row.path + ": " + row.reason);
+        }
+    }
+}
+
+// The open document keeps what it read: its file rewritten in place, it still saves its content
+// stream, which it had not read before.
+TEST(DocumentInput, AnOpenDocumentOutlivesItsFile) {
+    TemporaryFolder folder;
+    const std::string path = folder.File("doc.pdf");
+    // Larger than a file stream's buffer, so that a reader of the file must go back to it.
+    std::string content;
+    while (content.size() < 65536) {
+        content += "0 0 m 100 100 l S\n";
+    }
+    LiteralPdf{{"<< /Type /Catalog /Pages 2 0 R >>",
+                "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
+                "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                    "\nendstream"}}
+        .Write(path);
+    Host host;
+    HostDocument& document = host.Documents().Open(path, false);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a PDF any more";
+
+    const std::string saved = folder.File("saved.pdf");
+    document.Save(saved);
+    QPDF check;
+    check.processFile(saved.c_str());
+    ASSERT_EQ(check.getAllPages().size(), 1u);
+    QPDFObjectHandle page = check.getAllPages()[0];
+    const std::shared_ptr<Buffer> data =
+        page.getKey("/Contents").getStreamData(qpdf_dl_generalized);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
+              content);
+    EXPECT_TRUE(check.getWarnings().empty());
+}
+
+} // namespace
