@@ -74,6 +74,14 @@ void HostDocument::Save(const std::string& path) {
     } catch (const std::exception& e) {
         throw HostError(kHostErrorCannotWriteFile, e.what());
     }
+    // The open took the repairs' warnings; a warning since means an object read as null.
+    if (m_unreadObject.empty() && m_pdf->anyWarnings()) {
+        m_unreadObject = m_pdf->getWarnings().front().what();
+    }
+    if (!m_unreadObject.empty()) {
+        throw HostError(kHostErrorDamagedFile,
+                        "an object of the document could not be read: " + m_unreadObject);
+    }
     file.Commit();
     m_dirty = false;
 }

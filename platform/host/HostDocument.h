@@ -67,6 +67,7 @@ public:
     void MarkDirty() { m_dirty = true; }
     // Writes the whole document to the path (replacing the file at once) and clears the dirty
     // flag; throws HostError when it cannot.
+    // Refused once an object could not be read since the open: it would be written as null.
     void Save(const std::string& path);
 
 private:
@@ -78,6 +79,7 @@ private:
     std::unordered_set<const PDPage*> m_pageRecords; // for a constant-time ownership test
     bool m_dirty = false;
     int m_repairs = 0;
+    std::string m_unreadObject; // the first object read as null since the open, if any
 };
 
 } // namespace standin

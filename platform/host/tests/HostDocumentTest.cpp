@@ -407,3 +407,41 @@ TEST_F(HostDocumentTest, AnUnreadablePageRaisesTheDamagedFileErrorWhenUsed) {
 }
 
 } // namespace
+
+namespace {
+
+// An object that cannot be read once the document is open is written as null: the save refuses.
+TEST_F(HostDocumentTest, AnObjectThatCannotBeReadAfterTheOpenRefusesTheSave) {
+    LiteralPdf literal;
+    literal.objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+                       "<< /Length 8 >>\nstream\n0 0 m S\nendstream"};
+    const std::string path = m_folder.File("content.pdf");
+    literal.Write(path);
+    // The content stream's object is read only when it is written.
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t header = bytes.find("4 0 obj");
+    ASSERT_NE(header, std::string::npos);
+    bytes.replace(header, 7, "4 0 xxx");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    HostDocument& open = host.Documents().Open(path, true);
+
+    const std::string target = m_folder.File("saved.pdf");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            open.Save(target);
+            ADD_FAILURE() << "saved on attempt " << attempt;
+        } catch (const HostError& error) {
+            EXPECT_EQ(error.Error(), kHostErrorDamagedFile);
+            EXPECT_NE(std::string(error.what()).find("could not be read"), std::string::npos);
+        }
+        EXPECT_FALSE(std::ifstream(target).good()) << attempt;
+    }
+}
+
+} // namespace
