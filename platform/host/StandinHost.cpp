@@ -145,9 +145,10 @@ void Host::ReportEnd() const {
     const std::vector<std::string> outstanding = Outstanding();
     std::vector<std::string> lines;
     ReportDifference(outstanding, m_expectedAtEnd, "outstanding", lines);
-    // A leak that was noted as a protocol fault too and is still held is reported once, above.
-    ReportDifference(Without(m_protocolFaults, outstanding), m_expectedFaults, "protocol fault",
-                     lines);
+    // A leak that was noted as a protocol fault too and is still held is reported once, above,
+    // and is expected there.
+    ReportDifference(Without(m_protocolFaults, outstanding), Without(m_expectedFaults, outstanding),
+                     "protocol fault", lines);
     for (const std::string& line : lines) {
         if (g_endReport) {
             g_endReport(line);

@@ -54,6 +54,12 @@ TEST(HostServices, AtItsEndTheHostReportsWhatIsOutstandingOrFaultyAndNotExpected
          {},
          {left + text},
          true},
+        {"leaks noted as faults and still held, expected as both",
+         0,
+         {text, memory},
+         {text},
+         {},
+         true},
     };
     const Host::EndReport before = Host::SetEndReport(&NoteEndLine);
     for (const auto& c : cases) {
