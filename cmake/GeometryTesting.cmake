@@ -2,7 +2,15 @@
 
 enable_testing()
 find_package(GTest REQUIRED)
-include(GoogleTest)
+
+# The exit code of a test program whose tests were all skipped; ctest reports such a test as
+# skipped, and every other exit but 0 as failed.
+set(GEOMETRY_TEST_ALL_SKIPPED 77)
+add_library(geometry_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/GeometryTestMain.cpp)
+target_link_libraries(geometry_test_main PUBLIC GTest::gmock GTest::gtest)
+target_compile_definitions(geometry_test_main
+                           PRIVATE GEOMETRY_TEST_ALL_SKIPPED=${GEOMETRY_TEST_ALL_SKIPPED})
+set(geometry_test_suites_in ${CMAKE_CURRENT_LIST_DIR}/GeometryTestSuites.cmake.in)
 
 if(GEOMETRY_FUZZ)
     add_custom_target(fuzzers)
@@ -12,22 +20,20 @@ endif()
 # One GoogleTest program. Each of its suites becomes a ctest test that runs the suite's tests in one
 # process (a sanitized program takes most of a second to start and end, far more than most unit
 # tests); with EACH_TEST each test becomes a ctest test of its own, for programs whose tests are
-# slow themselves. Its sources are compiled in batches, several files to one translation unit
-# (most of a test file's compile time is the same GoogleTest and library templates), so the
-# file-local names of one program's test files must differ: shared helpers go into a header, the
-# rest into a namespace named after the file. The program carries the property
+# slow themselves. A ctest test counts as skipped only when every test it ran was skipped. Its
+# sources are compiled in batches, several files to one translation unit (most of a test file's
+# compile time is the same GoogleTest and library templates), so the file-local names of one
+# program's test files must differ: shared helpers go into a header, the rest into a namespace
+# named after the file. The program carries the property
 # GEOMETRY_TEST_PROGRAM, by which libraries add test-only sources to it.
 function(geometry_add_gtest)
     cmake_parse_arguments(arg "EACH_TEST" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${arg_NAME} ${arg_SOURCES})
     set_target_properties(${arg_NAME} PROPERTIES GEOMETRY_TEST_PROGRAM ON)
-    target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} geometry_test_main)
     set_target_properties(${arg_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-    if(arg_EACH_TEST)
-        gtest_discover_tests(${arg_NAME} DISCOVERY_MODE PRE_TEST
-                             PROPERTIES ENVIRONMENT "GEOMETRY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-        return()
-    endif()
+    set(each_test ${arg_EACH_TEST})
+    set(all_skipped ${GEOMETRY_TEST_ALL_SKIPPED})
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}.list)
     add_custom_command(TARGET ${arg_NAME} POST_BUILD
                        COMMAND ${CMAKE_COMMAND} -E rm -f ${list_file}
@@ -37,7 +43,7 @@ function(geometry_add_gtest)
     set(name ${arg_NAME})
     set(program $<TARGET_FILE:${arg_NAME}>)
     set(source_dir ${PROJECT_SOURCE_DIR})
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/GeometryTestSuites.cmake.in
+    configure_file(${geometry_test_suites_in}
                    ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_suites.cmake.in @ONLY)
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_suites.cmake
          INPUT ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_suites.cmake.in)

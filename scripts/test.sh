@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
+# ctest must fail a run with a failing suite and count only all-skipped suites as skipped.
+echo "=== test-run check"
+bash scripts/check-test-run.sh
+
 for config in mac win mac-asan win-asan; do
   echo "=== $config"
   bash scripts/build.sh "$config"

@@ -22,6 +22,28 @@ std::string FaultName(int tableIndex, HostSelector selector) {
     return std::string(table ? table : "?") + ":" + std::to_string(selector);
 }
 
+// The lines of from that are not in taken, each taken line removing one equal line.
+std::vector<std::string> Without(std::vector<std::string> from, std::vector<std::string> taken) {
+    std::sort(from.begin(), from.end());
+    std::sort(taken.begin(), taken.end());
+    std::vector<std::string> rest;
+    std::set_difference(from.begin(), from.end(), taken.begin(), taken.end(),
+                        std::back_inserter(rest));
+    return rest;
+}
+
+// Adds a line for each of found that was not expected and each expected that was not found.
+void ReportDifference(const std::vector<std::string>& found,
+                      const std::vector<std::string>& expected, const std::string& what,
+                      std::vector<std::string>& lines) {
+    for (const std::string& line : Without(found, expected)) {
+        lines.push_back("the stand-in host ended with this " + what + ": " + line);
+    }
+    for (const std::string& line : Without(expected, found)) {
+        lines.push_back("the stand-in host ended without this expected " + what + ": " + line);
+    }
+}
+
 struct OfferedTable {
     int index;
     int length;
@@ -115,23 +137,18 @@ Host::EndReport Host::SetEndReport(EndReport report) {
     return std::exchange(g_endReport, report);
 }
 
+void Host::ExpectProtocolFaults(const std::vector<std::string>& faults) {
+    m_expectedFaults.insert(m_expectedFaults.end(), faults.begin(), faults.end());
+}
+
 void Host::ReportEnd() const {
-    std::vector<std::string> found = Outstanding();
-    std::vector<std::string> expected = m_expectedAtEnd;
-    std::sort(found.begin(), found.end());
-    std::sort(expected.begin(), expected.end());
+    const std::vector<std::string> outstanding = Outstanding();
     std::vector<std::string> lines;
-    std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(),
-                        std::back_inserter(lines));
-    for (std::string& line : lines) {
-        line = "the stand-in host ended with this outstanding: " + line;
-    }
-    std::vector<std::string> missing;
-    std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(),
-                        std::back_inserter(missing));
-    for (const std::string& line : missing) {
-        lines.push_back("the stand-in host ended without this expected outstanding: " + line);
-    }
+    ReportDifference(outstanding, m_expectedAtEnd, "outstanding", lines);
+    // A leak that was noted as a protocol fault too and is still held is reported once, above,
+    // and is expected there.
+    ReportDifference(Without(m_protocolFaults, outstanding), Without(m_expectedFaults, outstanding),
+                     "protocol fault", lines);
     for (const std::string& line : lines) {
         if (g_endReport) {
             g_endReport(line);

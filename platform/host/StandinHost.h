@@ -86,6 +86,10 @@ public:
     // behind), in order.
     const std::vector<std::string>& ProtocolFaults() const { return m_protocolFaults; }
     void NoteProtocolFault(const std::string& fault) { m_protocolFaults.push_back(fault); }
+    // Adds faults that a test makes on purpose, in any order, each as often as it is made: the
+    // host's end reports every other fault and every expected one that was not made. A leak
+    // noted as a fault and still held at the end counts as outstanding only.
+    void ExpectProtocolFaults(const std::vector<std::string>& faults);
 
     // What the plug-in still holds of this host, one line each: the dialog manager's leaks,
     // frames left pushed, host memory not freed, path names not released, and the leaks of the
@@ -94,9 +98,9 @@ public:
     // What a test leaves outstanding on purpose, in any order: the host's end reports only what
     // differs from it.
     void ExpectOutstandingAtEnd(std::vector<std::string> outstanding);
-    // Where every host reports, as it ends, each line of Outstanding() that was not expected and
-    // each expected line that was not outstanding; standard error when none is set. Gives back
-    // the one set before.
+    // Where every host reports, as it ends, each line of Outstanding() and each protocol fault
+    // that was not expected, and each expected one that was not there; standard error when none
+    // is set. Gives back the one set before.
     using EndReport = void (*)(const std::string& line);
     static EndReport SetEndReport(EndReport report);
 
@@ -134,6 +138,7 @@ private:
     HostFrameChain m_frames;
     std::vector<std::string> m_protocolFaults;
     std::vector<std::string> m_expectedAtEnd;
+    std::vector<std::string> m_expectedFaults;
     std::set<std::string> m_armedFaults; // "Table:selector" names armed through this host
     HostAtomTable m_atoms;
     HostResources m_resources;

@@ -126,7 +126,9 @@ TEST(AcroViewFunctions, NotificationsAreSentToTheirRegisteredProceduresOnly) {
     // Unregistering what is not registered (another client data) is a fault of the plug-in.
     AV<kSelAVAppUnregisterNotification>(
         kAVAppWillQuit, extension, reinterpret_cast<void*>(&WillQuit), static_cast<void*>(first));
-    EXPECT_EQ(host.ProtocolFaults().size(), 1u);
+    const std::vector<std::string> faults{"notification 1 unregistered without being registered"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
     EXPECT_EQ(host.Viewer().Notifications().size(), 1u);
 
     ASExtension stranger;
@@ -161,8 +163,9 @@ TEST(AcroViewFunctions, ADestroyedCallbackIsNotCalledAndIsAProtocolFault) {
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].kind, PluginCallOutcome::kReturned);
     EXPECT_TRUE(g_notified.empty());
-    EXPECT_EQ(host.ProtocolFaults(),
-              std::vector<std::string>{"a destroyed callback was to be called"});
+    const std::vector<std::string> faults{"a destroyed callback was to be called"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
 }
 
 TEST(AcroViewFunctions, OlderAndNewerSelectorsOfAnOperationAreBothServedAndRecorded) {

@@ -99,6 +99,7 @@ TEST_F(HostDialogManagerTest, AHandleOfAnotherKindASuiteNotHeldOrADrawerWithItsM
         EXPECT_EQ(outcome.error, kHostErrorBadArgument);
         ASSERT_EQ(host.ProtocolFaults().size(), faultsBefore + 1);
         EXPECT_EQ(host.ProtocolFaults().back(), c.fault);
+        host.ExpectProtocolFaults({c.fault});
     }
     // The refused end left the drawer as it was: ended after its measure, it is gone.
     Call<kADMDrawerSuite, 60>(measure);
@@ -124,16 +125,19 @@ TEST_F(HostDialogManagerTest, WhatThePlugInStillHoldsIsReportedAsProtocolFaults)
         "resource access left changed",
         "modal parent left changed",
     };
+    const std::vector<std::string> suites{"suite still acquired 1 time(s): ADM Drawer Suite",
+                                          "suite still acquired 1 time(s): ADM Win Host Suite"};
     std::vector<std::string> leaks = held;
-    leaks.push_back("suite still acquired 1 time(s): ADM Drawer Suite");
-    leaks.push_back("suite still acquired 1 time(s): ADM Win Host Suite");
+    leaks.insert(leaks.end(), suites.begin(), suites.end());
     std::vector<std::string> found = dm.Leaks();
     std::sort(found.begin(), found.end());
     std::sort(leaks.begin(), leaks.end());
     EXPECT_EQ(found, leaks);
     dm.ReportLeaks();
     EXPECT_EQ(host.ProtocolFaults().size(), leaks.size());
-    // The suites go back when the test ends; the rest stays, as this test means it to.
+    // The suites go back when the test ends, their faults stay; the rest stays held, as this
+    // test means it to.
+    host.ExpectProtocolFaults(suites);
     host.ExpectOutstandingAtEnd(held);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using standin::Host;
 using standin::HostCall;
@@ -79,7 +80,10 @@ TEST(HostFrames, FramesLeftByThePluginArePoppedAndReported) {
     ASSERT_EQ(host.ProtocolFaults().size(), 1u);
 
     Core<kCorePopFrameSelector>();
-    EXPECT_EQ(host.ProtocolFaults().size(), 2u);
+    const std::vector<std::string> faults{"1 frame(s) left pushed by a call into the plug-in",
+                                          "frame popped with no frame pushed"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
 }
 
 std::jmp_buf g_frame;
@@ -221,6 +225,9 @@ TEST(HostFrames, UnavailableEntriesRecordTheirTable) {
         EXPECT_NE(host.ProtocolFaults().back().find(HostTableName(row.table)), std::string::npos)
             << host.ProtocolFaults().back();
     }
+    // One fault for each call, each as checked above.
+    EXPECT_EQ(host.ProtocolFaults().size(), std::size(rows));
+    host.ExpectProtocolFaults(host.ProtocolFaults());
 }
 
 TEST(HostFrames, FaultsArmedThroughAHostEndWithIt) {
@@ -252,8 +259,9 @@ TEST(HostFrames, OverPopInANestedCallKeepsTheOuterFrame) {
     EXPECT_EQ(outer.kind, PluginCallOutcome::kHostError);
     EXPECT_EQ(outer.error, kError);
     EXPECT_EQ(host.Frames().Depth(), 0);
-    ASSERT_EQ(host.ProtocolFaults().size(), 1u);
-    EXPECT_NE(host.ProtocolFaults()[0].find("popped"), std::string::npos);
+    const std::vector<std::string> faults{"the host's frame was popped by a call into the plug-in"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
 }
 
 // A host body that calls back into the plug-in: only the body's own errors become host errors.

@@ -177,7 +177,8 @@ TEST(HostMenus, ReferenceCountsRevealDoubleReleasesAndLeaks) {
         c.steps();
         EXPECT_EQ(host.ProtocolFaults(), c.faults);
         EXPECT_EQ(host.Menus().Leaks(), c.leaks);
-        // The leaks are the point of the case.
+        // The faults and leaks are the point of the case.
+        host.ExpectProtocolFaults(c.faults);
         host.ExpectOutstandingAtEnd(c.leaks);
     }
 }
@@ -190,7 +191,10 @@ TEST(HostMenus, AnItemCannotBeInTwoMenus) {
     Add(tools, item, 0);
     EXPECT_EQ(RaisedBy([&] { Add(window, item, 0); }), kHostErrorBadArgument);
     EXPECT_EQ(host.Menus().ItemNames("Window"), Names{"Cascade"});
-    EXPECT_EQ(host.ProtocolFaults().size(), 1u);
+    const Names faults{
+        "menu item \"Twice\" added to menu \"Window\" while it is in menu \"Tools\""};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
     ReleaseItem(item);
     ReleaseMenu(tools);
     ReleaseMenu(window);

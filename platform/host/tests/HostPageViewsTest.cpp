@@ -210,7 +210,9 @@ TEST_F(HostPageViewsTest, DrawNowRunsTheDrawingProceduresOverTheInvalidArea) {
     EXPECT_EQ(g_drawCalls[0].update.right, view->aperture.right);
 
     AV<kSelAVAppUnregisterForPageViewDrawing>(reinterpret_cast<void*>(&DrawWide));
-    EXPECT_EQ(host.ProtocolFaults().size(), 1u);
+    const std::vector<std::string> faults{"page-view drawing unregistered without registration"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
 }
 
 TEST_F(HostPageViewsTest, DrawingIsRecordedWithItsColourAndInvertingTwiceErases) {

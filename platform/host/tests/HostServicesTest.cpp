@@ -19,23 +19,47 @@ void NoteEndLine(const std::string& line) {
     g_endLines.push_back(line);
 }
 
-TEST(HostServices, AtItsEndTheHostReportsWhatIsOutstandingAndNotExpected) {
+TEST(HostServices, AtItsEndTheHostReportsWhatIsOutstandingOrFaultyAndNotExpected) {
     const std::string left = "the stand-in host ended with this outstanding: ";
     const std::string gone = "the stand-in host ended without this expected outstanding: ";
+    const std::string fault = "the stand-in host ended with this protocol fault: ";
+    const std::string noFault = "the stand-in host ended without this expected protocol fault: ";
+    const std::string destroyed = "a callback that is not alive was destroyed";
+    const std::string memory = "1 block(s) of host memory not freed";
+    const std::string text = "1 text object(s) not destroyed";
     const struct {
         const char* what;
-        std::vector<std::string> expected;
+        int faults; // times the host is told to destroy a callback that is not alive
+        std::vector<std::string> expectedOutstanding;
+        std::vector<std::string> expectedFaults;
         std::vector<std::string> lines;
+        bool leaksNoted = false; // the dialog manager's leaks noted as faults as well
     } cases[] = {
-        {"nothing expected",
-         {},
-         {left + "1 block(s) of host memory not freed", left + "1 text object(s) not destroyed"}},
-        {"all expected",
-         {"1 text object(s) not destroyed", "1 block(s) of host memory not freed"},
-         {}},
+        {"nothing expected", 1, {}, {}, {left + memory, left + text, fault + destroyed}},
+        {"all expected", 1, {text, memory}, {destroyed}, {}},
         {"expected what is not there",
-         {"1 text object(s) not destroyed", "drawer not ended"},
-         {left + "1 block(s) of host memory not freed", gone + "drawer not ended"}},
+         0,
+         {text, "drawer not ended"},
+         {destroyed},
+         {left + memory, gone + "drawer not ended", noFault + destroyed}},
+        {"a fault made more often than expected",
+         3,
+         {text, memory},
+         {destroyed, destroyed},
+         {fault + destroyed}},
+        {"leaks noted as faults and still held", 0, {text, memory}, {}, {}, true},
+        {"leaks noted as faults and still held, not expected",
+         0,
+         {memory},
+         {},
+         {left + text},
+         true},
+        {"leaks noted as faults and still held, expected as both",
+         0,
+         {text, memory},
+         {text},
+         {},
+         true},
     };
     const Host::EndReport before = Host::SetEndReport(&NoteEndLine);
     for (const auto& c : cases) {
@@ -45,7 +69,14 @@ TEST(HostServices, AtItsEndTheHostReportsWhatIsOutstandingAndNotExpected) {
             Host host;
             host.DialogManager().NewText();
             host.Resources().AllocateHostMemory(8);
-            host.ExpectOutstandingAtEnd(c.expected);
+            for (int i = 0; i < c.faults; ++i) {
+                Core<kSelASCallbackDestroy>(reinterpret_cast<ASCallback>(&SomeProcedure));
+            }
+            if (c.leaksNoted) {
+                host.DialogManager().ReportLeaks();
+            }
+            host.ExpectOutstandingAtEnd(c.expectedOutstanding);
+            host.ExpectProtocolFaults(c.expectedFaults);
         }
         EXPECT_EQ(g_endLines, c.lines);
     }
@@ -125,8 +156,9 @@ TEST(HostServices, CallbacksAreCountedAndAnUnknownOneDestroyedIsAProtocolFault) 
     EXPECT_EQ(host.Resources().LiveCallbacks(), 0);
     EXPECT_TRUE(host.ProtocolFaults().empty());
     Core<kSelASCallbackDestroy>(callback);
-    EXPECT_EQ(host.ProtocolFaults(),
-              std::vector<std::string>{"a callback that is not alive was destroyed"});
+    const std::vector<std::string> faults{"a callback that is not alive was destroyed"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
     EXPECT_EQ(RaisedBy([&] {
                   Core<kSelASCallbackCreateWithExtensionID>(static_cast<ASExtension*>(nullptr),
                                                             procedure);

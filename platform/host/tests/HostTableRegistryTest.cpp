@@ -33,8 +33,10 @@ TEST(HostTableRegistry, CallPastTheVersionIsReportedAndRaised) {
 
     auto getType = reinterpret_cast<ObjGetTypeProc>(shortTable[kSelCosObjGetType]);
     EXPECT_EQ(RaisedBy([&] { getType(OPAQUE_64_BITS{0, 0}); }), kHostErrorNotInTableVersion);
-    ASSERT_EQ(host.ProtocolFaults().size(), 1u);
-    EXPECT_NE(host.ProtocolFaults()[0].find("selector 2"), std::string::npos);
+    const std::vector<std::string> faults{
+        "call of Cos selector 2 raised 1073872897 (past its table version)"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
 
     // The same selector of a longer version works.
     EXPECT_EQ(RaisedBy([&] {
@@ -53,6 +55,7 @@ TEST(HostTableRegistry, EverySelectorBelowTheCapacityIsAnEntry) {
     // Core 6 is in the version but not implemented by the stand-in.
     auto unnamed = reinterpret_cast<void (*)()>(table[6]);
     EXPECT_EQ(RaisedBy(unnamed), kHostErrorNotImplemented);
+    host.ExpectProtocolFaults({"call of Core selector 6 raised 1073872908 (not implemented)"});
 }
 
 // An installed entry reaches the versions offered before and after it, but not one too short to

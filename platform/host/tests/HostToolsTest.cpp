@@ -106,7 +106,9 @@ TEST_F(HostToolsTest, AToolWithoutCallbacksIsWithdrawnAndReportedWhenLeftActive)
     EXPECT_TRUE(host.Tools().Registered().empty());
     EXPECT_EQ(host.Tools().Leaks(), std::vector<std::string>{"the active tool was withdrawn"});
     host.Tools().ReportLeaks();
-    EXPECT_EQ(host.ProtocolFaults(), std::vector<std::string>{"the active tool was withdrawn"});
+    const std::vector<std::string> faults{"the active tool was withdrawn"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
 
     // Once the module is closed the host holds nothing of it and is back at its default tool,
     // without calling into the closed module.
@@ -189,8 +191,9 @@ TEST_F(HostToolsTest, ASecondDestroyIsCaughtAndUndestroyedButtonsAreReported) {
     EXPECT_EQ(MainLayout(), (std::vector<std::string>{"Hand", "Zoom", "endToolsGroup", "Find"}));
 
     EXPECT_EQ(RaisedBy([&] { AV<kSelAVToolButtonDestroy>(destroyed); }), kHostErrorBadObject);
-    EXPECT_EQ(host.ProtocolFaults(),
-              std::vector<std::string>{"tool button Destroyed destroyed twice"});
+    const std::vector<std::string> faults{"tool button Destroyed destroyed twice"};
+    EXPECT_EQ(host.ProtocolFaults(), faults);
+    host.ExpectProtocolFaults(faults);
     EXPECT_EQ(RaisedBy([&] { AV<kSelAVToolButtonSetHelpText>(destroyed, "help"); }),
               kHostErrorBadObject);
     EXPECT_EQ(host.Tools().Bars().Leaks(),

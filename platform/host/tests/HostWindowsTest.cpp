@@ -33,7 +33,9 @@ TEST(HostIdle, RunsEachRegistrationOnceAndNotesUnknownUnregistrations) {
     host.Idle().Register(&Second, nullptr, 5);
     host.Idle().RunOnce();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"first a", "second"}));
-    EXPECT_EQ(host.ProtocolFaults().size(), 1u) << "First unregistered what was never there";
+    const std::string unknown = "idle procedure unregistered without being registered";
+    EXPECT_EQ(host.ProtocolFaults(), std::vector<std::string>{unknown})
+        << "First unregistered what was never there";
 
     host.Idle().Unregister(&Second, nullptr);
     g_calls.clear();
@@ -42,6 +44,8 @@ TEST(HostIdle, RunsEachRegistrationOnceAndNotesUnknownUnregistrations) {
     EXPECT_EQ(host.Idle().Leaks(), std::vector<std::string>{"idle procedure left registered"});
     EXPECT_THROW(host.Idle().Register(nullptr, nullptr, 1), standin::HostError);
     host.Idle().Unregister(&First, data);
+    // First did so at each of its two runs.
+    host.ExpectProtocolFaults({unknown, unknown});
 }
 
 TEST(HostWindows, AWindowEndsOnceAndItsOwnerDataStaysReadable) {

@@ -266,6 +266,7 @@ int Run(const Options& options, const std::vector<standin::ScriptCommand>& comma
     // What the module left with the host is a protocol fault too, told here (once: the loader
     // notes some leaks itself) rather than when the host ends, after the failure.
     host.ExpectOutstandingAtEnd(host.Outstanding());
+    host.ExpectProtocolFaults(host.ProtocolFaults());
     std::vector<std::string> faults = host.ProtocolFaults();
     for (const std::string& left : host.Outstanding()) {
         if (std::find(faults.begin(), faults.end(), left) == faults.end()) {

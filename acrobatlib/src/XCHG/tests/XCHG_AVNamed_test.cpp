@@ -239,6 +239,8 @@ TEST_F(XCHG_AVTest, MemberKnownByItsSelectorReportsTheWindowsSourceFile) {
     EXPECT_EQ(g_reported.error, standin::kHostErrorNotImplemented);
     EXPECT_EQ(g_reported.file, kSourceFile);
     EXPECT_EQ(g_reported.line, 373);
+    host.ExpectProtocolFaults(
+        {"call of AcroView selector 373 raised 1073872908 (not implemented)"});
 }
 #endif
 

@@ -148,20 +148,25 @@ void RecordPlace(int32_t, const char* file, int line) {
 // None of these members is implemented by the stand-in: each call ends in a host error, and the
 // handler is told the table's source file and the member's selector as the line.
 TEST_F(PdflTest, HandlerIsToldWhichMemberKnownBySelectorFailed) {
+    const std::string unimplemented = " raised 1073872908 (not implemented)";
     const struct {
         std::function<void()> call;
         const char* file;
         int line;
+        std::string fault; // that the stand-in notes for the call
     } rows[] = {
         {[] {
              PDFL_HostCall<kHostTableCos, 15>(OPAQUE_64_BITS{0, 0});
          },
-         "PDFL_CosCalls", 15},
+         "PDFL_CosCalls", 15, "call of Cos selector 15" + unimplemented},
         {[] { PDFL_HostCall<kHostTableCos, 7>(uintptr_t{1}, uintptr_t{2}, uintptr_t{3}); },
-         "PDFL_CosCalls", 7},
-        {[] { PDFL_HostCall<kHostTableAcroSupport, 37>(uintptr_t{8}); }, "PDFL_ASCalls", 37},
-        {[] { PDFL_HostCall<kHostTablePDModel, 241>(uintptr_t{9}); }, "PDFL_PDCalls", 241},
-        {[] { PDFL_HostCall<kHostTableCore, 6>(uintptr_t{1}, uintptr_t{2}); }, "PDFL_CorCalls", 6},
+         "PDFL_CosCalls", 7, "call of Cos selector 7" + unimplemented},
+        {[] { PDFL_HostCall<kHostTableAcroSupport, 37>(uintptr_t{8}); }, "PDFL_ASCalls", 37,
+         "not a file the host handed out"},
+        {[] { PDFL_HostCall<kHostTablePDModel, 241>(uintptr_t{9}); }, "PDFL_PDCalls", 241,
+         "call of PDModel selector 241" + unimplemented},
+        {[] { PDFL_HostCall<kHostTableCore, 6>(uintptr_t{1}, uintptr_t{2}); }, "PDFL_CorCalls", 6,
+         "call of Core selector 6" + unimplemented},
     };
     PDFL_InstallExceptionHandler(&RecordPlace);
     for (const auto& row : rows) {
@@ -170,6 +175,8 @@ TEST_F(PdflTest, HandlerIsToldWhichMemberKnownBySelectorFailed) {
         ASSERT_EQ(g_places.size(), 1u) << row.file << " " << row.line;
         EXPECT_EQ(g_places[0].file, row.file);
         EXPECT_EQ(g_places[0].line, row.line) << row.file;
+        EXPECT_EQ(host.ProtocolFaults().back(), row.fault);
+        host.ExpectProtocolFaults({row.fault});
     }
 }
 
@@ -178,6 +185,7 @@ TEST_F(PdflTest, UnimplementedMemberIsAHostErrorOfTheStandIn) {
         PDFL_HostCall<kHostTableCos, 15>(OPAQUE_64_BITS{0, 0});
     });
     EXPECT_EQ(outcome.kind, standin::PluginCallOutcome::kHostError);
+    host.ExpectProtocolFaults({"call of Cos selector 15 raised 1073872908 (not implemented)"});
 }
 
 #endif
