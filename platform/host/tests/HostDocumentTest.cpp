@@ -46,6 +46,11 @@ protected:
         return path;
     }
 
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     Host host;
     TemporaryFolder m_folder;
     std::string m_path = m_folder.File("sample.pdf");
@@ -196,11 +201,7 @@ TEST_F(HostDocumentTest, BadRequestsRaiseHostErrors) {
 }
 
 TEST_F(HostDocumentTest, DamagedFileOpensOnlyWithRepair) {
-    std::string bytes;
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string bytes = Bytes(m_path);
     const std::string truncated = m_folder.File("truncated.pdf");
     // Without its cross-reference table the file can only be read by reconstructing it.
     std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.rfind("xref"));
@@ -420,11 +421,7 @@ TEST_F(HostDocumentTest, AnObjectThatCannotBeReadAfterTheOpenRefusesTheSave) {
     const std::string path = m_folder.File("content.pdf");
     literal.Write(path);
     // The content stream's object is read only when it is written.
-    std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string bytes = Bytes(path);
     const size_t header = bytes.find("4 0 obj");
     ASSERT_NE(header, std::string::npos);
     bytes.replace(header, 7, "4 0 xxx");

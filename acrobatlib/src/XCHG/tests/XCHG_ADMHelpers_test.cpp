@@ -48,6 +48,18 @@ protected:
         return item;
     }
 
+    // A dialog with a text item that the new text makes taller (it needs 36 units where the item
+    // has 12), an item beside it, one across its bottom and one below it.
+    ADMItem* GrowingTextItem() {
+        ADMDialog* relaid = DM().NewDialog({0, 0, 200, 300});
+        ADMItem* item = DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
+        item->text = u"old";
+        DM().AddItem(relaid, 2, kADMTextStaticType, {80, 10, 140, 22});
+        DM().AddItem(relaid, 3, kADMTextStaticType, {150, 0, 190, 30});
+        DM().AddItem(relaid, 4, kADMTextStaticType, {10, 40, 70, 52});
+        return item;
+    }
+
     // The drawers and text measures still held.
     std::vector<std::string> Held() {
         std::vector<std::string> held;
@@ -465,23 +477,11 @@ TEST_F(XCHG_ADMHelpersTest, ARelayoutThatCannotFinishPutsTheDialogBackWithUpdati
 }
 
 TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesTheDialogAsItWasOrDone) {
-    using Self = std::remove_reference_t<decltype(*this)>;
-    // A dialog with a text item that the new text makes taller, an item beside it, one across its
-    // bottom and one below it.
-    auto setUp = [](Self& test) {
-        ADMDialog* relaid = test.DM().NewDialog({0, 0, 200, 300});
-        ADMItem* item = test.DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
-        item->text = u"old";
-        test.DM().AddItem(relaid, 2, kADMTextStaticType, {80, 10, 140, 22});
-        test.DM().AddItem(relaid, 3, kADMTextStaticType, {150, 0, 190, 30});
-        test.DM().AddItem(relaid, 4, kADMTextStaticType, {10, 40, 70, 52});
-        return item;
-    };
     const std::u16string longer = u"twenty-five characters..";
     for (const auto& helper : kGrowingHelpers) {
         std::string done;
         const auto functions = FunctionsCalledBy([&] {
-            ADMItem* item = setUp(*this);
+            ADMItem* item = GrowingTextItem();
             helper.run(item, Text(longer));
             done = Shown(item->dialog);
         });
@@ -492,7 +492,7 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesTheDialogAs
             }
             SCOPED_TRACE(std::string(helper.what) + ", " + function.first + ":" +
                          std::to_string(function.second) + (framed ? ", framed" : ""));
-            ADMItem* item = setUp(*this);
+            ADMItem* item = GrowingTextItem();
             const std::string before = Shown(item->dialog);
             ASText text = Text(longer);
             const int textsBefore = DM().LiveTexts();
@@ -519,18 +519,7 @@ TEST_F(XCHG_ADMHelpersTest, AHostErrorInAnyCallOfAFitOrRelayoutLeavesTheDialogAs
 }
 
 TEST_F(XCHG_ADMHelpersTest, ASecondHostErrorAfterAnyFirstLeavesNothingHeldAndNoTextClipped) {
-    using Self = std::remove_reference_t<decltype(*this)>;
     using Function = std::pair<std::string, int>;
-    // The fixture of the sweep above: the new text needs 36 units where the item has 12.
-    auto setUp = [](Self& test) {
-        ADMDialog* relaid = test.DM().NewDialog({0, 0, 200, 300});
-        ADMItem* item = test.DM().AddItem(relaid, 1, kADMTextStaticType, {10, 10, 70, 22});
-        item->text = u"old";
-        test.DM().AddItem(relaid, 2, kADMTextStaticType, {80, 10, 140, 22});
-        test.DM().AddItem(relaid, 3, kADMTextStaticType, {150, 0, 190, 30});
-        test.DM().AddItem(relaid, 4, kADMTextStaticType, {10, 40, 70, 52});
-        return item;
-    };
     // The items whose text needs more height than they have at their width.
     auto clipped = [](const ADMDialog* shown) {
         std::string found;
@@ -551,7 +540,8 @@ TEST_F(XCHG_ADMHelpersTest, ASecondHostErrorAfterAnyFirstLeavesNothingHeldAndNoT
     const int32_t secondError = standin::kHostErrorOutOfRange;
     const std::u16string longer = u"twenty-five characters..";
     for (const auto& helper : kGrowingHelpers) {
-        const auto functions = FunctionsCalledBy([&] { helper.run(setUp(*this), Text(longer)); });
+        const auto functions =
+            FunctionsCalledBy([&] { helper.run(GrowingTextItem(), Text(longer)); });
         for (const auto& [first, framed] : Runs(functions)) {
             if (first == freeBlock) {
                 continue;
@@ -559,7 +549,7 @@ TEST_F(XCHG_ADMHelpersTest, ASecondHostErrorAfterAnyFirstLeavesNothingHeldAndNoT
             // Each call after the first failure, with the number of calls of its function before.
             std::vector<std::pair<Function, int>> seconds;
             {
-                ADMItem* item = setUp(*this);
+                ADMItem* item = GrowingTextItem();
                 ASText text = Text(longer);
                 FailNext(first, firstError);
                 host.ClearCalls();
@@ -583,7 +573,7 @@ TEST_F(XCHG_ADMHelpersTest, ASecondHostErrorAfterAnyFirstLeavesNothingHeldAndNoT
                              first.first + ":" + std::to_string(first.second) + " then " +
                              second.first + ":" + std::to_string(second.second) + " #" +
                              std::to_string(passing + 1));
-                ADMItem* item = setUp(*this);
+                ADMItem* item = GrowingTextItem();
                 ASText text = Text(longer);
                 const int textsBefore = DM().LiveTexts();
                 const auto heldBefore = Held();
