@@ -74,6 +74,8 @@ TEST(HostTableRegistry, InstalledEntriesReachVersionsOfferedLater) {
     auto past =
         reinterpret_cast<ObjGetTypeProc>(host.Table(kHostTableCos, 0x10000)[kSelCosObjGetType]);
     EXPECT_EQ(RaisedBy([&] { past(OPAQUE_64_BITS{0, 0}); }), kHostErrorNotInTableVersion);
+    host.ExpectProtocolFaults(
+        {"call of Cos selector 2 raised 1073872897 (past its table version)"});
 }
 
 TEST(HostTableRegistry, OnlyOneHostAtATime) {
