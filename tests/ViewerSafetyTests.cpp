@@ -93,12 +93,9 @@ TEST_F(ViewerEndToEnd, ASaveKeepsTheFilesOwnerAndRefusesAFileMarkedReadOnly) {
     const ViewerRun refused =
         Viewer(kApplyTrimToAll, "--open " + ShellQuoted(locked) + " --save " + ShellQuoted(locked));
     EXPECT_EQ(refused.exitCode, 1);
+    // The reason names the file once.
     EXPECT_THAT(refused.output, HasSubstr("--save: cannot save \"" + locked +
-                                          "\": cannot write "
-                                          "\"" +
-                                          locked +
-                                          "\": the file is marked read-only "
-                                          "(mode 0444)"));
+                                          "\": the file is marked read-only (mode 0444)\n"));
     EXPECT_EQ(Contents(locked), Contents(kSample));
 
     // Someone else's file in a folder shared with a group, saved by the superuser.
@@ -158,14 +155,15 @@ TEST_F(ViewerEndToEnd, AFileWithTheLongestLegalNameCanBeSavedOver) {
 TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
     const struct {
         std::string script;
-        const char* message;
+        std::string message;
     } kCases[] = {
         {"open " + m_folder.Path() + "\n", "not a regular file: "},
         {"open /dev/null\n", "cannot open \"/dev/null\": not a regular file: \"/dev/null\""},
         // A short name is quoted where the message names it, not inside other words.
         {"open s\n", "cannot open \"s\": no such file: \"s\"\n"},
         {"open " + m_folder.File("missing.pdf") + "\n", "no such file: "},
-        {"open " + kSample + "\nsave " + m_folder.Path() + "\n", "not a regular file: "},
+        {"open " + kSample + "\nsave " + m_folder.Path() + "\n",
+         "cannot save \"" + m_folder.Path() + "\": not a regular file\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);

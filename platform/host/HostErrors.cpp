@@ -46,7 +46,7 @@ std::string HostErrorNumberText(int32_t error) {
 }
 
 UnhandledHostError::UnhandledHostError(int32_t error)
-    : std::runtime_error("host error " + std::to_string(error) + " raised without a frame"),
+    : std::runtime_error("host error " + HostErrorNumberText(error) + " raised without a frame"),
       m_error(error) {}
 
 } // namespace standin

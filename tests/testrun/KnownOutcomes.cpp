@@ -15,8 +15,7 @@ TEST(FailedEveryTest, FailedBeforeItsSkip) {
     GTEST_SKIP() << "skipped after the failure";
 }
 
-TEST(FailedOneOfMixed, Passed) {
-}
+TEST(FailedOneOfMixed, Passed) {}
 
 TEST(FailedOneOfMixed, Skipped) {
     GTEST_SKIP() << "skipped on purpose";
@@ -34,8 +33,7 @@ TEST(SkippedEveryTest, SkippedToo) {
     GTEST_SKIP() << "skipped on purpose";
 }
 
-TEST(PassedWithSkipped, Passed) {
-}
+TEST(PassedWithSkipped, Passed) {}
 
 TEST(PassedWithSkipped, Skipped) {
     GTEST_SKIP() << "skipped on purpose";

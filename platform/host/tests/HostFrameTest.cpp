@@ -38,6 +38,9 @@ TEST(HostFrames, RaiseWithoutFrameThrowsUnhandledHostError) {
     EXPECT_EQ(RaisedBy([] { RaiseThroughCore(kError); }), kError);
     const int32_t current = Core<kCoreCurrentErrorSelector>();
     EXPECT_EQ(current, kError);
+    // Named as everywhere else: hex, then decimal.
+    EXPECT_STREQ(UnhandledHostError(0x40020007).what(),
+                 "host error 0x40020007 (1073872903) raised without a frame");
 }
 
 TEST(HostFrames, CallIntoPluginEndsOneOfThreeWays) {

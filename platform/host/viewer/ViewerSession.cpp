@@ -432,9 +432,12 @@ void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
 
 void ViewerSession::SaveFrontDocument(const std::string& path) {
     AVDoc* document = FrontDocument();
-    Viewer(
-        "cannot save " + QuoteScriptWord(path),
-        [&] { m_host.Documents().Of(document->pdDoc).Save(path); }, path);
+    try {
+        m_host.Documents().Of(document->pdDoc).Save(path);
+    } catch (const HostError& e) {
+        throw ViewerActionFailure("cannot save " + QuoteScriptWord(path) + ": " +
+                                  WithWordQuoted(WithoutFileNamed(e.what(), path), path));
+    }
 }
 
 void ViewerSession::CloseFrontDocument() {
