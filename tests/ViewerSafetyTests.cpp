@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -157,11 +158,13 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
         std::string script;
         std::string message;
     } kCases[] = {
-        {"open " + m_folder.Path() + "\n", "not a regular file: "},
-        {"open /dev/null\n", "cannot open \"/dev/null\": not a regular file: \"/dev/null\""},
-        // A short name is quoted where the message names it, not inside other words.
-        {"open s\n", "cannot open \"s\": no such file: \"s\"\n"},
-        {"open " + m_folder.File("missing.pdf") + "\n", "no such file: "},
+        {"open " + m_folder.Path() + "\n",
+         "cannot open \"" + m_folder.Path() + "\": not a regular file\n"},
+        {"open /dev/null\n", "cannot open \"/dev/null\": not a regular file\n"},
+        // The message names the file once.
+        {"open s\n", "cannot open \"s\": no such file\n"},
+        {"open " + m_folder.File("missing.pdf") + "\n",
+         "cannot open \"" + m_folder.File("missing.pdf") + "\": no such file\n"},
         {"open " + kSample + "\nsave " + m_folder.Path() + "\n",
          "cannot save \"" + m_folder.Path() + "\": not a regular file\n"},
     };
@@ -178,7 +181,8 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
 }
 
 // A file that is no PDF file is called so, by --open and by the script; the reader's reason
-// stays in parentheses. A damaged PDF file keeps the reader's reason alone.
+// stays in parentheses. A damaged PDF file keeps the reader's reason alone. Each names the file
+// once.
 TEST_F(ViewerEndToEnd, AFileThatIsNoPdfFileIsCalledSo) {
     const std::string empty = m_folder.File("empty.pdf");
     std::ofstream{empty};
@@ -188,27 +192,35 @@ TEST_F(ViewerEndToEnd, AFileThatIsNoPdfFileIsCalledSo) {
     std::ofstream(png, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     const std::string torn = m_folder.File("torn.pdf");
     std::ofstream(torn, std::ios::binary) << Contents(kSample).substr(0, 9);
+    const std::string locked = m_folder.File("locked.pdf");
+    RunExternalTool("qpdf --encrypt user owner 256 -- " + ShellQuoted(kSample) + " " +
+                    ShellQuoted(locked));
     const struct {
         std::string path;
         std::string reason;
     } kCases[] = {
         {empty, "not a PDF file: the file is empty"},
-        {text, "not a PDF file: it has no \"%PDF-\" header (" + text +
-                   ": unable to find trailer dictionary while recovering damaged file)"},
-        {png, "not a PDF file: it has no \"%PDF-\" header ("},
-        {torn, "\"" + torn + "\": unable to find trailer dictionary"},
+        {text, "not a PDF file: it has no \"%PDF-\" header (unable to find trailer dictionary "
+               "while recovering damaged file)"},
+        {png, "not a PDF file: it has no \"%PDF-\" header (unable to find trailer dictionary "
+              "while recovering damaged file)"},
+        {torn, "unable to find trailer dictionary while recovering damaged file"},
+        {locked, "invalid password"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.path);
         const std::string quoted = "\"" + c.path + "\"";
         const ViewerRun option = Viewer("", "--open " + ShellQuoted(c.path));
         EXPECT_EQ(option.exitCode, 1);
-        EXPECT_THAT(LastLine(option.output),
-                    HasSubstr("viewer: --open: cannot open " + quoted + ": " + c.reason));
+        EXPECT_EQ(LastLine(option.output),
+                  "viewer: --open: cannot open " + quoted + ": " + c.reason);
         const ViewerRun line = Viewer("open " + c.path + "\n", "");
         EXPECT_EQ(line.exitCode, 1);
         EXPECT_THAT(LastLine(line.output),
                     HasSubstr("job.script:1: cannot open " + quoted + ": " + c.reason));
+        // The file is named once.
+        const std::string last = LastLine(line.output);
+        EXPECT_EQ(last.find(c.path), last.rfind(c.path)) << last;
         if (&c == &kCases[3]) {
             EXPECT_THAT(option.output, Not(HasSubstr("not a PDF file")));
         }
@@ -578,11 +590,15 @@ TEST_F(ViewerEndToEnd, TheCommandLineFollowsTheUsualConventions) {
         {"--help", 0, "usage: viewer [--version MAJOR.MINOR]", false},
         {"-h", 0, "usage: viewer [--version MAJOR.MINOR]", false},
         {"--version 9.0 " + module, 2,
-         "viewer: --version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6, 7 or 8, MINOR 0 "
-         "to 99), not \"9.0\"\n",
+         "viewer: --version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6 or 7 with MINOR 0 "
+         "to 99, or 8.0), not \"9.0\"\n",
          true},
+        {"--version 8.1 " + module, 2, "not \"8.1\"", true},
+        {"--version 8.99 " + module, 2, "not \"8.99\"", true},
         {"--version 7.x " + module, 2, "not \"7.x\"", true},
         {"--language GERMAN " + module, 2, "--language takes a code of one to three letters", true},
+        {"--language 12 " + module, 2, "--language takes a code of one to three letters", true},
+        {"--language e- " + module, 2, "--language takes a code of one to three letters", true},
         {"--open", 2, "viewer: --open needs a value\n", true},
         {"--frobnicate " + module, 2, "viewer: unknown option \"--frobnicate\"", true},
         {"", 2, "viewer: the plug-in module is missing\n", true},
@@ -620,9 +636,9 @@ TEST_F(ViewerEndToEnd, StandardOutputCarriesOnlyWhatTheScriptPrints) {
                           "active tool: TALV:QUIV_TrimTool\n");
 }
 
-// Standard output on a full device: the line that prints fails with the system's reason as the
-// last line of standard error, and nothing after it runs or is saved. A script that prints
-// nothing is not hurt.
+// Standard output on a full device or a pipe that nobody reads: the line that prints fails with
+// the system's reason as the last line of standard error, and nothing after it runs or is saved.
+// A script that prints nothing is not hurt; the usage that cannot be written fails too.
 TEST_F(ViewerEndToEnd, PrintedLinesThatCannotBeWrittenFailTheirLine) {
     const std::string copy = m_folder.File("copy.pdf");
     const struct {
@@ -634,27 +650,51 @@ TEST_F(ViewerEndToEnd, PrintedLinesThatCannotBeWrittenFailTheirLine) {
         {"button TALV:QUIV_TrimToolButton\ntrim unit inches\ntrim print\nquit\n", 3},
         {"button TALV:QUIV_TrimToolButton\ntrim type width 500\ntrim apply this\n", 0},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.script);
-        const std::string script = m_folder.File("print.script");
-        std::ofstream(script) << c.script;
-        const std::string saved = m_folder.File("saved.pdf");
-        std::filesystem::remove(saved);
-        const standin::ExternalToolResult run =
-            RunExternalTool("(" + ShellQuoted(VIEWER_PROGRAM) + " --open " + ShellQuoted(kSample) +
-                            " --save " + ShellQuoted(saved) + " --script " + ShellQuoted(script) +
-                            " " + ShellQuoted(GEOMETRY_MODULE) + " 2>&1 >/dev/full)");
-        if (c.failingLine == 0) {
-            EXPECT_EQ(run.exitCode, 0) << run.output;
-            EXPECT_TRUE(std::filesystem::exists(saved));
-            continue;
+    // Each runs the viewer's arguments with standard error going to the output read here.
+    const struct {
+        std::function<std::string(const std::string&)> command;
+        std::string reason;
+    } kSinks[] = {
+        {[](const std::string& arguments) {
+             return "(" + ShellQuoted(VIEWER_PROGRAM) + " " + arguments + " 2>&1 >/dev/full)";
+         },
+         "No space left on device"},
+        // The pipe's reading end is closed before the viewer starts; the viewer starts with the
+        // default action of SIGPIPE, as from a shell.
+        {[](const std::string& arguments) {
+             return "python3 -c 'import os, subprocess, sys\nreading, writing = os.pipe()\n"
+                    "os.close(reading)\nsys.exit(subprocess.call(sys.argv[1], shell=True, "
+                    "stdout=writing, stderr=sys.stdout))' " +
+                    ShellQuoted(ShellQuoted(VIEWER_PROGRAM) + " " + arguments);
+         },
+         "Broken pipe"},
+    };
+    for (const auto& sink : kSinks) {
+        SCOPED_TRACE(sink.reason);
+        const standin::ExternalToolResult help = RunExternalTool(sink.command("--help"));
+        EXPECT_EQ(help.exitCode, 1) << help.output;
+        EXPECT_EQ(LastLine(help.output), "viewer: cannot write to standard output: " + sink.reason);
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(c.script);
+            const std::string script = m_folder.File("print.script");
+            std::ofstream(script) << c.script;
+            const std::string saved = m_folder.File("saved.pdf");
+            std::filesystem::remove(saved);
+            const standin::ExternalToolResult run = RunExternalTool(sink.command(
+                "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved) + " --script " +
+                ShellQuoted(script) + " " + ShellQuoted(GEOMETRY_MODULE)));
+            if (c.failingLine == 0) {
+                EXPECT_EQ(run.exitCode, 0) << run.output;
+                EXPECT_TRUE(std::filesystem::exists(saved));
+                continue;
+            }
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            EXPECT_EQ(LastLine(run.output),
+                      "viewer: " + script + ":" + std::to_string(c.failingLine) +
+                          ": cannot write to standard output: " + sink.reason);
+            EXPECT_FALSE(std::filesystem::exists(saved));
+            EXPECT_FALSE(std::filesystem::exists(copy));
         }
-        EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_EQ(LastLine(run.output), "viewer: " + script + ":" + std::to_string(c.failingLine) +
-                                            ": cannot write to standard output: No space left "
-                                            "on device");
-        EXPECT_FALSE(std::filesystem::exists(saved));
-        EXPECT_FALSE(std::filesystem::exists(copy));
     }
 }
 
@@ -670,8 +710,7 @@ TEST_F(ViewerEndToEnd, WordsInRunTimeMessagesAreQuotedAndCut) {
     const ViewerRun open = Viewer("open " + longPath + "\n", "");
     EXPECT_EQ(open.exitCode, 1);
     const std::string quoted = "\"" + longPath.substr(0, 80) + "\"...";
-    EXPECT_THAT(open.output,
-                HasSubstr("cannot open " + quoted + ": no such file: " + quoted + "\n"));
+    EXPECT_THAT(open.output, HasSubstr("cannot open " + quoted + ": no such file\n"));
     EXPECT_THAT(open.output, Not(HasSubstr(longPath)));
 }
 
@@ -719,7 +758,7 @@ TEST_F(ViewerEndToEnd, TheReasonARunFailedIsTheLastLineOfStandardError) {
          "job.script:1: the trim dialog has no box list"},
         {"print tool\n", startOptions + "--open " + ShellQuoted(kSample), 1, startFailure},
         {"print tool\n", "--open " + ShellQuoted(missing), 1,
-         "--open: cannot open \"" + missing + "\": no such file: \"" + missing + "\""},
+         "--open: cannot open \"" + missing + "\": no such file"},
         {"print tool\n", "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(noFolder), 1,
          "--save: cannot save \"" + noFolder + "\""},
     };

@@ -65,7 +65,7 @@ size_t ReadFully(const std::string& path, int descriptor, unsigned char* bytes, 
     return done;
 }
 
-std::shared_ptr<InputSource> ReadWhole(const std::string& path, int descriptor, size_t length) {
+std::shared_ptr<InputSource> ReadWholeFile(const std::string& path, int descriptor, size_t length) {
     std::unique_ptr<Buffer> bytes;
     try {
         bytes = std::make_unique<Buffer>(length);
@@ -82,9 +82,51 @@ std::shared_ptr<InputSource> ReadWhole(const std::string& path, int descriptor, 
     return input;
 }
 
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
 
-std::shared_ptr<InputSource> OpenDocumentInput(const std::string& path, size_t largestWholeRead) {
+// The open file that a lazily read document reads, through a descriptor of its own on the same
+// open file, with its size and modification time at the open.
+class DocumentInput::File {
+public:
+    File(int descriptor, const struct stat& status)
+        : m_descriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0)), m_size(status.st_size),
+          m_modified(status.st_mtim) {}
+    ~File() {
+        if (m_descriptor >= 0) {
+            close(m_descriptor);
+        }
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool Ok() const { return m_descriptor >= 0; }
+
+    std::string Change() const {
+        struct stat now {};
+        if (fstat(m_descriptor, &now) != 0) {
+            return std::strerror(errno);
+        }
+        if (now.st_size != m_size) {
+            return "it was " + std::to_string(m_size) + " bytes and is now " +
+                   std::to_string(now.st_size);
+        }
+        if (!SameTime(now.st_mtim, m_modified)) {
+            return "it was written to";
+        }
+        return "";
+    }
+
+private:
+    int m_descriptor;
+    off_t m_size;
+    timespec m_modified;
+};
+
+DocumentInput DocumentInput::Open(const std::string& path, size_t largestWholeRead) {
     // Not blocking: a named pipe put in the file's place would wait for a writer.
     Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
@@ -94,8 +136,14 @@ std::shared_ptr<InputSource> OpenDocumentInput(const std::string& path, size_t l
     if (!S_ISREG(status.st_mode)) {
         Fail(path, "not a regular file");
     }
+    DocumentInput input;
     if (status.st_size >= 0 && static_cast<uintmax_t>(status.st_size) <= largestWholeRead) {
-        return ReadWhole(path, file.Get(), static_cast<size_t>(status.st_size));
+        input.m_source = ReadWholeFile(path, file.Get(), static_cast<size_t>(status.st_size));
+        return input;
+    }
+    auto watched = std::make_shared<const File>(file.Get(), status);
+    if (!watched->Ok()) {
+        Fail(path, std::strerror(errno));
     }
     std::FILE* stream = fdopen(file.Get(), "rb");
     if (!stream) {
@@ -103,11 +151,24 @@ std::shared_ptr<InputSource> OpenDocumentInput(const std::string& path, size_t l
     }
     file.Release();
     try {
-        return std::make_shared<FileInputSource>(path.c_str(), stream, true);
+        input.m_source = std::make_shared<FileInputSource>(path.c_str(), stream, true);
     } catch (...) {
         std::fclose(stream);
         throw;
     }
+    input.m_file = std::move(watched);
+    return input;
+}
+
+std::string DocumentInput::ChangeSinceOpen() const {
+    return m_file ? m_file->Change() : std::string();
+}
+
+std::string DocumentInput::BytesAt(long long offset, size_t count) const {
+    std::string bytes(count, '\0');
+    m_source->seek(offset, SEEK_SET);
+    bytes.resize(m_source->read(bytes.data(), count));
+    return bytes;
 }
 
 } // namespace standin

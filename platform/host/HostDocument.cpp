@@ -7,8 +7,10 @@
 
 namespace standin {
 
-HostDocument::HostDocument(uint32_t id, std::unique_ptr<QPDF> pdf)
-    : m_id(id), m_pdf(std::move(pdf)), m_pdDoc{this}, m_cosDoc{this} {}
+HostDocument::HostDocument(uint32_t id, std::unique_ptr<QPDF> pdf, DocumentInput input)
+    : m_id(id), m_pdf(std::move(pdf)), m_pdDoc{this}, m_cosDoc{this}, m_input(std::move(input)) {
+    m_repairsAtOpen = m_repairLog.Take(*m_pdf, m_input);
+}
 
 int HostDocument::PageCount() {
     return static_cast<int>(m_pdf->getAllPages().size());
@@ -74,15 +76,25 @@ void HostDocument::Save(const std::string& path) {
     } catch (const std::exception& e) {
         throw HostError(kHostErrorCannotWriteFile, e.what());
     }
-    // The open took the repairs' warnings; a warning since means an object read as null.
-    if (m_unreadObject.empty() && m_pdf->anyWarnings()) {
-        m_unreadObject = m_pdf->getWarnings().front().what();
+    const RepairLog::Repairs repairs = m_repairLog.Take(*m_pdf, m_input);
+    if (m_fileChange.empty()) {
+        m_fileChange = m_input.ChangeSinceOpen();
     }
-    if (!m_unreadObject.empty()) {
+    if (!m_fileChange.empty()) {
+        throw HostError(kHostErrorDamagedFile, "the document's file changed since it was opened (" +
+                                                   m_fileChange +
+                                                   "), so its objects cannot all be read");
+    }
+    if (!m_repairLog.LostObject().empty()) {
         throw HostError(kHostErrorDamagedFile,
-                        "an object of the document could not be read: " + m_unreadObject);
+                        "an object of the document could not be read: " + m_repairLog.LostObject() +
+                            "; it would be written as null");
     }
     file.Commit();
+    if (m_repairsSinceOpen.count == 0) {
+        m_repairsSinceOpen.first = repairs.first;
+    }
+    m_repairsSinceOpen.count += repairs.count;
     m_dirty = false;
 }
 

@@ -2,7 +2,9 @@
 // acquired with counts, and whether it has changed since it was opened or saved.
 #pragma once
 
+#include "DocumentInput.h"
 #include "HostTypes.h"
+#include "RepairLog.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -35,7 +37,8 @@ namespace standin {
 
 class HostDocument {
 public:
-    HostDocument(uint32_t id, std::unique_ptr<QPDF> pdf);
+    // Takes the repairs that libqpdf made while opening the document.
+    HostDocument(uint32_t id, std::unique_ptr<QPDF> pdf, DocumentInput input);
     HostDocument(const HostDocument&) = delete;
     HostDocument& operator=(const HostDocument&) = delete;
 
@@ -59,15 +62,17 @@ public:
 
     // Throws the permission error when the document's security forbids changing it.
     void RequireModify() const;
-    // How many problems libqpdf repaired while opening the file.
-    int Repairs() const { return m_repairs; }
-    void SetRepairs(int repairs) { m_repairs = repairs; }
+    // The problems that libqpdf repaired while opening the file, and in the objects read since.
+    const RepairLog::Repairs& RepairsAtOpen() const { return m_repairsAtOpen; }
+    const RepairLog::Repairs& RepairsSinceOpen() const { return m_repairsSinceOpen; }
 
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
     // Writes the whole document to the path (replacing the file at once) and clears the dirty
-    // flag; throws HostError when it cannot.
-    // Refused once an object could not be read since the open: it would be written as null.
+    // flag; throws HostError when it cannot. Objects that libqpdf repairs are written repaired,
+    // objects that the file does not hold as null. Refused when the file holds an object that
+    // cannot be parsed, which would be written as null, and when a file read as needed changed
+    // since the open.
     void Save(const std::string& path);
 
 private:
@@ -77,9 +82,12 @@ private:
     CosDoc m_cosDoc;
     std::map<int, std::unique_ptr<PDPage>> m_pages;
     std::unordered_set<const PDPage*> m_pageRecords; // for a constant-time ownership test
+    DocumentInput m_input;
+    RepairLog m_repairLog;
+    RepairLog::Repairs m_repairsAtOpen;
+    RepairLog::Repairs m_repairsSinceOpen;
     bool m_dirty = false;
-    int m_repairs = 0;
-    std::string m_unreadObject; // the first object read as null since the open, if any
+    std::string m_fileChange; // how the file read as needed changed, once it did
 };
 
 } // namespace standin

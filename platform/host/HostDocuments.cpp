@@ -27,12 +27,12 @@ HostDocument& HostDocuments::Open(const std::string& path, bool repair) {
     if (m_nextDocumentId >= kValueHandle) {
         throw HostError(kHostErrorCannotOpenFile, "too many documents opened");
     }
-    const std::shared_ptr<InputSource> input = OpenDocumentInput(path);
+    DocumentInput input = DocumentInput::Open(path, m_largestWholeRead);
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     pdf->setAttemptRecovery(repair);
     try {
-        pdf->processInputSource(input);
+        pdf->processInputSource(input.Source());
         pdf->getAllPages();
     } catch (const QPDFExc& e) {
         const bool system = e.getErrorCode() == qpdf_e_system;
@@ -40,9 +40,8 @@ HostDocument& HostDocuments::Open(const std::string& path, bool repair) {
     } catch (const std::exception& e) {
         throw HostError(kHostErrorDamagedFile, e.what());
     }
-    const int repairs = static_cast<int>(pdf->getWarnings().size());
-    m_documents.push_back(std::make_unique<HostDocument>(m_nextDocumentId++, std::move(pdf)));
-    m_documents.back()->SetRepairs(repairs);
+    m_documents.push_back(
+        std::make_unique<HostDocument>(m_nextDocumentId++, std::move(pdf), std::move(input)));
     return *m_documents.back();
 }
 

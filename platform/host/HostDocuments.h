@@ -4,6 +4,7 @@
 // takes no slot: its handle is its document's id with the top bit set, and the number.
 #pragma once
 
+#include "DocumentInput.h"
 #include "HostDocument.h"
 #include "HostTypes.h"
 
@@ -36,6 +37,8 @@ public:
     // Forgets the document and every handle of its objects.
     void Close(const PDDoc* document);
     int OpenCount() const { return static_cast<int>(m_documents.size()); }
+    // Files larger than this are read as needed rather than whole at the open.
+    void SetLargestWholeRead(size_t bytes) { m_largestWholeRead = bytes; }
 
     // Each throws HostError for a record that is not one of an open document.
     HostDocument& Of(const PDDoc* document) const;
@@ -66,6 +69,7 @@ private:
 
     std::vector<std::unique_ptr<HostDocument>> m_documents;
     uint32_t m_nextDocumentId = 1;
+    size_t m_largestWholeRead = kLargestWholeRead;
     std::vector<Slot> m_slots;
     uint32_t m_nextSerial = 1;
     std::map<IndirectKey, size_t> m_indirect;

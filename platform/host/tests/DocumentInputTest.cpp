@@ -8,13 +8,17 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace standin;
@@ -57,7 +61,9 @@ TEST(DocumentInput, ReadsTheFilesBytesWholeUpToTheSize) {
         SCOPED_TRACE(row.largestWholeRead);
         const std::string path = folder.File("file.pdf");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << row.contents;
-        const std::shared_ptr<InputSource> input = OpenDocumentInput(path, row.largestWholeRead);
+        const DocumentInput opened = DocumentInput::Open(path, row.largestWholeRead);
+        InputSource* input = opened.Source().get();
+        EXPECT_EQ(opened.ReadWhole(), row.whole);
         EXPECT_EQ(input->getName(), path);
         EXPECT_EQ(AllOf(*input), row.contents);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << "rewritten";
@@ -88,7 +94,7 @@ TEST(DocumentInput, AFileThatCannotBeReadIsRefusedWithTheReason) {
         }
         SCOPED_TRACE(row.path);
         try {
-            OpenDocumentInput(row.path);
+            DocumentInput::Open(row.path);
             ADD_FAILURE() << "read";
         } catch (const HostError& e) {
             EXPECT_EQ(e.Error(), kHostErrorCannotOpenFile);
@@ -128,6 +134,86 @@ TEST(DocumentInput, AnOpenDocumentOutlivesItsFile) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
               content);
     EXPECT_TRUE(check.getWarnings().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A document read as needed reads its file until it is saved: once the file changed in place,
+// the save is refused, again on a retry, and writes nothing. A file replaced by another under
+// its name does not change what the document reads.
+TEST(DocumentInput, ADocumentReadAsNeededRefusesToSaveOnceItsFileChangedInPlace) {
+    struct Row {
+        const char* change;
+        std::function<void(const std::string&)> make;
+        const char* refusal; // null when the save goes ahead
+    };
+    const Row rows[] = {
+        {"none", [](const std::string&) {}, nullptr},
+        {"replaced",
+         [](const std::string& path) {
+             std::ofstream(path + ".new") << "not a PDF";
+             ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+         },
+         nullptr},
+        {"truncated", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 100), 0); },
+         "it was 65"},
+        {"written in place with the same size",
+         [](const std::string& path) {
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(-20, std::ios::end);
+             file << "%%EOF\n";
+             file.close();
+             const timespec later[2] = {{0, UTIME_OMIT}, {4102444800, 0}};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+         },
+         "it was written to"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        TemporaryFolder folder;
+        const std::string path = folder.File("doc.pdf");
+        std::string content;
+        while (content.size() < 65536) {
+            content += "0 0 m 100 100 l S\n";
+        }
+        LiteralPdf{{"<< /Type /Catalog /Pages 2 0 R >>",
+                    "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
+                    "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+                    "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                        "\nendstream"}}
+            .Write(path);
+        Host host;
+        host.Documents().SetLargestWholeRead(1024);
+        HostDocument& document = host.Documents().Open(path, true);
+        row.make(path);
+
+        const std::string saved = folder.File("saved.pdf");
+        for (int attempt = 0; attempt < (row.refusal ? 2 : 1); ++attempt) {
+            try {
+                document.Save(saved);
+                EXPECT_EQ(row.refusal, nullptr) << "saved on attempt " << attempt;
+            } catch (const HostError& e) {
+                ASSERT_NE(row.refusal, nullptr) << e.what();
+                EXPECT_EQ(e.Error(), kHostErrorDamagedFile);
+                EXPECT_THAT(e.what(), testing::HasSubstr("the document's file changed since it "
+                                                         "was opened (" +
+                                                         std::string(row.refusal)));
+            }
+        }
+        if (row.refusal) {
+            EXPECT_FALSE(std::ifstream(saved).good());
+            continue;
+        }
+        QPDF check;
+        check.processFile(saved.c_str());
+        QPDFObjectHandle page = check.getAllPages().at(0);
+        const std::shared_ptr<Buffer> data =
+            page.getKey("/Contents").getStreamData(qpdf_dl_generalized);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
+                  content);
+    }
 }
 
 } // namespace

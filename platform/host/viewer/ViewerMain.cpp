@@ -62,7 +62,7 @@ struct Options {
     int pictureSeconds = standin::kDefaultPictureSeconds;
 };
 
-// A viewer generation: MAJOR.MINOR with MAJOR 4 to 8 and MINOR 0 to 99.
+// A viewer generation from 4.0 to 8.0: MAJOR.MINOR with MAJOR 4 to 7 and MINOR 0 to 99, or 8.0.
 bool ParseVersion(const std::string& text, standin::ViewerSettings& settings) {
     const size_t point = text.find('.');
     const auto digits = [&](size_t from, size_t count) {
@@ -75,7 +75,7 @@ bool ParseVersion(const std::string& text, standin::ViewerSettings& settings) {
     }
     const int major = std::atoi(text.substr(0, point).c_str());
     const int minor = std::atoi(text.substr(point + 1).c_str());
-    if (major < 4 || major > 8) {
+    if (major < 4 || major > 8 || (major == 8 && minor != 0)) {
         return false;
     }
     settings.majorVersion = static_cast<int16_t>(major);
@@ -119,8 +119,8 @@ Parsed ParseOptions(int argc, char** argv, Options& options, std::string& proble
         if (argument == "--version") {
             const std::string value = argv[++i];
             if (!ParseVersion(value, options.settings)) {
-                problem = "--version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6, 7 or 8,"
-                          " MINOR 0 to 99), not " +
+                problem = "--version takes a viewer generation 4.0 to 8.0 (MAJOR 4, 5, 6 or 7 with"
+                          " MINOR 0 to 99, or 8.0), not " +
                           standin::QuoteScriptWord(value);
                 return Parsed::kWrong;
             }
@@ -136,7 +136,11 @@ Parsed ParseOptions(int argc, char** argv, Options& options, std::string& proble
             options.settings.canEdit = false;
         } else if (argument == "--language") {
             const std::string value = argv[++i];
-            if (value.empty() || value.size() > 3) {
+            const bool letters =
+                !value.empty() && value.size() <= 3 &&
+                value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") ==
+                    std::string::npos;
+            if (!letters) {
                 problem = "--language takes a code of one to three letters, not " +
                           standin::QuoteScriptWord(value);
                 return Parsed::kWrong;
@@ -285,15 +289,23 @@ int Run(const Options& options, const std::vector<standin::ScriptCommand>& comma
 } // namespace
 
 int main(int argc, char** argv) {
-    // A file size limit makes a write fail with "File too large" instead of ending the viewer
-    // with its temporary file left behind.
+    // A file size limit makes a write fail with "File too large", and a reader that closed the
+    // pipe makes it fail with "Broken pipe", instead of ending the viewer without a word (and
+    // with its temporary file left behind).
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     std::string problem;
     switch (ParseOptions(argc, argv, options, problem)) {
     case Parsed::kHelp:
-        std::fputs(kUsage, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        errno = 0;
+        if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
+            const int reason = errno;
+            std::fprintf(stderr, "viewer: cannot write to standard output: %s\n",
+                         reason != 0 ? std::strerror(reason) : "the output stream failed");
+            return 1;
+        }
+        return 0;
     case Parsed::kWrong:
         return Usage(problem);
     case Parsed::kRun:

@@ -3,6 +3,7 @@
 #include "HostPageViewsGeometry.h"
 #include "HostTables.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -116,17 +117,38 @@ Value Pick(const std::string& what, const std::string& word, const Choice<Value>
     Reject(what + " is " + ListWords(choices) + ", not " + QuoteScriptWord(word));
 }
 
+// The value of the word's digits from `from` on (decimal, or hexadecimal for base 16), held at
+// `ceiling` + 1 once it passes the ceiling, so that leading zeros cost nothing; -1 when the word
+// holds no digit there or anything else.
+long long DigitsValue(const std::string& word, size_t from, int base, long long ceiling) {
+    if (word.size() <= from) {
+        return -1;
+    }
+    long long value = 0;
+    for (size_t at = from; at < word.size(); ++at) {
+        const char c = word[at];
+        const int digit = c >= '0' && c <= '9'                 ? c - '0'
+                          : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                               : -1;
+        if (digit < 0) {
+            return -1;
+        }
+        value = std::min(value * base + digit, ceiling + 1);
+    }
+    return value;
+}
+
 // A whole number from `lowest` to the script's largest number.
 long Number(const std::string& what, const std::string& word, long lowest) {
-    const size_t digitsFrom = lowest < 0 && !word.empty() && word[0] == '-' ? 1 : 0;
-    const bool digitsOnly = word.size() > digitsFrom && word.size() - digitsFrom <= 7 &&
-                            word.find_first_not_of("0123456789", digitsFrom) == std::string::npos;
-    const long value = digitsOnly ? std::strtol(word.c_str(), nullptr, 10) : 0;
-    if (!digitsOnly || value > kLargestNumber || value < lowest) {
+    const bool negative = lowest < 0 && !word.empty() && word[0] == '-';
+    const long long magnitude = DigitsValue(word, negative ? 1 : 0, 10, kLargestNumber);
+    const long long value = negative ? -magnitude : magnitude;
+    if (magnitude < 0 || value > kLargestNumber || value < lowest) {
         Reject(what + " must be a whole number from " + std::to_string(lowest) + " to " +
                std::to_string(kLargestNumber) + ", not " + QuoteScriptWord(word));
     }
-    return value;
+    return static_cast<long>(value);
 }
 
 // A zoom factor: digits with at most one decimal point, within the page view's zoom range.
@@ -162,12 +184,7 @@ int HostTable(const std::string& word) {
 // A host error: a positive 32-bit number, in decimal or in hexadecimal after "0x".
 int32_t HostErrorNumber(const std::string& word) {
     const bool hex = word.size() > 2 && word.compare(0, 2, "0x") == 0;
-    const size_t from = hex ? 2 : 0;
-    const bool digitsOnly = word.size() > from && word.size() - from <= (hex ? 8 : 10) &&
-                            word.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789",
-                                                   from) == std::string::npos;
-    const long long value =
-        digitsOnly ? std::strtoll(word.c_str() + from, nullptr, hex ? 16 : 10) : 0;
+    const long long value = DigitsValue(word, hex ? 2 : 0, hex ? 16 : 10, INT32_MAX);
     if (value < 1 || value > INT32_MAX) {
         Reject("the host error must be a number from 1 to 0x7fffffff, not " +
                QuoteScriptWord(word));

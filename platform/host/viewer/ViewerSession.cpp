@@ -145,12 +145,21 @@ std::string NotAPdfFileReason(const std::string& path, const std::string& reader
     return "not a PDF file: it has no \"%PDF-\" header (" + readerReason + ")";
 }
 
-// A file writer's reason without the file's name, for an action that names the file itself: a
-// leading "cannot write PATH: " and a trailing ": PATH" go.
+// A reason without the file's name, for an action that names the file itself: a leading
+// "cannot write PATH: ", "cannot read PATH: " or "PATH: " goes, a leading "PATH (PLACE): " (how
+// libqpdf places a problem in a file) becomes "PLACE: ", and a trailing ": PATH" goes.
 std::string WithoutFileNamed(std::string reason, const std::string& path) {
-    const std::string leading = "cannot write " + path + ": ";
-    if (reason.compare(0, leading.size(), leading) == 0) {
-        reason.erase(0, leading.size());
+    for (const std::string& leading :
+         {"cannot write " + path + ": ", "cannot read " + path + ": ", path + ": "}) {
+        if (reason.compare(0, leading.size(), leading) == 0) {
+            reason.erase(0, leading.size());
+            return reason;
+        }
+    }
+    const std::string placed = path + " (";
+    const size_t placeEnd = reason.find("): ", placed.size());
+    if (reason.compare(0, placed.size(), placed) == 0 && placeEnd != std::string::npos) {
+        return reason.substr(placed.size(), placeEnd - placed.size()) + reason.substr(placeEnd + 1);
     }
     const std::string trailing = ": " + path;
     if (reason.size() > trailing.size() &&
@@ -262,14 +271,14 @@ void ViewerSession::OpenDocument(const std::string& path) {
     try {
         document = m_host.PageViews().OpenFile(path, &outcome);
     } catch (const HostError& e) {
-        std::string reason = e.what();
+        std::string reason = WithoutFileNamed(e.what(), path);
         if (e.Error() == kHostErrorDamagedFile) {
             reason = NotAPdfFileReason(path, reason);
         }
         throw ViewerActionFailure("cannot open " + quoted + ": " + WithWordQuoted(reason, path));
     }
     m_documents.push_back(document);
-    const int repairs = m_host.Documents().Of(document->pdDoc).Repairs();
+    const int repairs = m_host.Documents().Of(document->pdDoc).RepairsAtOpen().count;
     if (repairs > 0) {
         std::fprintf(stderr, "viewer: warning: %s is damaged; opened with %d repair%s\n",
                      quoted.c_str(), repairs, repairs == 1 ? "" : "s");
@@ -431,12 +440,20 @@ void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
 }
 
 void ViewerSession::SaveFrontDocument(const std::string& path) {
-    AVDoc* document = FrontDocument();
+    HostDocument& document = m_host.Documents().Of(FrontDocument()->pdDoc);
     try {
-        m_host.Documents().Of(document->pdDoc).Save(path);
+        document.Save(path);
     } catch (const HostError& e) {
         throw ViewerActionFailure("cannot save " + QuoteScriptWord(path) + ": " +
                                   WithWordQuoted(WithoutFileNamed(e.what(), path), path));
+    }
+    const RepairLog::Repairs& repairs = document.RepairsSinceOpen();
+    if (repairs.count > 0) {
+        std::fprintf(stderr,
+                     "viewer: warning: saved %s with %d repair%s that libqpdf made to objects "
+                     "read after the open; the first: %s\n",
+                     QuoteScriptWord(path).c_str(), repairs.count, repairs.count == 1 ? "" : "s",
+                     repairs.first.c_str());
     }
 }
 
