@@ -25,6 +25,8 @@ declare -A expected=(
   [SkippedEveryTest.SkippedToo]=Skipped
   [PassedWithSkipped.Passed]=Passed
   [PassedWithSkipped.Skipped]=Skipped
+  # empty_program: a program that lists no tests fails.
+  [empty_program_LISTS_NO_TESTS]=Failed
 )
 mapfile -t names < <(printf '%s\n' "${!expected[@]}" | sort)
 
