@@ -1,11 +1,34 @@
 #!/usr/bin/env bash
 # Checks that the test run reports what the tests did: builds the programs of tests/testrun, whose
-# outcomes are known, registered as every test program is, and runs them through ctest. Each ctest
-# test must end as the first word of its name says (a suite's name, or a single test's name after
-# the dot): Failed, Skipped or Passed; ctest must fail the run that holds a failure and pass the
-# run that holds none.
+# outcomes are known, registered as every test program is, and runs them through ctest. Every
+# ctest test of the table below must run exactly once and end as the table says, and no other test
+# may run; ctest must fail the run that holds a failure and pass the run that holds none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The ctest tests of tests/testrun and how each must end.
+declare -A expected=(
+  # known_outcomes: one ctest test for each suite, skipped only when every test was skipped.
+  [FailedOneTest]=Failed
+  [FailedEveryTest]=Failed
+  [FailedOneOfMixed]=Failed
+  [SkippedEveryTest]=Skipped
+  [PassedWithSkipped]=Passed
+  # known_outcomes_each (EACH_TEST): one ctest test for each test.
+  [FailedOneTest.Failed]=Failed
+  [FailedEveryTest.Failed]=Failed
+  [FailedEveryTest.FailedBeforeItsSkip]=Failed
+  [FailedOneOfMixed.Passed]=Passed
+  [FailedOneOfMixed.Skipped]=Skipped
+  [FailedOneOfMixed.Failed]=Failed
+  [SkippedEveryTest.Skipped]=Skipped
+  [SkippedEveryTest.SkippedToo]=Skipped
+  [PassedWithSkipped.Passed]=Passed
+  [PassedWithSkipped.Skipped]=Skipped
+  # empty_program: a program that lists no tests fails.
+  [empty_program_LISTS_NO_TESTS]=Failed
+)
+mapfile -t names < <(printf '%s\n' "${!expected[@]}" | sort)
 
 folder=build/testrun-check
 cmake -S tests/testrun -B "$folder" -G Ninja >/dev/null
@@ -29,23 +52,33 @@ run_ctest() {
 if run_ctest all; then
   problem "ctest passed a run that holds failing tests"
 fi
-checked=0
+declare -A seen=()
 while read -r name outcome; do
-  part=${name#*.}
-  expected=$(grep -oE '^(Failed|Skipped|Passed)' <<<"$part" || true)
   # ctest marks every outcome but a pass with three stars.
   outcome=${outcome#\*\*\*}
-  if [[ "$outcome" != "$expected" ]]; then
-    problem "$name ended $outcome, expected ${expected:-a name that says}"
+  if [[ -z "${expected[$name]+known}" ]]; then
+    problem "$name ran, but is not in the table of expected tests"
+  elif [[ -n "${seen[$name]+ran}" ]]; then
+    problem "$name ran more than once: it is registered more than once"
+  elif [[ "$outcome" != "${expected[$name]}" ]]; then
+    problem "$name ended $outcome, expected ${expected[$name]}"
   fi
-  checked=$((checked + 1))
+  seen[$name]=ran
 done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.* *([*A-Za-z]+) .*/\1 \2/p' \
            "$folder/all.log")
-if ((checked == 0)); then
-  problem "no test outcome found in $folder/all.log"
-fi
+for name in "${names[@]}"; do
+  if [[ -z "${seen[$name]+ran}" ]]; then
+    problem "$name did not run: it is not registered"
+  fi
+done
 
-if ! run_ctest without-failures -R '^(Skipped|Passed)|\.(Skipped|Passed)'; then
+# The run of every test expected not to fail, by exact name.
+not_failing=()
+for name in "${names[@]}"; do
+  [[ "${expected[$name]}" == Failed ]] || not_failing+=("${name//./\\.}")
+done
+pattern="^($(IFS='|'; echo "${not_failing[*]}"))\$"
+if ! run_ctest without-failures -R "$pattern"; then
   problem "ctest failed a run without failing tests (see $folder/without-failures.log)"
 fi
 
@@ -53,4 +86,4 @@ if ((problems > 0)); then
   cat "$folder/all.log" >&2
   exit 1
 fi
-echo "check-test-run: failing suites fail the run, all-skipped ones are skipped"
+echo "check-test-run: every expected test ran once and ended as expected; failures fail the run"
