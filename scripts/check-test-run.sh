@@ -32,7 +32,11 @@ mapfile -t names < <(printf '%s\n' "${!expected[@]}" | sort)
 
 folder=build/testrun-check
 cmake -S tests/testrun -B "$folder" -G Ninja >/dev/null
-cmake --build "$folder" >/dev/null
+if ! cmake --build "$folder" >"$folder/build.log" 2>&1; then
+  cat "$folder/build.log" >&2
+  echo "check-test-run: the programs of tests/testrun do not build" >&2
+  exit 1
+fi
 
 problems=0
 problem() {

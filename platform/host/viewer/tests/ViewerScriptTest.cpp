@@ -83,6 +83,10 @@ const GoodLine kGoodLines[] = {
     {"layout continuous", "layout 2"},
     {"layout facing", "layout 3"},
     {"page 3", "page 2"},
+    // Numbers are judged by their value: leading zeros do not count.
+    {"page 00000001", "page 0"},
+    {"page 0000000000001000000", "page 999999"},
+    {"drag trim left -0001000000 00000000007", "drag box 2 handle 0 by -1000000,7"},
     {"zoom 0.5", "zoom 0.500000"},
     {"zoom 2", "zoom 2.000000"},
     {"zoom 32767.5", "zoom 32767.500000"},
@@ -112,6 +116,8 @@ const GoodLine kGoodLines[] = {
     {"fail AcroView 170 0x40020007", "fail table 4 selector 170 error 1073872903"},
     {"fail Cos 0 2147483647", "fail table 2 selector 0 error 2147483647"},
     {"fail PDModel 12 0x7FFFFFFF", "fail table 3 selector 12 error 2147483647"},
+    {"fail AcroView 00000000170 0x0000000040020007", "fail table 4 selector 170 error 1073872903"},
+    {"fail Cos 0 000000000002147483647", "fail table 2 selector 0 error 2147483647"},
     {"expect alert\nprint boxes", "expect alert"},
     {"quit", "quit"},
 };
@@ -164,6 +170,10 @@ const BadScript kBadScripts[] = {
     // Past the script's largest number, the message names it.
     {"open a.pdf\npage 2000000\n", 2,
      "the page must be a whole number from 1 to 1000000, not \"2000000\""},
+    {"open a.pdf\npage 00000001000001\n", 2,
+     "the page must be a whole number from 1 to 1000000, not \"00000001000001\""},
+    {"open a.pdf\npage 99999999999999999999999\n", 2,
+     "the page must be a whole number from 1 to 1000000, not \"99999999999999999999999\""},
     {"open a.pdf\nfront 99999999\n", 2,
      "the document number must be a whole number from 1 to 1000000, not \"99999999\""},
     {"open a.pdf\ndrag trim left -1000001 0\n", 2,
