@@ -35,6 +35,22 @@ std::string AllOf(InputSource& input) {
     return bytes;
 }
 
+// Writes a one-page document whose content stream is larger than a file stream's buffer, so that
+// a reader of the file must go back to it; gives back the content.
+std::string WriteOnePageDocument(const std::string& path) {
+    std::string content;
+    while (content.size() < 65536) {
+        content += "0 0 m 100 100 l S\n";
+    }
+    LiteralPdf{{"<< /Type /Catalog /Pages 2 0 R >>",
+                "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
+                "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                    "\nendstream"}}
+        .Write(path);
+    return content;
+}
+
 // A file up to the size is read at once: rewriting it later changes nothing. A larger one is
 // read as it is needed.
 TEST(DocumentInput, ReadsTheFilesBytesWholeUpToTheSize) {
@@ -108,17 +124,7 @@ TEST(DocumentInput, AFileThatCannotBeReadIsRefusedWithTheReason) {
 TEST(DocumentInput, AnOpenDocumentOutlivesItsFile) {
     TemporaryFolder folder;
     const std::string path = folder.File("doc.pdf");
-    // Larger than a file stream's buffer, so that a reader of the file must go back to it.
-    std::string content;
-    while (content.size() < 65536) {
-        content += "0 0 m 100 100 l S\n";
-    }
-    LiteralPdf{{"<< /Type /Catalog /Pages 2 0 R >>",
-                "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
-                "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
-                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                    "\nendstream"}}
-        .Write(path);
+    const std::string content = WriteOnePageDocument(path);
     Host host;
     HostDocument& document = host.Documents().Open(path, false);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a PDF any more";
@@ -174,16 +180,7 @@ TEST(DocumentInput, ADocumentReadAsNeededRefusesToSaveOnceItsFileChangedInPlace)
         SCOPED_TRACE(row.change);
         TemporaryFolder folder;
         const std::string path = folder.File("doc.pdf");
-        std::string content;
-        while (content.size() < 65536) {
-            content += "0 0 m 100 100 l S\n";
-        }
-        LiteralPdf{{"<< /Type /Catalog /Pages 2 0 R >>",
-                    "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
-                    "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
-                    "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                        "\nendstream"}}
-            .Write(path);
+        const std::string content = WriteOnePageDocument(path);
         Host host;
         host.Documents().SetLargestWholeRead(1024);
         HostDocument& document = host.Documents().Open(path, true);
