@@ -27,6 +27,11 @@ struct Box {
     bool operator==(const Box& other) const { return std::equal(value, value + 4, other.value); }
 };
 
+void PrintTo(const Box& box, std::ostream* out) {
+    *out << "[" << box.value[0] << " " << box.value[1] << " " << box.value[2] << " " << box.value[3]
+         << "] / 65536";
+}
+
 long ToFixed(double points) {
     return static_cast<long>(std::floor(points * 65536.0 + 0.5));
 }
@@ -153,6 +158,64 @@ TEST_F(ViewerEndToEnd, AMediaBoxMovedThereAndBackComesBackExactly) {
             EXPECT_EQ(there.value[2] - there.value[0], kStart.value[2] - kStart.value[0]);
             EXPECT_EQ(there.value[3] - there.value[1], kStart.value[3] - kStart.value[1]);
             EXPECT_TRUE(back == kStart);
+        }
+    }
+}
+
+TEST_F(ViewerEndToEnd, ALongMoveAtASmallZoomGoesTheWholeWay) {
+    // Below zoom 0.5, 16,384 device units measure more than the 16.16 range holds; a long move
+    // still goes its whole page length, 1/zoom points to the device unit, even past the page's
+    // corner by more than half the range, and the last leg brings the box back to the start.
+    // The crop box starts as the media box; the last page's media box, and so the view's corner,
+    // lies 1000 points from page (0, 0).
+    const struct {
+        const char* zoom;
+        double pointsPerUnit;
+        int rotation;
+        const char* mediaBox;
+        int legs[3][2]; // device units right and down
+    } kCases[] = {
+        {"0.1", 10, 0, "[0 0 595.275591 841.889764]", {{2000, 0}, {-3300, 0}, {1300, 0}}},
+        {"0.1", 10, 0, "[0 0 595.275591 841.889764]", {{0, -2000}, {0, 3400}, {0, -1400}}},
+        {"0.02", 50, 0, "[0 0 595.275591 841.889764]", {{400, 0}, {-660, 0}, {260, 0}}},
+        {"0.02", 50, 0, "[0 0 595.275591 841.889764]", {{0, -400}, {0, 680}, {0, -280}}},
+        {"0.1", 10, 90, "[0 0 595.275591 841.889764]", {{2000, 0}, {-3400, 0}, {1400, 0}}},
+        {"0.1", 10, 0, "[1000 1000 1595.275591 1841.889764]", {{2000, 0}, {-3300, 0}, {1300, 0}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("zoom ") + c.zoom + " rotation " + std::to_string(c.rotation) +
+                     " media box " + c.mediaBox + " first leg " + std::to_string(c.legs[0][0]) +
+                     " " + std::to_string(c.legs[0][1]));
+        const std::string path = m_folder.File("a4.pdf");
+        standin::SamplePdf pdf;
+        pdf.pageEntries = {std::string("/MediaBox ") + c.mediaBox + " /Rotate " +
+                           std::to_string(c.rotation)};
+        pdf.Write(path);
+        std::string script = "button TALV:QUIV_GeomToolButton\ngeometry box crop\nzoom " +
+                             std::string(c.zoom) + "\n";
+        for (int leg = 0; leg < 3; ++leg) {
+            script += "drag crop inside " + std::to_string(c.legs[leg][0]) + " " +
+                      std::to_string(c.legs[leg][1]) + "\nsave " +
+                      m_folder.File("leg" + std::to_string(leg) + ".pdf") + "\n";
+        }
+        const ViewerRun run = Viewer(script, "--open " + ShellQuoted(path));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+
+        // The media box's values, as 16.16 numbers.
+        Box expected = SavedBox(std::string("/MediaBox ") + c.mediaBox, "/MediaBox");
+        for (int leg = 0; leg < 3; ++leg) {
+            SCOPED_TRACE("leg " + std::to_string(leg));
+            // Page x and y per device unit right and down under the page's rotation.
+            const int dx = c.legs[leg][0];
+            const int dy = c.legs[leg][1];
+            const int kPageMove[4][2] = {{dx, -dy}, {dy, dx}, {-dx, dy}, {-dy, -dx}};
+            const int* move = kPageMove[c.rotation / 90];
+            for (int i = 0; i < 4; ++i) {
+                expected.value[i] += ToFixed(move[i % 2] * c.pointsPerUnit);
+            }
+            const Box moved =
+                SavedBox(Contents(m_folder.File("leg" + std::to_string(leg) + ".pdf")), "/CropBox");
+            EXPECT_EQ(moved, expected);
         }
     }
 }

@@ -66,20 +66,30 @@ Point ToDevice(const AVPageViewObj& view, const double box[4], int rotation, Poi
     return {view.originX + unscaled.x * view.zoom, view.originY + unscaled.y * view.zoom};
 }
 
-Point ToPage(const AVPageViewObj& view, const double box[4], int rotation, Point device) {
-    const double left = box[0], bottom = box[1], right = box[2], top = box[3];
-    const double u = (device.x - view.originX) / view.zoom;
-    const double v = (device.y - view.originY) / view.zoom;
+// The page move of a move of u points right and v points down the device space.
+Point PageMove(int rotation, double u, double v) {
     switch (rotation) {
     case 90:
-        return {left + v, bottom + u};
+        return {v, u};
     case 180:
-        return {right - u, bottom + v};
+        return {-u, v};
     case 270:
-        return {right - v, top - u};
+        return {-v, -u};
     default:
-        return {left + u, top - v};
+        return {u, -v};
     }
+}
+
+Point ToPage(const AVPageViewObj& view, const double box[4], int rotation, Point device) {
+    const double left = box[0], bottom = box[1], right = box[2], top = box[3];
+    // The corner of the media box shown at the origin.
+    const Point corner = rotation == 90    ? Point{left, bottom}
+                         : rotation == 180 ? Point{right, bottom}
+                         : rotation == 270 ? Point{right, top}
+                                           : Point{left, top};
+    const Point move = PageMove(rotation, (device.x - view.originX) / view.zoom,
+                                (device.y - view.originY) / view.zoom);
+    return {corner.x + move.x, corner.y + move.y};
 }
 
 } // namespace
@@ -121,6 +131,12 @@ DeviceRect PageRectToDevice(const AVPageViewObj& view, const ASFixedRect& rect) 
         ToDevice(view, box, rotation, {FixedToDouble(rect.right), FixedToDouble(rect.bottom)});
     return DeviceRect{RoundToDevice(std::min(a.x, b.x)), RoundToDevice(std::min(a.y, b.y)),
                       RoundToDevice(std::max(a.x, b.x)), RoundToDevice(std::max(a.y, b.y))};
+}
+
+void DeviceMoveToPage(const AVPageViewObj& view, double dx, double dy, double* x, double* y) {
+    const Point move = PageMove(PageRotation(view), dx / view.zoom, dy / view.zoom);
+    *x = move.x;
+    *y = move.y;
 }
 
 ASFixedRect DeviceRectToPage(const AVPageViewObj& view, const DeviceRect& rect) {

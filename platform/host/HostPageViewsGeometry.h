@@ -47,6 +47,10 @@ DeviceRect PageRectToDevice(const AVPageViewObj& view, const ASFixedRect& rect);
 // Normalised: left <= right, bottom <= top; each coordinate rounded to the nearest 1/65536.
 ASFixedRect DeviceRectToPage(const AVPageViewObj& view, const DeviceRect& rect);
 
+// The page move, in points along page x and y, of a move of dx, dy device units at the view's
+// zoom and rotation; not rounded, not bounded.
+void DeviceMoveToPage(const AVPageViewObj& view, double dx, double dy, double* x, double* y);
+
 // The rotation (0, 90, 180, 270) and media box of the page shown, as the viewer reads them.
 int PageRotation(const AVPageViewObj& view);
 ASFixedRect PageMediaBox(const AVPageViewObj& view);

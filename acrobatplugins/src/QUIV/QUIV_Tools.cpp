@@ -142,29 +142,87 @@ int RotationIndex(int32_t rotation) {
     }
 }
 
-// The page length of a device distance along device x (or y), as the view converts it, with the
-// sign of the distance: the same distance always gives the same length, so that a move there and
-// back cancels exactly. It is measured from the device corner of the page's media box (where
-// page values lie within range), in chunks that any device rectangle holds.
-int64_t PageLength(AVPageViewObj* pageView, const AVRect& base, int64_t distance, bool deviceX,
-                   bool turned) {
-    constexpr int64_t kChunk = 16384;
-    constexpr int64_t kMax = std::numeric_limits<AVDevCoord>::max();
-    const bool alongPageX = deviceX != turned;
-    const int64_t from = deviceX ? base.left : base.top;
-    int64_t remaining = distance < 0 ? -distance : distance;
-    int64_t length = 0;
-    while (remaining > 0) {
-        const int64_t chunk = std::min(remaining, kChunk);
-        const int64_t low = from + chunk <= kMax ? from : from - chunk;
-        const AVRect span = deviceX ? MakeRect(low, base.top, low + chunk, base.top)
-                                    : MakeRect(base.left, low, base.left, low + chunk);
+// Page x and y per device unit right and down, for rotations 0, 90, 180 and 270: (+x, -y),
+// (+y, +x), (-x, +y), (-y, -x). Whether the page value grows with device x (or y) under rotation
+// index r.
+bool PageGrowsAlong(int r, bool deviceX) {
+    return deviceX ? r <= 1 : r == 1 || r == 2;
+}
+
+// A device axis of the view, measured from the displayed top-left corner of the page's media
+// box, where page values lie within range.
+struct DeviceAxis {
+    AVPageViewObj* pageView;
+    AVRect corner;
+    bool deviceX;
+    bool alongPageX;
+    bool pageGrows;
+};
+
+// A page length as the view gives it: exact, or, where the view held a page value at an end of
+// the 16.16 range, at least that long.
+struct Measured {
+    int64_t length;
+    bool exact;
+};
+
+constexpr int64_t kDeviceMin = std::numeric_limits<AVDevCoord>::min();
+constexpr int64_t kDeviceMax = std::numeric_limits<AVDevCoord>::max();
+
+// The page length of a span of units device units from the corner, as the view converts it, on
+// the first side of the corner (right or down, then left or up) where the span lies within the
+// device range and the page value of its far end within the 16.16 range; else the longer length
+// held short on a side within the device range.
+Measured SpanLength(const DeviceAxis& axis, int64_t units) {
+    const int64_t from = axis.deviceX ? axis.corner.left : axis.corner.top;
+    Measured heldShort{0, false};
+    for (const int64_t step : {units, -units}) {
+        const int64_t low = std::min(from, from + step);
+        if (low < kDeviceMin || low + units > kDeviceMax) {
+            continue;
+        }
+        const AVRect span = axis.deviceX
+                                ? MakeRect(low, axis.corner.top, low + units, axis.corner.top)
+                                : MakeRect(axis.corner.left, low, axis.corner.left, low + units);
         ASFixedRect page{};
-        XCHG_AVPageViewDeviceRectToPage(pageView, &span, &page);
-        length += alongPageX ? int64_t{page.right} - page.left : int64_t{page.top} - page.bottom;
-        remaining -= chunk;
+        XCHG_AVPageViewDeviceRectToPage(axis.pageView, &span, &page);
+        const int64_t lowest = axis.alongPageX ? page.left : page.bottom;
+        const int64_t highest = axis.alongPageX ? page.right : page.top;
+        const int64_t farEnd = (step > 0) == axis.pageGrows ? highest : lowest;
+        if (farEnd > INT32_MIN && farEnd < INT32_MAX) {
+            return Measured{highest - lowest, true};
+        }
+        heldShort.length = std::max(heldShort.length, highest - lowest);
     }
-    return distance < 0 ? -length : length;
+    return heldShort;
+}
+
+// A page length this long moves every edge out of the 16.16 range.
+constexpr int64_t kBeyondRange = int64_t{1} << 33;
+
+// The page length of a device distance along the axis, as the view converts it, with the sign of
+// the distance. It is measured in pieces short enough that their page length fits the 16.16
+// range on one side of the corner, and the rest; the same distance always gives the same length,
+// so that a move there and back cancels exactly.
+Measured PageLength(const DeviceAxis& axis, int64_t distance) {
+    const int64_t units = distance < 0 ? -distance : distance;
+    if (units == 0) {
+        return Measured{0, true};
+    }
+    const Measured unit = SpanLength(axis, 1);
+    // Each unit of a span measures less than unit.length + 1, so a piece measures at most
+    // INT32_MAX; it also fits the device range on the roomier side of the corner.
+    const int64_t from = axis.deviceX ? axis.corner.left : axis.corner.top;
+    const int64_t room = std::max(kDeviceMax - from, from - kDeviceMin);
+    const int64_t piece = std::min(room, std::max(int64_t{1}, INT32_MAX / (unit.length + 1)));
+    const int64_t whole = units / piece;
+    const int64_t rest = units % piece;
+    const Measured pieceLength = whole > 0 ? SpanLength(axis, piece) : Measured{0, true};
+    const Measured restLength = rest > 0 ? SpanLength(axis, rest) : Measured{0, true};
+    const bool beyond =
+        pieceLength.length > 0 && whole > (kBeyondRange - restLength.length) / pieceLength.length;
+    const int64_t total = beyond ? kBeyondRange : whole * pieceLength.length + restLength.length;
+    return Measured{distance < 0 ? -total : total, pieceLength.exact && restLength.exact};
 }
 
 // The shift of both edges of a page axis, held so that neither edge leaves the 16.16 range.
@@ -174,44 +232,40 @@ int64_t ShiftWithinRange(int64_t shift, ASFixed a, ASFixed b) {
     return std::max(lowest, std::min(highest, shift));
 }
 
+// The shift of the page axis, with edges a and b, that the device axis shows, for a device
+// distance. False when the view held its page length short and even that does not carry an edge
+// to the end of the range, where the move would stop.
+bool AxisShift(const DeviceAxis& axis, int64_t distance, ASFixed a, ASFixed b, int64_t* shift) {
+    const Measured measured = PageLength(axis, distance);
+    const int64_t wanted = axis.pageGrows ? measured.length : -measured.length;
+    *shift = ShiftWithinRange(wanted, a, b);
+    return measured.exact || *shift != wanted;
+}
+
 // The start box moved as the device rectangle moved by (dx, dy), under rotation index r: width
-// and height keep their exact values.
-ASFixedRect TranslatedBox(AVPageViewObj* pageView, const ASFixedRect& start, int r, int64_t dx,
-                          int64_t dy) {
+// and height keep their exact values. False when the view cannot measure the movement.
+bool TranslatedBox(AVPageViewObj* pageView, const ASFixedRect& start, int r, int64_t dx, int64_t dy,
+                   ASFixedRect* moved) {
     const bool turned = r % 2 == 1;
     ASFixedRect mediaBox{};
     QUIV_GetMediaBox(XCHG_AVPageViewGetPage(pageView), &mediaBox);
     AVRect base{};
     XCHG_AVPageViewRectToDevice(pageView, &mediaBox, &base);
-    // Page x and y per device unit right and down: rotation 0 (+x, -y), 90 (+y, +x),
-    // 180 (-x, +y), 270 (-y, -x).
-    const int64_t alongX = PageLength(pageView, base, dx, true, turned);
-    const int64_t alongY = PageLength(pageView, base, dy, false, turned);
+    const AVRect corner{base.left, base.top, base.left, base.top};
+    const DeviceAxis horizontal{pageView, corner, true, !turned, PageGrowsAlong(r, true)};
+    const DeviceAxis vertical{pageView, corner, false, turned, PageGrowsAlong(r, false)};
     int64_t shiftX = 0;
     int64_t shiftY = 0;
-    switch (r) {
-    case 0:
-        shiftX = alongX;
-        shiftY = -alongY;
-        break;
-    case 1:
-        shiftX = alongY;
-        shiftY = alongX;
-        break;
-    case 2:
-        shiftX = -alongX;
-        shiftY = alongY;
-        break;
-    default:
-        shiftX = -alongY;
-        shiftY = -alongX;
-        break;
+    if (!AxisShift(turned ? vertical : horizontal, turned ? dy : dx, start.left, start.right,
+                   &shiftX) ||
+        !AxisShift(turned ? horizontal : vertical, turned ? dx : dy, start.bottom, start.top,
+                   &shiftY)) {
+        return false;
     }
-    shiftX = ShiftWithinRange(shiftX, start.left, start.right);
-    shiftY = ShiftWithinRange(shiftY, start.bottom, start.top);
-    return ASFixedRect{
+    *moved = ASFixedRect{
         static_cast<ASFixed>(start.left + shiftX), static_cast<ASFixed>(start.top + shiftY),
         static_cast<ASFixed>(start.right + shiftX), static_cast<ASFixed>(start.bottom + shiftY)};
+    return true;
 }
 
 } // namespace
@@ -424,8 +478,11 @@ ASFixedRect* QUIV_RectTool::TransformDeviceRectToPage(AVPageViewObj* pageView, c
                        dy == int64_t{device.bottom} - startDevice.bottom;
     if (r >= 0 && moved) {
         // The whole box moved: it keeps its size and moves by what the device movement measures
-        // in page space, not by whole device units.
-        *page = TranslatedBox(pageView, startPage, r, dx, dy);
+        // in page space, not by whole device units. A movement that the view cannot measure
+        // leaves it where it was.
+        if (!TranslatedBox(pageView, startPage, r, dx, dy, page)) {
+            *page = startPage;
+        }
         return page;
     }
 

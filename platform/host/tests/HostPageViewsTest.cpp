@@ -130,6 +130,29 @@ TEST_F(HostPageViewsTest, APageLengthDoesNotDependOnWhereTheMediaBoxLies) {
     }
 }
 
+TEST_F(HostPageViewsTest, ADeviceMoveTurnsIntoThePageMoveThatTheConversionsGive) {
+    // 10 device units right and 4 down at zoom 2 from the page's displayed top-left corner.
+    const struct {
+        int rotation;
+        int x;
+        int y;
+    } rows[] = {{0, 5, -2}, {90, 2, 5}, {180, -5, 2}, {270, -2, -5}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("rotation " + std::to_string(row.rotation));
+        AVPageViewObj* view = AV<kSelAVDocGetPageView>(OpenPages({row.rotation}));
+        host.PageViews().SetZoom(view, 2);
+        double x = 0;
+        double y = 0;
+        DeviceMoveToPage(*view, 10, 4, &x, &y);
+        EXPECT_EQ(x, row.x);
+        EXPECT_EQ(y, row.y);
+        const ASFixedRect from = DeviceRectToPage(*view, {20, 20, 20, 20});
+        const ASFixedRect to = DeviceRectToPage(*view, {30, 24, 30, 24});
+        EXPECT_EQ(to.left - from.left, Pt(row.x));
+        EXPECT_EQ(to.top - from.top, Pt(row.y));
+    }
+}
+
 TEST_F(HostPageViewsTest, OlderSelectorsClampDeviceValuesToSixteenBits) {
     AVPageViewObj* view = AV<kSelAVDocGetPageView>(OpenPages({0}));
     host.PageViews().SetZoom(view, 400);

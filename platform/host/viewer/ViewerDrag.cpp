@@ -5,7 +5,9 @@
 #include "HostTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -89,6 +91,36 @@ int64_t ProbeStep(int64_t press, int64_t side, int64_t otherSide) {
 
 MousePoint ToMouse(const Point& point) {
     return MousePoint{static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)};
+}
+
+constexpr double kFixedOne = 65536.0;
+// How far, in 1/65536 point, a moved edge may lie from the exact page length: the view rounds
+// every page value that it gives to 1/65536 point, and the plug-in reads the box and measures a
+// long move through a few of them.
+constexpr double kRounding = 16;
+
+// A shift in 1/65536 point of the edges low and high of an axis, held so that both stay within
+// the 16.16 range.
+double HeldShift(double shift, ASFixed low, ASFixed high) {
+    return std::clamp(shift, double{INT32_MIN} - low, double{INT32_MAX} - high);
+}
+
+// A value in 1/65536 point as points, with up to five decimals.
+std::string PointsText(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.5f", value / kFixedOne);
+    std::string points = text;
+    points.erase(points.find_last_not_of('0') + 1);
+    if (points.back() == '.') {
+        points.pop_back();
+    }
+    return points == "-0" ? "0" : points;
+}
+
+// Left, bottom, right, top, as PDF files and `print boxes` give a box.
+std::string PageBoxText(double left, double bottom, double right, double top) {
+    return "[" + PointsText(left) + " " + PointsText(bottom) + " " + PointsText(right) + " " +
+           PointsText(top) + "]";
 }
 
 } // namespace
@@ -207,6 +239,28 @@ int GuideSides(const std::vector<DeviceRect>& atPress, const std::vector<DeviceR
                  (before.right != after.right ? kRight : 0);
     }
     return sides;
+}
+
+void RequireMovedBy(const ASFixedRect& before, const ASFixedRect& after, double x, double y) {
+    const double shiftX = HeldShift(x * kFixedOne, before.left, before.right);
+    const double shiftY = HeldShift(y * kFixedOne, before.bottom, before.top);
+    const auto movedBy = [](ASFixed from, ASFixed to, double shift) {
+        return std::abs(static_cast<double>(to) - from - shift) <= kRounding;
+    };
+    if (movedBy(before.left, after.left, shiftX) && movedBy(before.right, after.right, shiftX) &&
+        movedBy(before.bottom, after.bottom, shiftY) && movedBy(before.top, after.top, shiftY)) {
+        return;
+    }
+    const bool stayed = after.left == before.left && after.bottom == before.bottom &&
+                        after.right == before.right && after.top == before.top;
+    throw ViewerActionFailure(
+        (stayed ? "the plug-in left the box at " : "the plug-in moved the box to ") +
+        PageBoxText(after.left, after.bottom, after.right, after.top) +
+        (stayed ? ", not moved by (" : ", not by (") + PointsText(shiftX) + ", " +
+        PointsText(shiftY) + ") points to " +
+        PageBoxText(before.left + shiftX, before.bottom + shiftY, before.right + shiftX,
+                    before.top + shiftY) +
+        " as the move at the view's zoom shifts it");
 }
 
 } // namespace standin

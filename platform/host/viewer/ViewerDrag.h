@@ -1,10 +1,11 @@
 // A drag of the script in device coordinates: where the mouse presses, moves and releases, held
-// within the device coordinates of the viewer's flavour, and the grip that the box tool took, read
-// from the guide lines that follow the mouse.
+// within the device coordinates of the viewer's flavour, the grip that the box tool took, read
+// from the guide lines that follow the mouse, and where a moved box went.
 #pragma once
 
 #include "HostDrawing.h"
 #include "HostMouse.h"
+#include "HostTypes.h"
 #include "ViewerScript.h"
 
 #include <string>
@@ -36,5 +37,11 @@ DragPoints PlanDrag(const DeviceRect& box, ScriptHandle grip, int dx, int dy);
 // -1 when the outlines show no such move: the second group does not erase the first and show
 // as many new ones.
 int GuideSides(const std::vector<DeviceRect>& atPress, const std::vector<DeviceRect>& atProbe);
+
+// After an inside drag: the box (normalised) must have moved from `before` to `after` by (x, y)
+// points, the page length of the move at the view's zoom and rotation, held on each axis where
+// an edge would leave the 16.16 range, to within the rounding of the view's conversions. Throws
+// ViewerActionFailure, naming the box as it lies and as it should, when it did not.
+void RequireMovedBy(const ASFixedRect& before, const ASFixedRect& after, double x, double y);
 
 } // namespace standin

@@ -391,11 +391,14 @@ void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
     AVPageViewObj& view = FrontView();
     RequireBoxTool(view, box);
     HostDocument& pdf = m_host.Documents().Of(view.document->pdDoc);
-    const Box shown = Viewer("cannot drag", [&] {
-        return PageBoxes(pdf.PageDictionary(view.page->number))[static_cast<size_t>(box)];
-    });
-    const ASFixedRect rect{ToFixed(shown[0]), ToFixed(shown[3]), ToFixed(shown[2]),
+    const auto boxShown = [&] {
+        const Box shown = Viewer("cannot drag", [&] {
+            return PageBoxes(pdf.PageDictionary(view.page->number))[static_cast<size_t>(box)];
+        });
+        return ASFixedRect{ToFixed(shown[0]), ToFixed(shown[3]), ToFixed(shown[2]),
                            ToFixed(shown[1])};
+    };
+    const ASFixedRect rect = boxShown();
     const DragPoints points = PlanDrag(PageRectToDevice(view, rect), handle, dx, dy);
 
     // The drawing recorded at each poll of the mouse tells what the tool showed at the press and
@@ -436,6 +439,12 @@ void ViewerSession::Drag(ScriptBox box, ScriptHandle handle, int dx, int dy) {
     if (taken != GripSides(handle)) {
         throw ViewerActionFailure("the plug-in took the press as " + GripName(taken) + ", not " +
                                   GripName(GripSides(handle)));
+    }
+    if (handle == ScriptHandle::kInside) {
+        double x = 0;
+        double y = 0;
+        DeviceMoveToPage(view, dx, dy, &x, &y);
+        RequireMovedBy(rect, boxShown(), x, y);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -16,8 +17,8 @@ const char kBoxEntry[] = "/TrimBox [28.346457 28.346457 566.929134 813.543307]";
 enum Grip { kGripTop = 1, kGripLeft = 2, kGripBottom = 4, kGripRight = 8, kGripInside = 15 };
 
 standin::MousePoint GripPoint(const standin::DeviceRect& d, int grip) {
-    const int32_t midX = (d.left + d.right) / 2;
-    const int32_t midY = (d.top + d.bottom) / 2;
+    const auto midX = static_cast<int32_t>((int64_t{d.left} + d.right) / 2);
+    const auto midY = static_cast<int32_t>((int64_t{d.top} + d.bottom) / 2);
     return {grip == kGripInside   ? midX
             : (grip & kGripLeft)  ? d.left
             : (grip & kGripRight) ? d.right
@@ -139,6 +140,29 @@ TEST_F(QUIV_ToolsMoveTest, AMovedBoxStopsAtTheEndsOfTheFixedRangeKeepingItsSize)
         EXPECT_EQ(moved.bottom, start.bottom);
         tool.PrivateDeactivate();
     }
+}
+
+TEST_F(QUIV_ToolsMoveTest, AMoveThatTheViewHoldsShortStillStopsAtTheEndOfTheRange) {
+    // A view scrolled so that the page's corner lies at the end of the device range: the long
+    // move's pieces can be measured only leftwards from it, where at zoom 0.1 a piece (32,760
+    // points) from page x = -1000 ends beyond the 16.16 range and the view holds it at the end.
+    // Even the length held short carries the box past that end, so it stops there.
+    standin::SamplePdf pdf;
+    pdf.pageEntries = {"/MediaBox [-1000 0 0 800] /TrimBox [-3000 100 -2500 500]"};
+    PDDoc* document = Open(pdf);
+    AVPageViewObj* view = Show(document);
+    m_host.PageViews().SetZoom(view, 0.1);
+    view->originX = std::numeric_limits<AVDevCoord>::max();
+    tool.PrivateActivate(1);
+    const ASFixedRect start = Read(document, 0, "TrimBox");
+    const standin::MousePoint grab = GripPoint(DeviceOf(view, start), kGripInside);
+    ASSERT_TRUE(Drag(tool, view, grab, {{grab.x - 3300, grab.y}}));
+    const ASFixedRect moved = Read(document, 0, "TrimBox");
+    EXPECT_EQ(moved.left, INT32_MIN);
+    EXPECT_EQ(moved.right, INT32_MIN + Pt(500));
+    EXPECT_EQ(moved.top, start.top);
+    EXPECT_EQ(moved.bottom, start.bottom);
+    tool.PrivateDeactivate();
 }
 
 } // namespace
