@@ -20,7 +20,7 @@ using ::testing::Not;
 
 // The lines in which AddressSanitizer (at verbosity 2) tells a thread-local block that it had to
 // find by guessing: every block it is asked about must be part of the static TLS block.
-std::string GuessedTlsBlocks(const std::string& output) {
+[[maybe_unused]] std::string GuessedTlsBlocks(const std::string& output) {
     std::istringstream lines(output);
     std::string line;
     std::string guessed;
