@@ -34,7 +34,7 @@ fi
 for run in $(seq "$runs"); do
   for program in build/mac/bench/GLOB_Tree_bench "$old/build/mac/bench/GLOB_Tree_bench"; do
     echo "=== run $run: $program (core $core, load $(cut -d' ' -f1-3 /proc/loadavg))"
-    taskset -c "$core" "$program" --benchmark_filter='Build|Walk/|Clone' \
+    taskset -c "$core" "$program" --benchmark_filter='^(Build|Walk|Clone)/' \
       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
       --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
       grep -E '_median|^Benchmark'
