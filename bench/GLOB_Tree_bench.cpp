@@ -1,9 +1,19 @@
-// A tree of 10^5 and 10^6 objects in a memory document: fan-out 8, dictionaries and arrays by
-// turns, every fourth object indirect, integer leaves. Building it, a walk that reads every child,
-// a clone into the process-wide document, and the longest single step (a child put and its handle
-// let go, a child read, a read child let go) of a build and two walks, in milliseconds, also with
-// a root that holds itself. The program uses the object model's public calls only, so the same
-// source measures older commits.
+// Trees of 10^5 and 10^6 records in a memory document, counted as the document counts them: each
+// container and each indirect object is a record, a direct integer is not. A subtree of N records
+// is a container of eight entries that share the N - 1 records below it; an entry with a share of
+// two or more is a subtree, of one an indirect integer, of none a direct integer. Every fourth
+// container is indirect. Three shapes:
+//   tree               dictionaries and arrays by turns, made from the root down: no back hold;
+//   parents-top-down   dictionaries only, each child container holding its parent as /Parent (a
+//                      page tree's shape), each made before its children: every /Parent is a back
+//                      hold;
+//   parents-bottom-up  the same, each made after its children: every hold of a parent on a child
+//                      is a back hold.
+// Building each shape; a walk that reads every entry and a clone into the process-wide document
+// (the tree); and a run of walks after a build, each timed, whose longest less its shortest is
+// the pause of a collection of the whole document (the walks' releases bring one now and then
+// while it has back holds), also with a tree whose root holds itself. The program uses the object
+// model's public calls only, so the same source measures older commits.
 #include "GLOB_Doc.h"
 #include "GLOB_Impl.h"
 #include "GLOB_Memory_Impl.h"
@@ -15,11 +25,31 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kFanOut = 8;
+// Walks after a build in BM_WalksAfterBuild: with back holds, enough releases for three collections
+// or more of the whole tree.
+constexpr int kWalksAfterBuild = 24;
+
+enum class Shape { Tree, TreeHoldingItself, ParentsTopDown, ParentsBottomUp };
+
+const char* ShapeName(Shape shape) {
+    switch (shape) {
+    case Shape::Tree:
+        return "tree";
+    case Shape::TreeHoldingItself:
+        return "tree-root-holding-itself";
+    case Shape::ParentsTopDown:
+        return "parents-top-down";
+    case Shape::ParentsBottomUp:
+        return "parents-bottom-up";
+    }
+    return "";
+}
 
 const std::vector<GLOB_Name>& Keys() {
     static const std::vector<GLOB_Name> keys = [] {
@@ -34,186 +64,238 @@ const std::vector<GLOB_Name>& Keys() {
     return keys;
 }
 
-// Keeps the longest of the steps timed, in the thread's processor time, so that the other programs
-// of a busy machine do not lengthen a step.
-class LongestStep {
-public:
-    void Start() { m_start = Now(); }
-    void Stop() { m_longest = std::max(m_longest, Now() - m_start); }
-    double Milliseconds() const { return static_cast<double>(m_longest) / 1e6; }
+const GLOB_Name& ParentKey() {
+    static const GLOB_Name key("Parent");
+    return key;
+}
 
-private:
-    static int64_t Now() {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-
-    int64_t m_start = 0;
-    int64_t m_longest = 0;
-};
+// The thread's processor time, so that the other programs of a busy machine do not lengthen a walk.
+int64_t ThreadNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 class TreeBuilder {
 public:
-    TreeBuilder(GLOB_Doc& doc, LongestStep* steps) : m_doc(doc), m_steps(steps) {}
+    TreeBuilder(GLOB_Doc& doc, Shape shape) : m_doc(doc), m_shape(shape) {}
 
-    // A subtree of count objects, its root at the given depth.
-    GLOB_Object Build(long count, int depth) {
-        const GLOB_Object::DirectMode mode = NextMode();
-        if (count == 1) {
-            return m_doc.Impl()->NewInteger(depth, mode);
+    GLOB_Object Build(long records) {
+        GLOB_Object root = Subtree(records, 0, nullptr);
+        if (m_shape == Shape::TreeHoldingItself) {
+            root.Put(GLOB_Name("Self"), root);
         }
-        const long below = count - 1;
-        const int children = static_cast<int>(std::min<long>(kFanOut, below));
-        const bool dict = depth % 2 == 0;
-        GLOB_Object node = dict ? m_doc.NewDict(children, mode) : m_doc.NewArray(children, mode);
-        for (int index = 0; index < children; ++index) {
-            const long share = below / children + (index < below % children ? 1 : 0);
-            GLOB_Object child = Build(share, depth + 1);
-            StartStep();
+        return root;
+    }
+    long Records() const { return m_records; }
+    long Objects() const { return m_objects; }
+
+private:
+    static long Share(long records, int index) {
+        const long below = records - 1;
+        return below / kFanOut + (index < below % kFanOut ? 1 : 0);
+    }
+
+    GLOB_Object Subtree(long records, int depth, const GLOB_Object* parent) {
+        ++m_objects;
+        if (records <= 1) {
+            m_records += records;
+            return m_doc.Impl()->NewInteger(depth, records == 1 ? GLOB_Object::INDIRECT
+                                                                : GLOB_Object::DIRECT);
+        }
+        ++m_records;
+        const GLOB_Object::DirectMode mode =
+            ++m_containers % 4 == 0 ? GLOB_Object::INDIRECT : GLOB_Object::DIRECT;
+        const bool dict =
+            m_shape == Shape::ParentsTopDown || m_shape == Shape::ParentsBottomUp || depth % 2 == 0;
+        if (m_shape == Shape::ParentsBottomUp) {
+            std::vector<GLOB_Object> children;
+            for (int index = 0; index < kFanOut; ++index) {
+                children.push_back(Subtree(Share(records, index), depth + 1, nullptr));
+            }
+            GLOB_Object node = m_doc.NewDict(kFanOut + 1, mode);
+            for (int index = 0; index < kFanOut; ++index) {
+                node.Put(Keys()[index], children[index]);
+                if (children[index].GetObjType() == GLOB_Object::Dict) {
+                    children[index].Put(ParentKey(), node);
+                }
+                children[index] = GLOB_Object();
+            }
+            return node;
+        }
+        GLOB_Object node = dict ? m_doc.NewDict(kFanOut + 1, mode) : m_doc.NewArray(kFanOut, mode);
+        if (parent != nullptr) {
+            node.Put(ParentKey(), *parent);
+        }
+        const bool parents = m_shape == Shape::ParentsTopDown;
+        for (int index = 0; index < kFanOut; ++index) {
+            GLOB_Object child =
+                Subtree(Share(records, index), depth + 1, parents ? &node : nullptr);
             if (dict) {
                 node.Put(Keys()[index], child);
             } else {
                 node.Put(static_cast<unsigned int>(index), child);
             }
             child = GLOB_Object();
-            StopStep();
         }
         return node;
     }
 
-private:
-    GLOB_Object::DirectMode NextMode() {
-        return ++m_made % 4 == 0 ? GLOB_Object::INDIRECT : GLOB_Object::DIRECT;
-    }
-    void StartStep() {
-        if (m_steps != nullptr) {
-            m_steps->Start();
-        }
-    }
-    void StopStep() {
-        if (m_steps != nullptr) {
-            m_steps->Stop();
-        }
-    }
-
     GLOB_Doc& m_doc;
-    LongestStep* m_steps;
-    long m_made = 0;
+    const Shape m_shape;
+    long m_containers = 0;
+    long m_records = 0;
+    long m_objects = 0;
 };
 
-// Runs the call, as a timed step when steps are kept.
-template <class Call>
-void Step(LongestStep* steps, Call call) {
-    if (steps != nullptr) {
-        steps->Start();
-    }
-    call();
-    if (steps != nullptr) {
-        steps->Stop();
-    }
-}
-
-// Reads every child; returns the sum of the leaves.
-long Walk(const GLOB_Object& node, LongestStep* steps) {
+// Reads every entry but /Parent and /Self; returns the sum of the integers.
+long Walk(const GLOB_Object& node) {
     long sum = 0;
-    GLOB_Object child;
     const bool dict = node.GetObjType() == GLOB_Object::Dict;
-    // A root that holds itself has one key more, which the walk leaves.
-    const unsigned int children =
-        dict ? std::min<unsigned int>(node.DictSize(), kFanOut) : node.Length();
-    for (unsigned int index = 0; index < children; ++index) {
-        Step(steps, [&] { child = dict ? node.Get(Keys()[index]) : node.Get(index); });
-        sum += child.GetObjType() == GLOB_Object::Integer ? child.AsInteger() : Walk(child, steps);
-        Step(steps, [&] { child = GLOB_Object(); });
+    for (int index = 0; index < kFanOut; ++index) {
+        const GLOB_Object child =
+            dict ? node.Get(Keys()[index]) : node.Get(static_cast<unsigned int>(index));
+        sum += child.GetObjType() == GLOB_Object::Integer ? child.AsInteger() : Walk(child);
     }
     return sum;
 }
 
-long Count(const benchmark::State& state) {
-    return static_cast<long>(state.range(0));
+struct Tree {
+    Shape shape;
+    long records;
+};
+
+void SetCounts(benchmark::State& state, const TreeBuilder& builder) {
+    state.counters["records"] = static_cast<double>(builder.Records());
+    state.counters["objects"] = static_cast<double>(builder.Objects());
 }
 
 // Builds, clones and drops a tree once, untimed, so that the heap has its pages before the timed
 // builds and clones: the first touch of fresh pages costs several times the work itself here.
-void WarmUp(long count) {
+void WarmUp(const Tree& tree) {
     GLOB_Doc doc = GLOB_Memory_NewDoc();
-    const GLOB_Object tree = TreeBuilder(doc, nullptr).Build(count, 0);
-    benchmark::DoNotOptimize(tree.Clone());
+    const GLOB_Object root = TreeBuilder(doc, tree.shape).Build(tree.records);
+    if (tree.shape == Shape::Tree) {
+        benchmark::DoNotOptimize(root.Clone());
+    }
 }
 
-void BM_TreeBuild(benchmark::State& state) {
-    WarmUp(Count(state));
+void BM_Build(benchmark::State& state, Tree tree) {
+    WarmUp(tree);
     for (auto _ : state) {
         GLOB_Doc doc = GLOB_Memory_NewDoc();
-        GLOB_Object tree = TreeBuilder(doc, nullptr).Build(Count(state), 0);
+        TreeBuilder builder(doc, tree.shape);
+        GLOB_Object root = builder.Build(tree.records);
         state.PauseTiming();
-        tree = GLOB_Object();
+        SetCounts(state, builder);
+        root = GLOB_Object();
         doc = GLOB_Doc();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * Count(state));
+    state.SetItemsProcessed(state.iterations() * tree.records);
 }
 
-void BM_TreeWalk(benchmark::State& state) {
+void BM_Walk(benchmark::State& state, Tree tree) {
     GLOB_Doc doc = GLOB_Memory_NewDoc();
-    const GLOB_Object tree = TreeBuilder(doc, nullptr).Build(Count(state), 0);
+    TreeBuilder builder(doc, tree.shape);
+    const GLOB_Object root = builder.Build(tree.records);
+    SetCounts(state, builder);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Walk(tree, nullptr));
+        benchmark::DoNotOptimize(Walk(root));
     }
-    state.SetItemsProcessed(state.iterations() * Count(state));
+    state.SetItemsProcessed(state.iterations() * tree.records);
 }
 
-void BM_TreeClone(benchmark::State& state) {
+void BM_Clone(benchmark::State& state, Tree tree) {
     GLOB_Doc doc = GLOB_Memory_NewDoc();
-    const GLOB_Object tree = TreeBuilder(doc, nullptr).Build(Count(state), 0);
-    WarmUp(Count(state));
+    TreeBuilder builder(doc, tree.shape);
+    const GLOB_Object root = builder.Build(tree.records);
+    SetCounts(state, builder);
+    WarmUp(tree);
     for (auto _ : state) {
-        GLOB_Object clone = tree.Clone();
+        GLOB_Object clone = root.Clone();
         state.PauseTiming();
         clone = GLOB_Object();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * Count(state));
+    state.SetItemsProcessed(state.iterations() * tree.records);
 }
 
-// The longest step of a build and of two walks, as the counter "longest_ms": the least over the
+// Walks after a build, each timed: the shortest as the counter "walk_ms", their mean as
+// "mean_walk_ms" and the longest less the shortest as "pause_ms", which with back holds is what a
+// collection of the whole tree adds to the walk that brings it. Each figure is the least over the
 // iterations, since a pause of the program's own comes back in each, while the host's stalls (which
-// a virtual machine may count as the thread's time) do not. With a second argument of 1, the root
-// holds itself once built, so the document has a cycle.
-void BM_TreeLongestStep(benchmark::State& state) {
-    double longest = std::numeric_limits<double>::max();
+// a virtual machine may count as the thread's time) do not.
+void BM_WalksAfterBuild(benchmark::State& state, Tree tree) {
+    double shortest = std::numeric_limits<double>::max();
+    double mean = std::numeric_limits<double>::max();
+    double pause = std::numeric_limits<double>::max();
     for (auto _ : state) {
         GLOB_Doc doc = GLOB_Memory_NewDoc();
-        LongestStep steps;
-        GLOB_Object tree = TreeBuilder(doc, &steps).Build(Count(state), 0);
-        if (state.range(1) == 1) {
-            tree.Put(GLOB_Name("Self"), tree);
+        TreeBuilder builder(doc, tree.shape);
+        const GLOB_Object root = builder.Build(tree.records);
+        double least = std::numeric_limits<double>::max();
+        double most = 0;
+        double total = 0;
+        for (int walk = 0; walk < kWalksAfterBuild; ++walk) {
+            const int64_t start = ThreadNanoseconds();
+            benchmark::DoNotOptimize(Walk(root));
+            const double milliseconds = static_cast<double>(ThreadNanoseconds() - start) / 1e6;
+            least = std::min(least, milliseconds);
+            most = std::max(most, milliseconds);
+            total += milliseconds;
         }
-        benchmark::DoNotOptimize(Walk(tree, &steps));
-        benchmark::DoNotOptimize(Walk(tree, &steps));
-        longest = std::min(longest, steps.Milliseconds());
-        if (state.range(1) == 1) {
-            tree.Remove(GLOB_Name("Self"));
+        shortest = std::min(shortest, least);
+        mean = std::min(mean, total / kWalksAfterBuild);
+        pause = std::min(pause, most - least);
+        SetCounts(state, builder);
+    }
+    state.counters["walk_ms"] = shortest;
+    state.counters["mean_walk_ms"] = mean;
+    state.counters["pause_ms"] = pause;
+}
+
+std::string Name(const char* what, const Tree& tree) {
+    return std::string(what) + "/" + ShapeName(tree.shape) +
+           "/records:" + std::to_string(tree.records);
+}
+
+void Register() {
+    const std::vector<long> sizes = {100000, 1000000};
+    for (Shape shape : {Shape::Tree, Shape::ParentsTopDown, Shape::ParentsBottomUp}) {
+        for (long records : sizes) {
+            const Tree tree{shape, records};
+            benchmark::RegisterBenchmark(Name("Build", tree).c_str(), BM_Build, tree)
+                ->Unit(benchmark::kMillisecond);
+            if (shape == Shape::Tree) {
+                benchmark::RegisterBenchmark(Name("Walk", tree).c_str(), BM_Walk, tree)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(Name("Clone", tree).c_str(), BM_Clone, tree)
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
-    state.counters["longest_ms"] = longest;
+    for (const Tree& tree :
+         {Tree{Shape::Tree, 100000}, Tree{Shape::Tree, 1000000},
+          Tree{Shape::TreeHoldingItself, 1000000}, Tree{Shape::ParentsTopDown, 100000},
+          Tree{Shape::ParentsTopDown, 1000000}, Tree{Shape::ParentsBottomUp, 100000},
+          Tree{Shape::ParentsBottomUp, 1000000}}) {
+        benchmark::RegisterBenchmark(Name("WalksAfterBuild", tree).c_str(), BM_WalksAfterBuild,
+                                     tree)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
 }
-
-void Sizes(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_TreeBuild)->Apply(Sizes);
-BENCHMARK(BM_TreeWalk)->Apply(Sizes);
-BENCHMARK(BM_TreeClone)->Apply(Sizes);
-BENCHMARK(BM_TreeLongestStep)
-    ->Args({100000, 0})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Register();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
