@@ -220,6 +220,53 @@ TEST_F(ViewerEndToEnd, ALongMoveAtASmallZoomGoesTheWholeWay) {
     }
 }
 
+TEST_F(ViewerEndToEnd, AMoveOfMoreThanHalfTheWindowsDeviceRangeStopsAtTheEndOfTheFixedRange) {
+    // At zoom 1 such a move is longer than the device range holds on one side of the page's
+    // corner; it still goes its whole page length, held where an edge reaches the range's end.
+    const long kTop = INT32_MAX;
+    const long kLeft = INT32_MIN;
+    const struct {
+        const char* pageEntries; // empty for the sample's first page
+        const char* setup;
+        const char* drag;
+        const char* key;
+        Box moved;
+    } kCases[] = {
+        {"",
+         "button TALV:QUIV_GeomToolButton\ngeometry box crop\n",
+         "drag crop inside 0 -32748",
+         "/CropBox",
+         {{ToFixed(18), kTop - ToFixed(756), ToFixed(594), kTop}}},
+        {"/MediaBox [-306 -396 306 396] /TrimBox [0 0 100 100]",
+         "button TALV:QUIV_TrimToolButton\n",
+         "drag trim inside -32750 0",
+         "/TrimBox",
+         {{ToFixed(-32750), 0, ToFixed(-32650), ToFixed(100)}}},
+        {"/MediaBox [-306 -396 306 396]",
+         "button TALV:QUIV_GeomToolButton\ngeometry box media\n",
+         "drag media inside -32760 0",
+         "/MediaBox",
+         {{kLeft, ToFixed(-396), kLeft + ToFixed(612), ToFixed(396)}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.pageEntries) + " " + c.drag);
+        std::string path = standin_test::kSample;
+        if (*c.pageEntries) {
+            path = m_folder.File("centred.pdf");
+            standin::SamplePdf pdf;
+            pdf.pageEntries = {c.pageEntries};
+            pdf.Write(path);
+        }
+        const std::string saved = m_folder.File("moved.pdf");
+        std::filesystem::remove(saved);
+        const ViewerRun run =
+            Viewer(std::string(c.setup) + "zoom 1\n" + c.drag + "\n",
+                   "--open " + ShellQuoted(path) + " --save " + ShellQuoted(saved));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(SavedBox(Contents(saved), c.key), c.moved);
+    }
+}
+
 TEST_F(ViewerEndToEnd, ABoxReachingBeyondTheFixedRangeIsGrabbedWhereThePluginReadsIt) {
     // The plug-in reads such an edge at the end of the range; the viewer presses where that box
     // lies, so the drag moves it rather than missing it.

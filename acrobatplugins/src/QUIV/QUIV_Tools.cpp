@@ -202,8 +202,9 @@ constexpr int64_t kBeyondRange = int64_t{1} << 33;
 
 // The page length of a device distance along the axis, as the view converts it, with the sign of
 // the distance. It is measured in pieces short enough that their page length fits the 16.16
-// range on one side of the corner, and the rest; the same distance always gives the same length,
-// so that a move there and back cancels exactly.
+// range and that they fit the device range on both sides of the corner, so that one side keeps
+// the page value of their far end within the 16.16 range; and the rest. The same distance always
+// gives the same length, so that a move there and back cancels exactly.
 Measured PageLength(const DeviceAxis& axis, int64_t distance) {
     const int64_t units = distance < 0 ? -distance : distance;
     if (units == 0) {
@@ -211,9 +212,12 @@ Measured PageLength(const DeviceAxis& axis, int64_t distance) {
     }
     const Measured unit = SpanLength(axis, 1);
     // Each unit of a span measures less than unit.length + 1, so a piece measures at most
-    // INT32_MAX; it also fits the device range on the roomier side of the corner.
+    // INT32_MAX. A corner at an end of the device range leaves room on one side only.
     const int64_t from = axis.deviceX ? axis.corner.left : axis.corner.top;
-    const int64_t room = std::max(kDeviceMax - from, from - kDeviceMin);
+    const int64_t after = kDeviceMax - from;
+    const int64_t before = from - kDeviceMin;
+    const int64_t room =
+        std::min(after, before) > 0 ? std::min(after, before) : std::max(after, before);
     const int64_t piece = std::min(room, std::max(int64_t{1}, INT32_MAX / (unit.length + 1)));
     const int64_t whole = units / piece;
     const int64_t rest = units % piece;
@@ -239,7 +243,8 @@ bool AxisShift(const DeviceAxis& axis, int64_t distance, ASFixed a, ASFixed b, i
     const Measured measured = PageLength(axis, distance);
     const int64_t wanted = axis.pageGrows ? measured.length : -measured.length;
     *shift = ShiftWithinRange(wanted, a, b);
-    return measured.exact || *shift != wanted;
+    const int64_t rangeEnd = ShiftWithinRange(wanted < 0 ? -kBeyondRange : kBeyondRange, a, b);
+    return measured.exact || *shift == rangeEnd;
 }
 
 // The start box moved as the device rectangle moved by (dx, dy), under rotation index r: width
