@@ -12,6 +12,21 @@ target_compile_definitions(geometry_test_main
                            PRIVATE GEOMETRY_TEST_ALL_SKIPPED=${GEOMETRY_TEST_ALL_SKIPPED})
 set(geometry_test_suites_in ${CMAKE_CURRENT_LIST_DIR}/GeometryTestSuites.cmake.in)
 
+# In the sanitizer builds a sanitizer's report ends a program with a status that no program of the
+# project ends with otherwise (the viewer ends with 0, 1 or 2, a test program with 77 when all its
+# tests were skipped), so a test that expects a program to fail cannot take the report for that
+# failure. The tests run with these changes to their environment, which the programs they start
+# inherit; each adds to the options already there. LeakSanitizer's options are read after
+# AddressSanitizer's and set the status of both; UndefinedBehaviorSanitizer has its own.
+set(GEOMETRY_SANITIZER_REPORT_STATUS 23)
+set(GEOMETRY_TEST_ENVIRONMENT_MODIFICATION "")
+if(GEOMETRY_SANITIZE)
+    set(GEOMETRY_TEST_ENVIRONMENT_MODIFICATION
+        ASAN_OPTIONS=string_append::exitcode=${GEOMETRY_SANITIZER_REPORT_STATUS}
+        LSAN_OPTIONS=string_append::exitcode=${GEOMETRY_SANITIZER_REPORT_STATUS}
+        UBSAN_OPTIONS=string_append::halt_on_error=1:exitcode=${GEOMETRY_SANITIZER_REPORT_STATUS})
+endif()
+
 if(GEOMETRY_FUZZ)
     add_custom_target(fuzzers)
 endif()

@@ -2,18 +2,24 @@
 # Checks that the test run reports what the tests did: builds the programs of tests/testrun, whose
 # outcomes are known, registered as every test program is, and runs them through ctest. Every
 # ctest test of the table below must run exactly once and end as the table says, and no other test
-# may run; ctest must fail the run that holds a failure and pass the run that holds none.
+# may run; ctest must fail the run that holds a failure and pass the run that holds none. A run of
+# a test program in which no test ran must fail, unless it only listed the tests or gave help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The ctest tests of tests/testrun and how each must end.
 declare -A expected=(
-  # known_outcomes: one ctest test for each suite, skipped only when every test was skipped.
+  # known_outcomes: one ctest test for each suite, skipped only when every test was skipped
+  # or disabled.
   [FailedOneTest]=Failed
   [FailedEveryTest]=Failed
   [FailedOneOfMixed]=Failed
   [SkippedEveryTest]=Skipped
   [PassedWithSkipped]=Passed
+  [SkippedEveryTestDisabled]=Skipped
+  [FailedInSetUpTestSuite]=Failed
+  [FailedByAnExitBeforeAFailure]=Failed
+  [PassedWithChildrenThatExit]=Passed
   # known_outcomes_each (EACH_TEST): one ctest test for each test.
   [FailedOneTest.Failed]=Failed
   [FailedEveryTest.Failed]=Failed
@@ -25,6 +31,15 @@ declare -A expected=(
   [SkippedEveryTest.SkippedToo]=Skipped
   [PassedWithSkipped.Passed]=Passed
   [PassedWithSkipped.Skipped]=Skipped
+  [PassedWithSkipped.DISABLED_Skipped]=Skipped
+  [SkippedEveryTestDisabled.DISABLED_Skipped]=Skipped
+  [FailedInSetUpTestSuite.FailedBySetUpTestSuite]=Failed
+  [FailedInSetUpTestSuite.FailedBySetUpTestSuiteThenSkipped]=Failed
+  [FailedByAnExitBeforeAFailure.FailedByExitingWithZero]=Failed
+  [FailedByAnExitBeforeAFailure.Failed]=Failed
+  [PassedWithChildrenThatExit.PassedWithAForkedChild]=Passed
+  [PassedWithChildrenThatExit.PassedWithADeathTest]=Passed
+  [PassedWithChildrenThatExit.PassedWithAThreadsafeDeathTest]=Passed
   # empty_program: a program that lists no tests fails.
   [empty_program_LISTS_NO_TESTS]=Failed
 )
@@ -85,6 +100,21 @@ pattern="^($(IFS='|'; echo "${not_failing[*]}"))\$"
 if ! run_ctest without-failures -R "$pattern"; then
   problem "ctest failed a run without failing tests (see $folder/without-failures.log)"
 fi
+
+# Runs that registration never makes, by their exit status: one whose filter matches no test (no
+# test ran, none was skipped) fails; listing the tests and the help run no test and pass.
+declare -A direct=(
+  ['--gtest_filter=NoSuchSuite.*']=1
+  [--gtest_list_tests]=0
+  [--help]=0
+)
+for arguments in "${!direct[@]}"; do
+  status=0
+  "$folder/known_outcomes" "$arguments" >"$folder/direct.log" 2>&1 || status=$?
+  if [[ "$status" != "${direct[$arguments]}" ]]; then
+    problem "known_outcomes $arguments exited with $status, expected ${direct[$arguments]}"
+  fi
+done
 
 if ((problems > 0)); then
   cat "$folder/all.log" >&2

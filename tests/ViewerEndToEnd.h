@@ -1,5 +1,6 @@
 // The fixture of the end-to-end tests: runs the viewer command with the flavour's plug-in module
-// and a script, and reads saved files back with poppler's pdfinfo and qpdf.
+// and a script, and reads saved files back with poppler's pdfinfo and qpdf. A sanitizer's report
+// in a run of the viewer fails the test, whatever the test expects of the run.
 #pragma once
 
 #include "ExternalTool.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +26,25 @@ using standin::ShellQuoted;
 
 const std::string kSample = std::string(GEOMETRY_SAMPLES) + "/boxes.pdf";
 
+// The status with which a sanitizer's report ends a program in the sanitizer builds, set by the
+// tests' environment.
+constexpr int kSanitizerReportStatus = GEOMETRY_SANITIZER_REPORT_STATUS;
+
+// Whether the output holds a report of AddressSanitizer, LeakSanitizer or
+// UndefinedBehaviorSanitizer.
+inline bool HoldsSanitizerReport(const std::string& output) {
+    static const char* const kMarks[] = {
+        "ERROR: AddressSanitizer",
+        "ERROR: LeakSanitizer",
+        "SUMMARY: UndefinedBehaviorSanitizer",
+        ": runtime error: ",
+        "Sanitizer CHECK failed",
+        "Sanitizer has encountered a fatal error",
+    };
+    return std::any_of(std::begin(kMarks), std::end(kMarks),
+                       [&](const char* mark) { return output.find(mark) != std::string::npos; });
+}
+
 struct ViewerRun {
     int exitCode;
     std::string output;
@@ -38,9 +59,21 @@ protected:
         const std::string scriptPath = m_folder.File("job.script");
         std::ofstream(scriptPath) << script;
         const standin::ExternalToolResult result =
-            RunExternalTool(shell + ShellQuoted(VIEWER_PROGRAM) + " " + options + " --script " +
-                            ShellQuoted(scriptPath) + " " + ShellQuoted(module));
+            RunChecked(shell + ShellQuoted(VIEWER_PROGRAM) + " " + options + " --script " +
+                       ShellQuoted(scriptPath) + " " + ShellQuoted(module));
         return ViewerRun{result.exitCode, result.output};
+    }
+
+    // Runs a command line that runs the viewer; a sanitizer's report in its output, or the status
+    // of one, fails the test.
+    static standin::ExternalToolResult RunChecked(const std::string& commandLine) {
+        const standin::ExternalToolResult result = RunExternalTool(commandLine);
+        if (result.exitCode == kSanitizerReportStatus || HoldsSanitizerReport(result.output)) {
+            ADD_FAILURE() << "a sanitizer reported an error (exit status " << result.exitCode
+                          << ") in: " << commandLine << "\n"
+                          << result.output;
+        }
+        return result;
     }
 
     std::string Copy(const std::string& name) {

@@ -60,7 +60,7 @@ TEST_F(ViewerEndToEnd, ASaveOnAFullTmpfsFailsAndKeepsTheOldFile) {
         "; echo \"viewer exit $?\"; cmp " + ShellQuoted(kSample) + " " + ShellQuoted(document) +
         " && echo unchanged; ls -A " + ShellQuoted(disk);
     const standin::ExternalToolResult run =
-        RunExternalTool("unshare -m sh -c " + ShellQuoted(inside) + " 2>&1");
+        RunChecked("unshare -m sh -c " + ShellQuoted(inside) + " 2>&1");
     if (run.output.find("viewer exit") == std::string::npos) {
         GTEST_SKIP() << "no tmpfs can be mounted here: " << run.output;
     }
@@ -174,7 +174,7 @@ TEST_F(ViewerEndToEnd, PathsThatAreNotRegularFilesGetTheirOwnMessage) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_THAT(run.output, HasSubstr(c.message));
     }
-    const standin::ExternalToolResult script = RunExternalTool(
+    const standin::ExternalToolResult script = RunChecked(
         ShellQuoted(VIEWER_PROGRAM) + " --script /dev/null " + ShellQuoted(GEOMETRY_MODULE));
     EXPECT_EQ(script.exitCode, 2);
     EXPECT_THAT(script.output, HasSubstr("the script \"/dev/null\" is not a regular file"));
@@ -610,8 +610,8 @@ TEST_F(ViewerEndToEnd, TheCommandLineFollowsTheUsualConventions) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.arguments);
         const standin::ExternalToolResult run =
-            RunExternalTool("(" + viewer + " " + c.arguments +
-                            (c.stderrOnly ? " 2>&1 >/dev/null)" : " 2>/dev/null)"));
+            RunChecked("(" + viewer + " " + c.arguments +
+                       (c.stderrOnly ? " 2>&1 >/dev/null)" : " 2>/dev/null)"));
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_THAT(run.output, HasSubstr(c.output));
         if (!c.stderrOnly) {
@@ -628,7 +628,7 @@ TEST_F(ViewerEndToEnd, StandardOutputCarriesOnlyWhatTheScriptPrints) {
     const std::string script = m_folder.File("print.script");
     std::ofstream(script) << "print tool\nbutton TALV:QUIV_TrimToolButton\nprint tool\n"
                              "trim type width x\nexpect alert\ntrim apply this\nprint tool\n";
-    const standin::ExternalToolResult run = RunExternalTool(
+    const standin::ExternalToolResult run = RunChecked(
         "(" + ShellQuoted(VIEWER_PROGRAM) + " --open " + ShellQuoted(kSample) + " --script " +
         ShellQuoted(script) + " " + ShellQuoted(GEOMETRY_MODULE) + " 2>/dev/null)");
     EXPECT_EQ(run.exitCode, 0);
@@ -671,7 +671,7 @@ TEST_F(ViewerEndToEnd, PrintedLinesThatCannotBeWrittenFailTheirLine) {
     };
     for (const auto& sink : kSinks) {
         SCOPED_TRACE(sink.reason);
-        const standin::ExternalToolResult help = RunExternalTool(sink.command("--help"));
+        const standin::ExternalToolResult help = RunChecked(sink.command("--help"));
         EXPECT_EQ(help.exitCode, 1) << help.output;
         EXPECT_EQ(LastLine(help.output), "viewer: cannot write to standard output: " + sink.reason);
         for (const auto& c : kCases) {
@@ -680,7 +680,7 @@ TEST_F(ViewerEndToEnd, PrintedLinesThatCannotBeWrittenFailTheirLine) {
             std::ofstream(script) << c.script;
             const std::string saved = m_folder.File("saved.pdf");
             std::filesystem::remove(saved);
-            const standin::ExternalToolResult run = RunExternalTool(sink.command(
+            const standin::ExternalToolResult run = RunChecked(sink.command(
                 "--open " + ShellQuoted(kSample) + " --save " + ShellQuoted(saved) + " --script " +
                 ShellQuoted(script) + " " + ShellQuoted(GEOMETRY_MODULE)));
             if (c.failingLine == 0) {

@@ -38,3 +38,24 @@ TEST(PassedWithSkipped, Passed) {}
 TEST(PassedWithSkipped, Skipped) {
     GTEST_SKIP() << "skipped on purpose";
 }
+
+// A disabled test does not run; the run reports it as skipped.
+TEST(PassedWithSkipped, DISABLED_Skipped) {
+    FAIL() << "a disabled test ran";
+}
+
+TEST(SkippedEveryTestDisabled, DISABLED_Skipped) {
+    FAIL() << "a disabled test ran";
+}
+
+// GoogleTest skips every test of a suite whose SetUpTestSuite fails; the failure still fails it.
+class FailedInSetUpTestSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ADD_FAILURE() << "fails on purpose"; }
+};
+
+TEST_F(FailedInSetUpTestSuite, FailedBySetUpTestSuite) {}
+
+TEST_F(FailedInSetUpTestSuite, FailedBySetUpTestSuiteThenSkipped) {
+    GTEST_SKIP() << "skipped after the failure";
+}
