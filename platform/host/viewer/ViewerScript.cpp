@@ -151,9 +151,10 @@ long Number(const std::string& what, const std::string& word, long lowest) {
     return static_cast<long>(value);
 }
 
-// A zoom factor: digits with at most one decimal point, within the page view's zoom range.
+// A zoom factor: digits with at most one decimal point, within the page view's zoom range, judged
+// by its value however many digits it has.
 double ZoomFactor(const std::string& word) {
-    const bool plain = !word.empty() && word.size() <= 16 &&
+    const bool plain = !word.empty() &&
                        word.find_first_not_of("0123456789.") == std::string::npos &&
                        word.find('.') == word.rfind('.') && word != ".";
     const double factor = plain ? std::strtod(word.c_str(), nullptr) : 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -87,14 +88,13 @@ std::array<Box, 5> PageBoxes(QPDFObjectHandle page) {
     return boxes;
 }
 
+// The shortest decimal text that reads back as the same value, without an exponent; the largest
+// and the smallest values take a few hundred digits.
 std::string Number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    std::string number = text;
-    number.erase(number.find_last_not_of('0') + 1);
-    if (number.back() == '.') {
-        number.pop_back();
-    }
+    char text[400];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const std::string number(text, written.ptr);
     return number == "-0" ? "0" : number;
 }
 
