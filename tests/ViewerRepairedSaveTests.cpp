@@ -67,6 +67,23 @@ void SetXrefEntry(std::string* bytes, int object, const std::string& to) {
     Overwrite(bytes, entry, to);
 }
 
+// Points the object's cross-reference entry at the first occurrence of the text.
+void PointXrefEntryAt(std::string* bytes, int object, const std::string& text) {
+    const size_t at = bytes->find(text);
+    ASSERT_NE(at, std::string::npos) << text;
+    char entry[21];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
+    SetXrefEntry(bytes, object, entry);
+}
+
+// Spoils startxref's offset (nines of the same width), so that libqpdf finds no cross-reference
+// table there and rebuilds it at the open.
+void BreakStartxref(std::string* bytes) {
+    const size_t at = bytes->rfind("startxref\n") + 10;
+    const size_t end = bytes->find('\n', at);
+    bytes->replace(at, end - at, std::string(end - at, '9'));
+}
+
 class ViewerRepairedSave : public ViewerEndToEnd {
 protected:
     // The script trims every page and the run saves the front document.
@@ -75,6 +92,30 @@ protected:
                       "trim type width 500\ntrim type height 700\n"
                       "trim type x-offset -50\ntrim type y-offset -50\ntrim apply all\n",
                       "--open " + ShellQuoted(input) + " --save " + ShellQuoted(output));
+    }
+
+    // Writes the objects as damaged.pdf in the folder, edited by the function when there is one.
+    std::string WriteDamaged(const std::vector<std::string>& objects,
+                             const std::function<void(std::string*)>& edit) {
+        const std::string path = m_folder.File("damaged.pdf");
+        LiteralPdf{objects}.Write(path);
+        if (edit) {
+            std::string bytes = Contents(path);
+            edit(&bytes);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        }
+        return path;
+    }
+
+    // The save's warning line about the path, after the path; empty when there is none.
+    static std::string SaveWarning(const std::string& output, const std::string& path) {
+        const std::string start = "viewer: warning: saved \"" + path + "\" ";
+        const size_t at = output.find(start);
+        if (at == std::string::npos) {
+            return "";
+        }
+        const size_t from = at + start.size();
+        return output.substr(from, output.find('\n', from) - from);
     }
 
     // The first page's content stream and font dictionary as qpdf reads them, or what was wrong.
@@ -144,16 +185,18 @@ TEST_F(ViewerRepairedSave, ADamagedFileThatLibqpdfRepairsSavesAsQpdfWritesIt) {
         {"a reference to an entry at offset 0", referringToSix,
          [](std::string* bytes) { SetXrefEntry(bytes, 6, "0000000000 00000 n \n"); }, true},
         {"a reference past the table", TextPage("", kFont, " /Extra 60 0 R"), nullptr, false},
+        {"a cross-reference table not found", TextPage(), BreakStartxref, true},
+        {"a reference to an entry that points inside another object", referringToSix,
+         [](std::string* bytes) {
+             const std::string six = "6 0 obj\n(six)\nendobj";
+             Overwrite(bytes, six, std::string(six.size(), ' '));
+             PointXrefEntryAt(bytes, 6, "/BaseFont");
+         },
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.damage);
-        const std::string input = m_folder.File("damaged.pdf");
-        LiteralPdf{row.objects}.Write(input);
-        if (row.edit) {
-            std::string bytes = Contents(input);
-            row.edit(&bytes);
-            std::ofstream(input, std::ios::binary | std::ios::trunc) << bytes;
-        }
+        const std::string input = WriteDamaged(row.objects, row.edit);
         const std::string byQpdf = m_folder.File("by-qpdf.pdf");
         RunExternalTool("qpdf " + ShellQuoted(input) + " " + ShellQuoted(byQpdf));
 
@@ -167,6 +210,46 @@ TEST_F(ViewerRepairedSave, ADamagedFileThatLibqpdfRepairsSavesAsQpdfWritesIt) {
         EXPECT_EQ(Boxes(saved)["1 TrimBox"], (std::array<double, 4>{50, 50, 550, 750}));
         EXPECT_EQ(ContentAndFont(saved), ContentAndFont(byQpdf));
         EXPECT_THAT(ContentAndFont(saved), HasSubstr("/BaseFont /Helvetica"));
+    }
+}
+
+// The warning counts the repairs that the written file holds, made at the open or to objects read
+// after it, each once: a second save of the document says the same of its file.
+TEST_F(ViewerRepairedSave, EachSaveWarnsOfTheRepairsThatItsFileHolds) {
+    struct Row {
+        const char* damage;
+        std::vector<std::string> objects;
+        std::function<void(std::string*)> edit;
+        const char* repairs; // how the warning starts after the path
+    };
+    const std::string tooLong = "<< /Length 128 >>\nstream\n" + kContent + "endstream";
+    const Row rows[] = {
+        {"a cross-reference table not found", TextPage(), BreakStartxref,
+         "with 3 repairs that libqpdf made at the open; the first: file is damaged"},
+        {"a length too long", TextPage(tooLong), nullptr,
+         "with 3 repairs that libqpdf made to objects read after the open; the first: object 4 "
+         "0, offset "},
+        {"both", TextPage(tooLong), BreakStartxref,
+         "with 6 repairs that libqpdf made (3 at the open, 3 to objects read after it); the "
+         "first: file is damaged"},
+        // Read again by each save.
+        {"stream data that cannot be decoded",
+         TextPage("<< /Length 8 /Filter /LZWDecode >>\nstream\n\xff\xff\xff\xff\xff\xff\xff\xff"
+                  "\nendstream"),
+         nullptr,
+         "with 2 repairs that libqpdf made to objects read after the open; the first: offset "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.damage);
+        const std::string input = WriteDamaged(row.objects, row.edit);
+
+        const std::string first = m_folder.File("first.pdf");
+        const std::string second = m_folder.File("second.pdf");
+        const ViewerRun run = Viewer("save " + first + "\n", "--open " + ShellQuoted(input) +
+                                                                 " --save " + ShellQuoted(second));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(SaveWarning(run.output, first), testing::StartsWith(row.repairs)) << run.output;
+        EXPECT_EQ(SaveWarning(run.output, second), SaveWarning(run.output, first)) << run.output;
     }
 }
 

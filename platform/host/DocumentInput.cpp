@@ -89,12 +89,11 @@ bool SameTime(const timespec& a, const timespec& b) {
 } // namespace
 
 // The open file that a lazily read document reads, through a descriptor of its own on the same
-// open file, with its size and modification time at the open.
+// open file, with its status at the open.
 class DocumentInput::File {
 public:
     File(int descriptor, const struct stat& status)
-        : m_descriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0)), m_size(status.st_size),
-          m_modified(status.st_mtim) {}
+        : m_descriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0)), m_status(status) {}
     ~File() {
         if (m_descriptor >= 0) {
             close(m_descriptor);
@@ -110,20 +109,26 @@ public:
         if (fstat(m_descriptor, &now) != 0) {
             return std::strerror(errno);
         }
-        if (now.st_size != m_size) {
-            return "it was " + std::to_string(m_size) + " bytes and is now " +
+        if (now.st_size != m_status.st_size) {
+            return "it was " + std::to_string(m_status.st_size) + " bytes and is now " +
                    std::to_string(now.st_size);
         }
-        if (!SameTime(now.st_mtim, m_modified)) {
+        if (!SameTime(now.st_mtim, m_status.st_mtim)) {
             return "it was written to";
+        }
+        // A write moves the status-change time, which no program can set back as it can the
+        // modification time. So does a change of the file's names (replaced under its name, a
+        // link added), which leaves its bytes alone.
+        if (!SameTime(now.st_ctim, m_status.st_ctim) && now.st_nlink == m_status.st_nlink) {
+            return "its status-change time moved: it was written to, or its permissions or owner "
+                   "changed";
         }
         return "";
     }
 
 private:
     int m_descriptor;
-    off_t m_size;
-    timespec m_modified;
+    struct stat m_status;
 };
 
 DocumentInput DocumentInput::Open(const std::string& path, size_t largestWholeRead) {

@@ -77,6 +77,10 @@ void HostDocument::Save(const std::string& path) {
         throw HostError(kHostErrorCannotWriteFile, e.what());
     }
     const RepairLog::Repairs repairs = m_repairLog.Take(*m_pdf, m_input);
+    if (m_repairsSinceOpen.count == 0) {
+        m_repairsSinceOpen.first = repairs.first;
+    }
+    m_repairsSinceOpen.count += repairs.count;
     if (m_fileChange.empty()) {
         m_fileChange = m_input.ChangeSinceOpen();
     }
@@ -91,10 +95,6 @@ void HostDocument::Save(const std::string& path) {
                             "; it would be written as null");
     }
     file.Commit();
-    if (m_repairsSinceOpen.count == 0) {
-        m_repairsSinceOpen.first = repairs.first;
-    }
-    m_repairsSinceOpen.count += repairs.count;
     m_dirty = false;
 }
 

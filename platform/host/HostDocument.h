@@ -62,7 +62,8 @@ public:
 
     // Throws the permission error when the document's security forbids changing it.
     void RequireModify() const;
-    // The problems that libqpdf repaired while opening the file, and in the objects read since.
+    // The problems that libqpdf repaired while opening the file, and in the objects read since,
+    // each counted once.
     const RepairLog::Repairs& RepairsAtOpen() const { return m_repairsAtOpen; }
     const RepairLog::Repairs& RepairsSinceOpen() const { return m_repairsSinceOpen; }
 

@@ -72,8 +72,9 @@ bool StartsWithHeaderOf(const std::string& bytes, const std::pair<int, int>& obj
 RepairLog::Repairs RepairLog::Take(QPDF& pdf, const DocumentInput& input) {
     Repairs repairs;
     for (const QPDFExc& warning : pdf.getWarnings()) {
-        if (++repairs.count == 1) {
-            repairs.first = Described(warning);
+        const std::string described = Described(warning);
+        if (m_counted.insert(described).second && ++repairs.count == 1) {
+            repairs.first = described;
         }
         std::pair<int, int> object;
         if (warning.getMessageDetail() == kHeaderExpected &&
@@ -93,6 +94,22 @@ RepairLog::Repairs RepairLog::Take(QPDF& pdf, const DocumentInput& input) {
         }
     }
     return repairs;
+}
+
+std::string DescribeRepairs(const RepairLog::Repairs& atOpen, const RepairLog::Repairs& sinceOpen) {
+    const int count = atOpen.count + sinceOpen.count;
+    if (count == 0) {
+        return "";
+    }
+    std::string made = "made to objects read after the open";
+    if (sinceOpen.count == 0) {
+        made = "made at the open";
+    } else if (atOpen.count > 0) {
+        made = "made (" + std::to_string(atOpen.count) + " at the open, " +
+               std::to_string(sinceOpen.count) + " to objects read after it)";
+    }
+    return std::to_string(count) + (count == 1 ? " repair" : " repairs") + " that libqpdf " + made +
+           "; the first: " + (atOpen.count > 0 ? atOpen : sinceOpen).first;
 }
 
 } // namespace standin

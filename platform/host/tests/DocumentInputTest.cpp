@@ -146,6 +146,27 @@ TEST(DocumentInput, AnOpenDocumentOutlivesItsFile) {
 
 namespace {
 
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Writes over the file's last bytes in place and puts its modification time back, as `touch -r`
+// does; again until the status-change time moves, which a coarse clock may delay.
+void RewriteKeepingModificationTime(const std::string& path) {
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).seekp(-20, std::ios::end)
+        << "%%EOF\n";
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    struct stat after {};
+    do {
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+    } while (SameTime(after.st_ctim, before.st_ctim));
+    ASSERT_TRUE(SameTime(after.st_mtim, before.st_mtim));
+    ASSERT_EQ(after.st_size, before.st_size);
+}
+
 // A document read as needed reads its file until it is saved: once the file changed in place,
 // the save is refused, again on a retry, and writes nothing. A file replaced by another under
 // its name does not change what the document reads.
@@ -175,6 +196,8 @@ TEST(DocumentInput, ADocumentReadAsNeededRefusesToSaveOnceItsFileChangedInPlace)
              ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
          },
          "it was written to"},
+        {"written in place with the same size, its modification time put back",
+         RewriteKeepingModificationTime, "its status-change time moved"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.change);

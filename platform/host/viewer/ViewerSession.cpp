@@ -456,13 +456,11 @@ void ViewerSession::SaveFrontDocument(const std::string& path) {
         throw ViewerActionFailure("cannot save " + QuoteScriptWord(path) + ": " +
                                   WithWordQuoted(WithoutFileNamed(e.what(), path), path));
     }
-    const RepairLog::Repairs& repairs = document.RepairsSinceOpen();
-    if (repairs.count > 0) {
-        std::fprintf(stderr,
-                     "viewer: warning: saved %s with %d repair%s that libqpdf made to objects "
-                     "read after the open; the first: %s\n",
-                     QuoteScriptWord(path).c_str(), repairs.count, repairs.count == 1 ? "" : "s",
-                     repairs.first.c_str());
+    const std::string repairs =
+        DescribeRepairs(document.RepairsAtOpen(), document.RepairsSinceOpen());
+    if (!repairs.empty()) {
+        std::fprintf(stderr, "viewer: warning: saved %s with %s\n", QuoteScriptWord(path).c_str(),
+                     repairs.c_str());
     }
 }
 
