@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -258,6 +261,31 @@ TEST_F(UnitsTest, EditingOneFieldChangesOnlyThatNumber) {
                     1e-5 * ExactPointsPer(unit) + 2.0 / kOne)
             << unit;
         EXPECT_GT(typed.right, stored.right) << unit;
+    }
+}
+
+TEST_F(UnitsTest, ATypedValueLiesWithinTheUnitsPrecisionOfWhatItSays) {
+    // A typed number is held to 16.16 and single precision in its unit, then converted and held
+    // again in points: in points it lands within a step of single precision (at least 1/65536
+    // point) of what it says; in another unit also up to half of 1/65536 of the unit further.
+    std::mt19937_64 random(7);
+    for (QUIV_UnitType unit : kAllUnits) {
+        const double perUnit = ExactPointsPer(unit);
+        const double unitHalfStep = unit == QUIV_UnitPoints ? 0 : 0.5 * perUnit / kOne;
+        const double steps = unit == QUIV_UnitPoints ? 1 : 2;
+        std::uniform_real_distribution<double> typedValue(-32700 / perUnit, 32700 / perUnit);
+        for (int i = 0; i < 5000; ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.*f", 1 + i % 5, typedValue(random));
+            ASFixedRect box = Square(0);
+            ASSERT_TRUE(QUIV_StrToFixed(text, &box.left)) << text;
+            ASSERT_TRUE(QUIV_ConvertRectToPoints(&box, unit, Square(INT32_MIN))) << text;
+            const long double exact = std::strtold(text, nullptr) * perUnit;
+            const double step =
+                std::max(std::ldexp(1.0, std::ilogb(static_cast<double>(exact)) - 23), 1.0 / kOne);
+            EXPECT_LE(std::fabs(box.left / 65536.0L - exact), unitHalfStep + steps * step)
+                << text << " in unit " << unit;
+        }
     }
 }
 
