@@ -12,8 +12,9 @@
 // Building each shape; a walk that reads every entry and a clone into the process-wide document
 // (the tree); and a run of walks after a build, each timed, whose longest less its shortest is
 // the pause of a collection of the whole document (the walks' releases bring one now and then
-// while it has back holds), also with a tree whose root holds itself. The program uses the object
-// model's public calls only, so the same source measures older commits.
+// while it has back holds), also with a tree whose root holds itself; and, where the memory
+// document has a collector, two collections of each tree that has back holds, called directly. The
+// program uses the object model's public calls only, so the same source measures older commits.
 #include "GLOB_Doc.h"
 #include "GLOB_Impl.h"
 #include "GLOB_Memory_Impl.h"
@@ -255,6 +256,33 @@ void BM_WalksAfterBuild(benchmark::State& state, Tree tree) {
     state.counters["pause_ms"] = pause;
 }
 
+#if __has_include("iGLOB_MemCycleCollector.h")
+// Two collections of a freshly built tree, called one after the other and each timed in the
+// thread's processor time: the first as the counter "collect_ms", the second as "again_ms", each
+// the least over the iterations. The first meets the records in the order the build left them,
+// newest first; the second in the order in which the first reached them. Older commits have no
+// collector.
+void BM_Collect(benchmark::State& state, Tree tree) {
+    WarmUp(tree);
+    double first = std::numeric_limits<double>::max();
+    double again = std::numeric_limits<double>::max();
+    for (auto _ : state) {
+        GLOB_Doc doc = GLOB_Memory_NewDoc();
+        TreeBuilder builder(doc, tree.shape);
+        const GLOB_Object root = builder.Build(tree.records);
+        GLOB_Memory_Impl& impl = *static_cast<GLOB_Memory_Impl*>(doc.Impl());
+        for (double* least : {&first, &again}) {
+            const int64_t start = ThreadNanoseconds();
+            impl.CollectCycles();
+            *least = std::min(*least, static_cast<double>(ThreadNanoseconds() - start) / 1e6);
+        }
+        SetCounts(state, builder);
+    }
+    state.counters["collect_ms"] = first;
+    state.counters["again_ms"] = again;
+}
+#endif
+
 std::string Name(const char* what, const Tree& tree) {
     return std::string(what) + "/" + ShapeName(tree.shape) +
            "/records:" + std::to_string(tree.records);
@@ -285,6 +313,16 @@ void Register() {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     }
+#if __has_include("iGLOB_MemCycleCollector.h")
+    for (const Tree& tree :
+         {Tree{Shape::TreeHoldingItself, 1000000}, Tree{Shape::ParentsTopDown, 100000},
+          Tree{Shape::ParentsTopDown, 1000000}, Tree{Shape::ParentsBottomUp, 100000},
+          Tree{Shape::ParentsBottomUp, 1000000}}) {
+        benchmark::RegisterBenchmark(Name("Collect", tree).c_str(), BM_Collect, tree)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+#endif
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #   [BENCH_FILTER=REGEX] scripts/bench-filters.sh [CORE] [REPETITIONS] [BENCHMARK...]
 # CORE "auto" (the default) takes the core that was least busy over the last second; BENCH_FILTER
 # runs only the benchmarks whose names match (e.g. 'ASCIIHex'). The load average is printed
-# before and after each program, since the ratios move with it.
+# before and after each program, since the ratios move with it. BENCH_BUILD names the build folder
+# whose programs run (default build/mac).
 # Needs the mac build (bash scripts/build.sh mac).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,8 +34,8 @@ for bench in "${benches[@]}"; do
   pinned=$core
   [[ "$pinned" != auto ]] || pinned=$(least_busy_core)
   echo "=== $bench (core $pinned, $repetitions repetitions, load $(cut -d' ' -f1-3 /proc/loadavg))"
-  taskset -c "$pinned" "build/mac/bench/$bench" --benchmark_repetitions="$repetitions" \
-    --benchmark_filter="${BENCH_FILTER:-.}" \
+  taskset -c "$pinned" "${BENCH_BUILD:-build/mac}/bench/$bench" \
+    --benchmark_repetitions="$repetitions" --benchmark_filter="${BENCH_FILTER:-.}" \
     --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving=true \
     --benchmark_color=false |

@@ -5,7 +5,9 @@
 # pinned to one core, taking turns, RUNS times each:
 #   scripts/bench-tree.sh [CORE] [RUNS] [COMMIT]
 # Each run prints the interleaved build, walk and clone medians of five repetitions, then the
-# walks after a build (their shortest, mean and pause). The load average is printed with each run.
+# walks after a build (their shortest, mean and pause) and, for ours, two collections of each tree
+# with back holds. The load average is printed with each run. BENCH_BUILD names the build folder
+# of ours (default build/mac).
 # Needs the mac build (bash scripts/build.sh mac).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,13 +34,14 @@ elif ! cmp -s bench/GLOB_Tree_bench.cpp "$old/bench/GLOB_Tree_bench.cpp"; then
 fi
 
 for run in $(seq "$runs"); do
-  for program in build/mac/bench/GLOB_Tree_bench "$old/build/mac/bench/GLOB_Tree_bench"; do
+  for program in "${BENCH_BUILD:-build/mac}/bench/GLOB_Tree_bench" \
+    "$old/build/mac/bench/GLOB_Tree_bench"; do
     echo "=== run $run: $program (core $core, load $(cut -d' ' -f1-3 /proc/loadavg))"
     taskset -c "$core" "$program" --benchmark_filter='^(Build|Walk|Clone)/' \
       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
       --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
       grep -E '_median|^Benchmark'
-    taskset -c "$core" "$program" --benchmark_filter=WalksAfterBuild --benchmark_color=false \
-      2>/dev/null | grep -E '^WalksAfterBuild|^Benchmark'
+    taskset -c "$core" "$program" --benchmark_filter='^(WalksAfterBuild|Collect)/' \
+      --benchmark_color=false 2>/dev/null | grep -E '^WalksAfterBuild|^Collect|^Benchmark'
   done
 done
