@@ -289,4 +289,32 @@ TEST_F(UnitsTest, ATypedValueLiesWithinTheUnitsPrecisionOfWhatItSays) {
     }
 }
 
+TEST_F(UnitsTest, EachFlavourConvertsATypedValueAtItsOwnPrecision) {
+    // The Mac flavour converts in single precision, the Windows flavour in extended precision: a
+    // value typed in another unit than points can be written up to half a step of single
+    // precision apart, 1/1024 point above 16,384 points, 1/32768 point at 180 millimetres.
+    const struct {
+        const char* text;
+        QUIV_UnitType unit;
+        ASFixed mac;
+        ASFixed windows;
+    } kCases[] = {
+        {"8.5", QUIV_UnitInches, 612 * kOne, 612 * kOne},
+        {"16330.0", QUIV_UnitPoints, 1070202880, 1070202880},
+        {"-180.695", QUIV_UnitMillimeters, -33567956, -33567954},
+        {"-227.5780", QUIV_UnitInches, -1073847808, -1073847744},
+        {"-10000.89493", QUIV_UnitMillimeters, -1857879552, -1857879616},
+    };
+    for (const auto& c : kCases) {
+        ASFixedRect box = Square(0);
+        ASSERT_TRUE(QUIV_StrToFixed(c.text, &box.left)) << c.text;
+        ASSERT_TRUE(QUIV_ConvertRectToPoints(&box, c.unit, Square(INT32_MIN))) << c.text;
+#if GEOMETRY_FLAVOUR_WIN
+        EXPECT_EQ(box.left, c.windows) << c.text << " in unit " << c.unit;
+#else
+        EXPECT_EQ(box.left, c.mac) << c.text << " in unit " << c.unit;
+#endif
+    }
+}
+
 } // namespace
